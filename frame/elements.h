@@ -1,0 +1,58 @@
+// Short forms for declaring element records and mouse rectangles as rows of
+// their tables.
+#pragma once
+
+#include "frame/gauge_model.h"
+
+constexpr ElementHeader Element(ElementKind kind, uint32_t bitmap, int32_t x, int32_t y,
+                                uint32_t flags, GaugeHeader* gauge, ElementHeader** children,
+                                const FailureRecord* failures = nullptr, int32_t offset_x = 0,
+                                int32_t offset_y = 0) {
+  return ElementHeader{
+      .kind = kind,
+      .bitmap = bitmap,
+      .x = x,
+      .y = y,
+      .host_x = 0,
+      .host_y = 0,
+      .offset_x = offset_x,
+      .offset_y = offset_y,
+      .gauge = gauge,
+      .host_link = nullptr,
+      .children = children,
+      .failures = failures,
+      .flags = flags,
+      .special = 0,
+      .reserved = 0,
+  };
+}
+
+constexpr SimVar Var(uint32_t token) { return SimVar{token, 0, 0, 0.0, 0.0}; }
+
+constexpr MouseRect MouseParent(uint32_t help_id = 0) {
+  return MouseRect{MOUSE_PARENT, 0, 0, 0, 0, CURSOR_NONE, help_id, 0, 0, nullptr, 0};
+}
+constexpr MouseRect MouseChild(int32_t x, int32_t y, int32_t w, int32_t h, int32_t cursor,
+                               uint32_t flags, MouseCallback callback) {
+  return MouseRect{MOUSE_CHILD, x, y, w, h, cursor, 0, flags, 0, callback, 0};
+}
+constexpr MouseRect MouseEvent(int32_t x, int32_t y, int32_t w, int32_t h, int32_t cursor,
+                               uint32_t flags, uint32_t event_id) {
+  return MouseRect{MOUSE_CHILD, x, y, w, h, cursor, 0, flags, event_id, nullptr, 0};
+}
+constexpr MouseRect MouseEndParent() {
+  return MouseRect{MOUSE_END_PARENT, 0, 0, 0, 0, CURSOR_NONE, 0, 0, 0, nullptr, 0};
+}
+constexpr MouseRect MouseEnd() { return MouseRect{MOUSE_END, 0, 0, 0, 0, 0, 0, 0, 0, nullptr, 0}; }
+
+// The element record behind a header the host passes to a callback.
+template <typename Record>
+Record* As(ElementHeader* element) {
+  return reinterpret_cast<Record*>(element);
+}
+
+// Sets or clears the hidden bit.
+inline void SetHidden(ElementHeader* element, bool hidden) {
+  if (hidden) element->flags |= DRAW_HIDDEN;
+  else element->flags &= ~DRAW_HIDDEN;
+}

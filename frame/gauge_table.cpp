@@ -1,0 +1,45 @@
+// Linkage: the gauge table in the order the host learns the gauges, and the
+// module's entry points. The order is part of the interface; the default
+// routines refer to its first entry.
+#include "frame/host_services.h"
+#include "frame/linkage.h"
+
+extern GaugeHeader BaroGauge;
+
+static void ModuleInit() {}
+static void ModuleDeinit() {}
+
+extern "C" {
+VARN_EXPORT LinkageRecord Linkage = {
+    .identifier = MODULE_IDENTIFIER,
+    .init = ModuleInit,
+    .deinit = ModuleDeinit,
+    .unused = {0, 0, 0},
+    .gauges =
+        {
+            &BaroGauge,
+            nullptr,
+        },
+};
+
+VARN_EXPORT ImportTableRecord ImportTable = {{{IMPORT_PANELS, nullptr}, {0, nullptr}}};
+}
+
+static ElementHeader* FirstRoot() {
+  GaugeHeader* first = Linkage.gauges[0];
+  return first->elements[0];
+}
+
+uintptr_t DefaultRoutine1() { return CallElementListService(1, FirstRoot(), 0); }
+uintptr_t DefaultRoutine2(uint32_t argument) { return CallElementListService(2, FirstRoot(), argument); }
+uintptr_t DefaultRoutine3() { return CallElementListService(3, FirstRoot(), 0); }
+uintptr_t DefaultRoutine4() { return CallElementListService(4, FirstRoot(), 0); }
+uintptr_t DefaultRoutine5(uint32_t argument) { return CallElementListService(5, FirstRoot(), argument); }
+uintptr_t DefaultRoutine6() { return CallElementListService(6, FirstRoot(), 0); }
+uintptr_t DefaultRoutine7() { return CallElementListService(7, FirstRoot(), 0); }
+
+#if defined(_WIN32)
+#include <windows.h>
+// Reports success for every reason and does nothing else.
+extern "C" BOOL WINAPI DllMain(HINSTANCE, DWORD, LPVOID) { return TRUE; }
+#endif

@@ -1,0 +1,153 @@
+// varn-panel's host core: what the simulator does for the module. It loads
+// the module, places gauges with their own copies of header and elements,
+// drives the call sequence and the update cycle, routes the mouse, carries
+// out events on the simulated aircraft and hears the sound cues.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "frame/gauge_model.h"
+#include "host/loader.h"
+#include "host/panel.h"
+#include "host/sim.h"
+#include "host/sound.h"
+
+constexpr int kCyclesPerSecond = 18;
+// A held repeating rectangle fires at the press and then every third update
+// cycle: six times a second.
+constexpr int kRepeatCycles = 3;
+
+// What the host took from one element in the last update.
+struct ElementView {
+  ElementHeader* element = nullptr;
+  int order = 0;
+  double value = 0.0;      // needle, string, icon; the x axis of sliders and moving images
+  double value_y = 0.0;    // sliders and moving images
+  double value_r = 0.0;    // the sprite's rotation (value is its horizontal, value_y its vertical shift)
+  int picture = 0;         // icons
+};
+
+union AnyElement {
+  StaticImage static_image;
+  Needle needle;
+  StringElement string;
+  Slider slider;
+  Icon icon;
+  MovingImage moving_image;
+  Sprite sprite;
+};
+
+struct Placement {
+  std::string name;
+  std::string window;
+  int x = 0, y = 0, w = 0, h = 0;
+  std::optional<std::string> parameters;
+  GaugeHeader* original = nullptr;
+  GaugeHeader header{};                                    // the placement's own copy
+  std::vector<std::unique_ptr<AnyElement>> elements;       // copies, in drawing order
+  std::vector<std::unique_ptr<ElementHeader*[]>> lists;    // copied child lists
+  std::vector<std::unique_ptr<char[]>> texts;              // string buffers
+  std::vector<ElementView> views;                          // in drawing order
+  std::unique_ptr<ElementHeader*[]> roots;
+};
+
+struct EventLogEntry {
+  int cycle;
+  uint32_t id;
+  uint32_t value;
+};
+
+struct SoundLogEntry {
+  int cycle;
+  std::string cue;
+};
+
+struct ElementServiceCall {
+  int service;  // 1 to 7
+  ElementHeader* element;
+  uint32_t argument;
+};
+
+struct HostOptions {
+  std::filesystem::path module;
+  std::optional<std::filesystem::path> sound_library;  // none: the module is silent
+  std::filesystem::path sound_root;                    // holds Sound/
+  bool private_copy = true;
+};
+
+class Host {
+ public:
+  explicit Host(const HostOptions& options);
+  ~Host();
+  Host(const Host&) = delete;
+  Host& operator=(const Host&) = delete;
+
+  // Places every gauge of a panel: parameter text, SVC_INSTALL, then SVC_INIT,
+  // in panel order. Throws UserError for a gauge the module does not have.
+  void PlacePanel(const PanelConfig& panel);
+  Placement& Place(const std::string& name, int x = 0, int y = 0,
+                   std::optional<std::string> parameters = std::nullopt,
+                   const std::string& window = "Main", std::optional<int> w = std::nullopt,
+                   std::optional<int> h = std::nullopt);
+
+  void RunCycle();
+  void Run(int cycles);
+
+  // One left click at gauge pixel x,y of the first placement of the gauge;
+  // false when no rectangle is there.
+  bool Click(const std::string& gauge, int x, int y);
+  // Presses and holds for n update cycles; repeating rectangles repeat.
+  bool Hold(const std::string& gauge, int x, int y, int cycles);
+  // Sends a service code to every placement of the gauge.
+  void Service(const std::string& gauge, int32_t code);
+  // SVC_KILL to every placement, in panel order.
+  void KillAll();
+
+  Placement* Find(const std::string& gauge, int index = 0);
+  std::vector<std::unique_ptr<Placement>>& placements() { return placements_; }
+  const LinkageRecord& linkage() const { return *module_.linkage; }
+  ServiceSlot* services() { return services_; }
+  Sim& sim() { return sim_; }
+  SoundStandIn& sound() { return sound_; }
+  int cycle() const { return cycle_; }
+
+  // What happened; the script's dump takes what accumulated since the last one.
+  std::vector<EventLogEntry> events;
+  std::vector<SoundLogEntry> sounds;
+  std::vector<ElementServiceCall> element_service_calls;
+
+  // Called after every update cycle (the readable account listens here).
+  std::function<void(Host&)> after_cycle;
+
+  // The host services the module reaches through the service table.
+  void OnLookupVar(SimVar* var);
+  void OnTriggerKeyEvent(uint32_t id, uint32_t value);
+  void OnPlay(const char* path);
+  uintptr_t OnElementListService(int service, ElementHeader* element, uint32_t argument);
+
+ private:
+  void CopyElements(Placement& p, GaugeHeader* original);
+  ElementHeader* CopyTree(Placement& p, ElementHeader* source);
+  void RefreshSlots(ElementHeader* e);
+  void RunElement(ElementView& view);
+  void CallGauge(Placement& p, int32_t code);
+  const MouseRect* HitTest(Placement& p, int x, int y);
+  void Fire(const MouseRect& rect, int x, int y);
+
+  LoadedModule module_;
+  ServiceSlot services_[SERVICE_TABLE_SLOTS] = {};
+  Sim sim_;
+  SoundStandIn sound_;
+  std::vector<std::unique_ptr<Placement>> placements_;
+  int cycle_ = 0;
+  bool killed_ = false;
+};
+
+// The kind's name as the dump writes it.
+const char* KindName(ElementKind kind);

@@ -1,0 +1,25 @@
+// Loads VARN.gau the way the simulator does: open the library, find Linkage
+// and ImportTable, hand over the panel-service table, call the init entry.
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+#include "frame/gauge_model.h"
+
+struct LoadedModule {
+  void* handle = nullptr;
+  LinkageRecord* linkage = nullptr;
+  ImportTableRecord* imports = nullptr;
+  std::filesystem::path private_dir;  // holds the private copy, if any
+};
+
+// With `private_copy` the file is copied first, so every load is a fresh
+// instance whose cells start from their load values. Throws UserError.
+LoadedModule LoadModule(const std::filesystem::path& file, ServiceSlot* services, bool private_copy);
+
+// Calls the de-initialisation entry and unloads.
+void UnloadModule(LoadedModule& module);
+
+// The gauge header of that name, or null.
+GaugeHeader* FindGauge(const LinkageRecord& linkage, const std::string& name);

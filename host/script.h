@@ -1,0 +1,43 @@
+// Scripts: one command a line, `#` starts a comment, words with spaces are
+// quoted ("Page Keys").
+//
+//   set TOKEN VALUE      pin a variable (decimal, or 0x... as a 32-bit integer)
+//   unset TOKEN          hand it back to the aircraft model
+//   update [N]           run N update cycles (default 1)
+//   click GAUGE X Y      one left click at gauge pixel X,Y of the first placement
+//   hold GAUGE X Y N     press there and hold for N update cycles
+//   service GAUGE CODE   send a service code to every placement of GAUGE
+//   model KEY VALUE      fly the aircraft model (ias, vs, elevation, altitude)
+//   sound-fail N         the next N plays of the sound library fail
+//   phase "NAME"         begin a phase of the readable account
+//   dump [FILE]          write the state as one JSON line
+#pragma once
+
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+#include "host/host.h"
+
+struct ScriptCommand {
+  std::string verb;
+  std::vector<std::string> words;  // after the verb
+  int line = 0;
+};
+
+struct Script {
+  std::string file;
+  std::vector<ScriptCommand> commands;
+};
+
+// Throws UserError naming the file, line and what was expected.
+Script ParseScript(const std::string& text, const std::string& file);
+Script ReadScriptFile(const std::string& path);
+
+// Checks the gauge names against the placements, then runs the commands.
+// Dumps without a file go to `dumps`; the account (if any) hears the phases.
+class Account;
+void RunScript(Host& host, const Script& script, std::ostream& dumps, Account* account);
+
+// The flight varn-panel flies when no script is given.
+extern const char* const kDefaultFlight;

@@ -1,0 +1,278 @@
+// The host: panel files, the script runner and its dump, the mouse router and
+// varn-panel's handling of user mistakes.
+#include <array>
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+#include "host/dump.h"
+#include "host/errors.h"
+#include "host/panel.h"
+#include "host/script.h"
+#include "test_bed.h"
+
+namespace {
+// ---- panel files ----------------------------------------------------------
+
+TEST(PanelFile, ReadsWindowsGaugesAndParameters) {
+  PanelConfig panel = ReadPanelFile(VARN_FIXTURES "/two_windows.cfg");
+  ASSERT_EQ(panel.windows.size(), 2u);
+  EXPECT_EQ(panel.windows[0].title, "Glareshield");
+  EXPECT_EQ(panel.windows[0].keys["size_mm"], "1024,200");
+  ASSERT_EQ(panel.windows[0].gauges.size(), 2u);
+  const PanelGauge& first = panel.windows[0].gauges[0];
+  EXPECT_EQ(first.name, "Baro");
+  EXPECT_EQ(first.x, 10);
+  EXPECT_EQ(*first.w, 92);
+  EXPECT_EQ(*first.h, 107);
+  EXPECT_FALSE(first.parameters);
+  EXPECT_FALSE(panel.windows[0].gauges[1].w);
+  const PanelGauge& last = panel.windows[1].gauges[0];
+  EXPECT_EQ(*last.parameters, "some, text");
+  ASSERT_EQ(panel.warnings.size(), 1u);
+  EXPECT_NE(panel.warnings[0].find("two_windows.cfg:12"), std::string::npos);
+  EXPECT_NE(panel.warnings[0].find("Compass"), std::string::npos);
+}
+
+TEST(PanelFile, MistakesNameTheLineAndWhatWasExpected) {
+  struct Case {
+    const char* text;
+    const char* message;
+  } cases[] = {
+      {"[Window00]\ngauge00=VARN!Baro, 1\n", "bad.cfg:2: expected the gauge position x, y"},
+      {"[Window00]\ngauge00=VARN!Baro, a, 2\n", "bad.cfg:2: expected whole numbers for the position"},
+      {"[Window00]\ngauge00=VARN!Baro, 1, 2, -5\n", "bad.cfg:2: expected a positive whole width"},
+      {"[Window00]\ngauge00=Baro, 1, 2\n", "bad.cfg:2: expected Module!Gauge"},
+      {"\n[Window00]\nsize_mm 10\n", "bad.cfg:3: expected key=value"},
+      {"gauge00=VARN!Baro, 1, 2\n", "bad.cfg:1: expected a [section]"},
+      {"[Window00\n", "bad.cfg:1: expected a section name"},
+  };
+  for (const Case& c : cases) {
+    try {
+      ParsePanel(c.text, "bad.cfg");
+      ADD_FAILURE() << "accepted: " << c.text;
+    } catch (const UserError& e) {
+      EXPECT_EQ(std::string(e.what()).rfind(c.message, 0), 0u) << e.what();
+    }
+  }
+}
+
+TEST(PanelFile, UnknownGaugeOfTheModuleIsAnError) {
+  TestBed bed;
+  PanelConfig panel = ParsePanel("[Window00]\n\ngauge00=VARN!Barometer, 1, 2\n", "p.cfg");
+  try {
+    bed.host.PlacePanel(panel);
+    ADD_FAILURE();
+  } catch (const UserError& e) {
+    EXPECT_STREQ(e.what(), "p.cfg:3: the module has no gauge named \"Barometer\"");
+  }
+  EXPECT_TRUE(bed.host.placements().empty()) << "nothing placed from a bad panel";
+}
+
+TEST(PanelFile, PlacementsKeepPanelOrderAndTheirParameterTexts) {
+  TestBed bed;
+  bed.host.PlacePanel(ReadPanelFile(VARN_FIXTURES "/two_windows.cfg"));
+  auto& p = bed.host.placements();
+  ASSERT_EQ(p.size(), 3u);
+  EXPECT_EQ(p[0]->window, "Glareshield");
+  EXPECT_EQ(p[1]->x, 300);
+  EXPECT_EQ(p[1]->w, 92) << "default width: the gauge's own";
+  EXPECT_EQ(p[2]->window, "Pedestal");
+  EXPECT_STREQ(p[2]->header.parameters, "some, text");
+  EXPECT_EQ(p[0]->header.parameters, nullptr);
+}
+
+// ---- scripts ----------------------------------------------------------------
+
+TEST(Script, MistakesNameTheLineAndWhatWasExpected) {
+  struct Case {
+    const char* text;
+    const char* message;
+  } cases[] = {
+      {"update\nfly 3\n", "s.vps:2: unknown command \"fly\""},
+      {"set 74\n", "s.vps:1: expected set TOKEN VALUE"},
+      {"set 74 high\n", "s.vps:1: expected a number, found \"high\""},
+      {"set -4 1\n", "s.vps:1: expected a variable token"},
+      {"set 23 0x123456789\n", "s.vps:1: expected a 32-bit hexadecimal value"},
+      {"update 1.5\n", "s.vps:1: expected a number of cycles"},
+      {"click Baro 3\n", "s.vps:1: expected click GAUGE X Y"},
+      {"click \"Page Keys 3 4\n", "s.vps:1: expected a closing quote"},
+      {"model flaps 3\n", "s.vps:1: expected a model setting"},
+  };
+  for (const Case& c : cases) {
+    try {
+      ParseScript(c.text, "s.vps");
+      ADD_FAILURE() << "accepted: " << c.text;
+    } catch (const UserError& e) {
+      EXPECT_EQ(std::string(e.what()).rfind(c.message, 0), 0u) << e.what();
+    }
+  }
+}
+
+TEST(Script, AClickOnAGaugeNotPlacedIsAnError) {
+  TestBed bed;
+  bed.Place("Baro");
+  std::ostringstream out;
+  try {
+    RunScript(bed.host, ParseScript("update 2\nclick \"Page Keys\" 1 1\n", "s.vps"), out, nullptr);
+    ADD_FAILURE();
+  } catch (const UserError& e) {
+    EXPECT_EQ(std::string(e.what()), "s.vps:2: expected a placed gauge, found \"Page Keys\"");
+  }
+  EXPECT_EQ(bed.host.cycle(), 0) << "checked before anything runs";
+}
+
+TEST(Script, SetPinsAgainstTheModelUntilUnset) {
+  TestBed bed;
+  bed.Place("Baro");
+  std::ostringstream out;
+  RunScript(bed.host, ParseScript("set 74 15000\nupdate 3\nset 23 0x1234\nunset 74\nupdate\n", "s"), out,
+            nullptr);
+  EXPECT_NEAR(bed.Get(74), 0.0, 1e-9) << "back with the model: on the ground at sea level";
+  EXPECT_EQ(StoredInt(bed.Get(23)), 0x1234);
+}
+
+TEST(Script, DumpCarriesTheContract) {
+  TestBed bed;
+  bed.Place("Baro");
+  std::ostringstream out;
+  RunScript(bed.host, ParseScript("set 74 15000\nclick Baro 30 50\nupdate 2\ndump\nupdate\ndump\n", "s"), out,
+            nullptr);
+  std::istringstream lines(out.str());
+  std::string first, second;
+  std::getline(lines, first);
+  std::getline(lines, second);
+  const Json a = Json::parse(first);
+  EXPECT_EQ(a["cycle"], 2);
+  ASSERT_EQ(a["gauges"].size(), 1u);
+  const Json& g = a["gauges"][0];
+  EXPECT_EQ(g["name"], "Baro");
+  EXPECT_TRUE(g["param"].is_null());
+  ASSERT_EQ(g["elements"].size(), 4u);
+  EXPECT_EQ(g["elements"][0]["kind"], "StaticImage");
+  EXPECT_EQ(g["elements"][0]["bitmap"], 0x1000);
+  const Json& window = g["elements"][1];
+  EXPECT_EQ(window["order"], 1);
+  EXPECT_EQ(window["text"], " Std ");
+  EXPECT_EQ(window["colour"], "#FF8732");
+  EXPECT_EQ(window["value"], 1013.2);
+  EXPECT_FALSE(window.contains("bitmap"));
+  EXPECT_EQ(g["elements"][2]["picture"], 0);
+  EXPECT_EQ(g["elements"][3]["kind"], "Needle");
+  EXPECT_EQ(a["events"].size(), 2u);
+  EXPECT_EQ(a["events"][0], (Json{{"cycle", 1}, {"id", 66040}, {"value", 16211}}));
+  EXPECT_EQ(a["vars"]["74"], 15000.0);
+  const Json b = Json::parse(second);
+  EXPECT_EQ(b["events"].size(), 1u) << "only what happened since the previous dump";
+  EXPECT_EQ(b["events"][0]["cycle"], 3);
+}
+
+TEST(Script, ServiceCodesReachEveryPlacement) {
+  TestBed bed;
+  bed.Place("Baro");
+  bed.Place("Baro");
+  std::ostringstream out;
+  RunScript(bed.host, ParseScript("service Baro 99\nservice Baro 6\n", "s"), out, nullptr);
+  EXPECT_TRUE(out.str().empty());
+}
+
+// ---- the mouse ------------------------------------------------------------------
+
+TEST(MouseRouting, FirstRectangleInListOrderWinsAndEdgesAreExclusive) {
+  TestBed bed;
+  bed.Place("Baro");
+  bed.Set(74, 5000);
+  // The knob's right side starts at x 44; the cap covers 17..43.
+  EXPECT_TRUE(bed.host.Click("Baro", 44, 50));
+  EXPECT_EQ(bed.EventCount(65883), 1);
+  EXPECT_TRUE(bed.host.Click("Baro", 43, 50));
+  bed.Update();
+  EXPECT_EQ(bed.Text("Baro", 1), " Std ");
+  EXPECT_FALSE(bed.host.Click("Baro", 58, 50)) << "past the right edge";
+  EXPECT_FALSE(bed.host.Click("Baro", 30, 10)) << "the window has no control";
+}
+
+TEST(MouseRouting, ClickRectanglesFireOncePerPressHoldOrNot) {
+  TestBed bed;
+  bed.Place("Baro");
+  bed.Set(74, 5000);
+  bed.host.Hold("Baro", 30, 50, 12);  // the cap: a plain click
+  bed.Update();
+  EXPECT_EQ(bed.Text("Baro", 1), " Std ");
+}
+
+// ---- varn-panel -------------------------------------------------------------------
+
+struct PanelRun {
+  int status;
+  std::string out;
+  std::string err;
+};
+
+PanelRun RunPanel(const std::string& args) {
+  const std::string err_file = testing::TempDir() + "varn_err.txt";
+  const std::string command = std::string(VARN_PANEL_PATH) + " " + args + " 2>" + err_file;
+  PanelRun r{};
+  std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
+  std::array<char, 4096> buffer;
+  size_t n;
+  while ((n = fread(buffer.data(), 1, buffer.size(), pipe.get())) > 0) r.out.append(buffer.data(), n);
+  const int status = pclose(pipe.release());
+  r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  std::ifstream err(err_file);
+  std::stringstream s;
+  s << err.rdbuf();
+  r.err = s.str();
+  return r;
+}
+
+TEST(VarnPanel, UserMistakesExitWithStatusTwoAndOneMessage) {
+  const std::string bad_script = testing::TempDir() + "bad.vps";
+  std::ofstream(bad_script) << "update 1\nupdate x\n";
+  struct Case {
+    std::string args;
+    std::string message;
+  } cases[] = {
+      {"run --script " + bad_script, bad_script + ":2: expected a number of cycles"},
+      {"run --script /nonexistent.vps", "/nonexistent.vps: cannot open the script"},
+      {"run --panel /nonexistent.cfg", "/nonexistent.cfg: cannot open the panel file"},
+      {"run --module /nonexistent.gau --script " VARN_FIXTURES "/baro_std.vps",
+       "/nonexistent.gau: no such module file"},
+      {"run --frobnicate", "varn-panel: unknown option \"--frobnicate\""},
+  };
+  for (const Case& c : cases) {
+    const PanelRun r = RunPanel(c.args);
+    EXPECT_EQ(r.status, 2) << c.args;
+    EXPECT_EQ(r.err.rfind(c.message, 0), 0u) << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+  }
+}
+
+TEST(VarnPanel, StandardBelowTransitionFlashesAndHoldsTheSetting) {
+  const PanelRun r = RunPanel("run --script " VARN_FIXTURES "/baro_std.vps");
+  ASSERT_EQ(r.status, 0) << r.err;
+  const Json dump = Json::parse(r.out);
+  const Json& window = dump["gauges"][0]["elements"][1];
+  EXPECT_EQ(window["text"], " Std ");
+  EXPECT_EQ(window["hidden"], false) << "count 20 is 2 into the second period: shown";
+  ASSERT_EQ(dump["events"].size(), 20u);
+  for (int i = 0; i < 20; ++i) {
+    EXPECT_EQ(dump["events"][i]["cycle"], i + 1);
+    EXPECT_EQ(dump["events"][i]["id"], 66040);
+    EXPECT_EQ(dump["events"][i]["value"], 16211);
+  }
+  EXPECT_TRUE(dump["sounds"].empty()) << "silent until the autopilot panel loads the table";
+}
+
+TEST(VarnPanel, DefaultFlightTellsEachPhase) {
+  const PanelRun r = RunPanel("run");
+  ASSERT_EQ(r.status, 0) << r.err;
+  for (const char* phase : {"Cold and dark", "Take-off", "Climb through 18000 ft", "Cruise", "Landing",
+                            "Taxi in"}) {
+    EXPECT_NE(r.out.find(std::string("== ") + phase), std::string::npos) << phase;
+  }
+  EXPECT_NE(r.out.find("(flashing)"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("\" Std \""), std::string::npos) << r.out;
+}
+}  // namespace
