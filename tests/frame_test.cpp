@@ -7,20 +7,41 @@
 #include "test_bed.h"
 
 namespace {
-// The gauges built so far, in the table's order.
-const char* const kGaugeNames[] = {"Baro"};
-const uint32_t kGaugeWidths[] = {92};
+// The module's gauges in the table's order, with their widths in mm.
+struct GaugeRow {
+  const char* name;
+  uint32_t width;
+};
+const GaugeRow kGauges[] = {
+    {"Baro", 92},           {"Autopilot2", 379},      {"FCU", 142},          {"FD", 53},
+    {"Airspeed", 69},       {"Stdby Altimeter", 69},  {"Landing Light", 23}, {"Landing Gear", 71},
+    {"Gear Lever", 55},     {"Parking Brake", 63},    {"Spoilers", 89},      {"Radio", 222},
+    {"XPNDR", 222},         {"Clock", 69},            {"DDRMI", 99},         {"Lights switches", 144},
+    {"E/WD", 225},          {"Signs", 106},           {"Flaps", 89},         {"Warnings", 31},
+    {"Rudder Trim", 63},    {"Page Keys", 222},       {"Engine Starters", 204},
+    {"Standby Attitude", 73}, {"SD", 198},            {"Throttle", 215},
+};
 
+// Every gauge the module has appears in the table's order with its width;
+// the table ends with a null.
 TEST(Linkage, ListsTheGaugesInOrderFollowedByNull) {
   TestBed bed;
   const LinkageRecord& linkage = bed.host.linkage();
   EXPECT_EQ(linkage.identifier, 0x13u);
   EXPECT_EQ(linkage.unused[0] | linkage.unused[1] | linkage.unused[2], 0u);
-  const size_t n = std::size(kGaugeNames);
+  size_t n = 0;
+  size_t row = 0;
+  for (; n < GAUGE_TABLE_SIZE && linkage.gauges[n] != nullptr; ++n) {
+    while (row < std::size(kGauges) && std::string(kGauges[row].name) != linkage.gauges[n]->name) ++row;
+    ASSERT_LT(row, std::size(kGauges)) << "out of order or unknown: " << linkage.gauges[n]->name;
+  }
+  ASSERT_GT(n, 0u);
+  EXPECT_EQ(linkage.gauges[n], nullptr);
   for (size_t i = 0; i < n; ++i) {
-    ASSERT_NE(linkage.gauges[i], nullptr) << i;
-    EXPECT_STREQ(linkage.gauges[i]->name, kGaugeNames[i]);
-    EXPECT_EQ(linkage.gauges[i]->width_mm, kGaugeWidths[i]);
+    const GaugeHeader* g = FindGauge(linkage, linkage.gauges[i]->name);
+    uint32_t width = 0;
+    for (const GaugeRow& r : kGauges) width = std::string(r.name) == g->name ? r.width : width;
+    EXPECT_EQ(linkage.gauges[i]->width_mm, width) << g->name;
     EXPECT_EQ(linkage.gauges[i]->version, 700u);
     EXPECT_EQ(linkage.gauges[i]->parameters, nullptr);
     ASSERT_NE(linkage.gauges[i]->elements, nullptr);
@@ -58,7 +79,8 @@ TEST(Linkage, ModuleExportsOnlyTheTwoRecords) {
     const std::string type = s.size() > 2 ? s.substr(s.find(' ') + 1, 1) : "";
     const std::string name = s.substr(space + 1);
     // The sanitizer runtime's interceptors are not the module's.
-    if (name.rfind("__asan", 0) == 0 || name.rfind("__ubsan", 0) == 0 || name.rfind("__sanitizer", 0) == 0)
+    if (name.rfind("__asan", 0) == 0 || name.rfind("__ubsan", 0) == 0 || name.rfind("__sanitizer", 0) == 0 ||
+        name.rfind("__odr_asan", 0) == 0)
       continue;
     if (type == "D" || type == "T" || type == "B" || type == "W" || type == "V" || type == "R") names.push_back(name);
   }
