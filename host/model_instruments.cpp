@@ -31,6 +31,7 @@ constexpr double kPitchRateDegPerSec = 3.0;
 constexpr double kGroundTurnDegPerSec = 3.0;
 constexpr double kTurnRateFactor = 1091.0;  // deg/s = 1091 x tan(bank) / kt
 constexpr double kMinTurnSpeedKt = 100.0;
+constexpr double kHeadingReachedDeg = 1e-3;
 constexpr double kCruiseAoaDeg = 2.0;
 constexpr double kSlowAoaDeg = 3.0;  // more angle of attack as the speed falls to 140 kt
 
@@ -57,7 +58,7 @@ struct Station {
 };
 const Station kVhfStations[] = {
     {"departure VOR/DME", 0x1030, 2.0, -1.0, 40.0, true},      // 110.30
-    {"destination VOR/DME", 0x1145, 30.0, -95.0, 40.0, true},  // 111.45
+    {"destination VOR/DME", 0x1145, 3.5, -100.5, 40.0, true},  // 111.45
 };
 const Station kNdbStations[] = {
     {"departure NDB", 0x350, -3.0, 4.0, 80.0, false},  // 350.0 kHz
@@ -123,7 +124,9 @@ void AdvanceAttitude(Sim& sim, double seconds) {
   VariableStore& vars = sim.vars;
   const bool on_ground = vars.Get(tokens::kOnGround) != 0.0;
   const double heading = Finite(vars.Get(kHeading), 0.0);
-  const double to_go = TurnToGo(heading, Finite(sim.aircraft.target_heading_deg, heading));
+  double to_go = TurnToGo(heading, Finite(sim.aircraft.target_heading_deg, heading));
+  // Close enough is there: no endless creep towards the target.
+  if (std::abs(to_go) < kHeadingReachedDeg) to_go = 0.0;
   const double ias = std::max(0.0, Finite(vars.Get(tokens::kIndicatedAirspeed), 0.0));
   const double tas = Finite(vars.Get(tokens::kGroundSpeed), 0.0) / kMetresPerSecPerKnot;
   double bank = Finite(vars.Get(kBank), 0.0);
