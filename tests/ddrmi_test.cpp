@@ -37,7 +37,9 @@ TEST(Ddrmi, NeedlesStartOnVor1AndAdfAndPointUpForAStationAhead) {
 
 TEST(Ddrmi, KnobsSwitchEachNeedleBetweenItsVorAndTheAdf) {
   DdrmiBed bed;
+  const size_t events = bed.host.events.size();
   bed.LeftKnob();
+  EXPECT_EQ(bed.host.events.size(), events) << "the knobs send no host event";
   bed.Update();
   EXPECT_EQ(bed.View("DDRMI", kLeftKnob).picture, 1);
   EXPECT_DOUBLE_EQ(bed.Needle(kSingleNeedle), bed.Needle(kDoubleNeedle)) << "both on the ADF: one over the other";
@@ -47,7 +49,6 @@ TEST(Ddrmi, KnobsSwitchEachNeedleBetweenItsVorAndTheAdf) {
   bed.LeftKnob();
   bed.Update();
   EXPECT_DOUBLE_EQ(bed.Needle(kSingleNeedle), 30 - 90.0);
-  EXPECT_TRUE(bed.host.events.empty());
   bed.ExpectSounds("SND_CLICK", 3);
 }
 

@@ -41,9 +41,10 @@ struct InstrumentsBed : TestBed {
 
 // The address of a module-level cell in this bed's own copy of the module,
 // found by its distance from Linkage in the module file's symbol table; null
-// where the file carries no symbol table. For reading state that no gauge
-// of this area shows.
-inline const void* ModuleCell(TestBed& bed, const char* name) {
+// where the file carries no symbol table. For state that belongs to gauges of
+// other areas: the message list that the E/WD shows, the panel-lighting flag
+// that the monitoring control panel sets.
+inline void* ModuleCell(TestBed& bed, const char* name) {
   const std::string command = std::string("nm ") + VARN_MODULE_PATH;
   std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
   if (pipe == nullptr) return nullptr;
@@ -59,5 +60,5 @@ inline const void* ModuleCell(TestBed& bed, const char* name) {
     if (std::strcmp(symbol, name) == 0) have_cell = true, cell = address;
   }
   if (!have_linkage || !have_cell) return nullptr;
-  return reinterpret_cast<const char*>(&bed.host.linkage()) + (cell - linkage);
+  return const_cast<char*>(reinterpret_cast<const char*>(&bed.host.linkage())) + (cell - linkage);
 }

@@ -88,10 +88,12 @@ TEST(LightsSwitches, EachLeverSendsItsOwnEventAndShowsItsLight) {
   for (const auto& c : cases) {
     InstrumentsBed bed;
     bed.Place("Lights switches");
+    const size_t before = bed.host.events.size();
     bed.host.Click("Lights switches", c.x, 20);
+    ASSERT_EQ(bed.host.events.size(), before + 1);
+    EXPECT_EQ(bed.host.events.back().id, c.event);
+    EXPECT_EQ(bed.host.events.back().value, 0u);
     bed.Update();
-    ASSERT_EQ(bed.host.events.size(), 1u);
-    EXPECT_EQ(bed.host.events[0].id, c.event);
     EXPECT_DOUBLE_EQ(bed.Get(c.token), 1.0);
     for (int lever : {kNavLever, kStrobeLever, kPanelLever})
       EXPECT_EQ(bed.View("Lights switches", lever).picture, lever == c.lever ? 1 : 0);

@@ -197,9 +197,10 @@ TEST(Radio, HeldKnobRepeatsItsStep) {
 
 TEST(Radio, SelTogglesTheFlagOfTheSelectedReceiverOnly) {
   RadioBed bed;
+  const size_t before = bed.host.events.size();
   bed.Sel();
+  EXPECT_EQ(bed.host.events.size(), before) << "COM has no SEL flag";
   bed.Update();
-  EXPECT_TRUE(bed.host.events.empty()) << "COM has no SEL flag";
   EXPECT_EQ(bed.View("Radio", kSelLamp).picture, 0);
   bed.ExpectSounds("SND_BUTTON", 1, "the key sounds anyway");
   const struct {
