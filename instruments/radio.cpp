@@ -15,7 +15,7 @@
 // flag of ADF / NAV1 / NAV2; 66293 toggles the power switch.
 // Cells: RadioMode, RadioStandby[4], RadioSelFlags[3] and one lighting cell
 // per lit element.
-#include <cstdio>
+#include <cstring>
 
 #include "frame/bright.h"
 #include "frame/elements.h"
@@ -148,20 +148,20 @@ static double RadioActiveRule(ElementHeader* element) {
   if (RadioMode == kModeAdf) {
     const uint32_t m = ReadAdfWord(&RadioAdfActive);
     const uint32_t x = ReadAdfWord(&RadioAdfExtension);
-    std::snprintf(text, sizeof text, "%d%d%d%d.%d0", static_cast<int>(Nibble(x, 8)), static_cast<int>(Nibble(m, 8)),
-                  static_cast<int>(Nibble(m, 4)), static_cast<int>(Nibble(m, 0)), static_cast<int>(Nibble(x, 0)));
+    BoundedFormat(text, sizeof text - 1, "%d%d%d%d.%d0", static_cast<int>(Nibble(x, 8)),
+                  static_cast<int>(Nibble(m, 8)), static_cast<int>(Nibble(m, 4)), static_cast<int>(Nibble(m, 0)),
+                  static_cast<int>(Nibble(x, 0)));
     SetText(window, text);
     return BcdToAdf(m, x);
   }
   const uint32_t w = ReadActiveWord(RadioMode);
-  const int n = std::snprintf(text, sizeof text, "1%d%d.%d%d", static_cast<int>(Nibble(w, 12)),
-                              static_cast<int>(Nibble(w, 8)), static_cast<int>(Nibble(w, 4)),
-                              static_cast<int>(Nibble(w, 0)));
+  // Room for one more character after the longest text four nibbles give.
+  BoundedFormat(text, sizeof text - 2, "1%d%d.%d%d", static_cast<int>(Nibble(w, 12)), static_cast<int>(Nibble(w, 8)),
+                static_cast<int>(Nibble(w, 4)), static_cast<int>(Nibble(w, 0)));
+  const size_t n = std::strlen(text);
   const char sixth = n >= 6 ? text[5] : '\0';
-  if (n >= 0 && static_cast<size_t>(n) + 1 < sizeof text) {
-    text[n] = sixth == '2' || sixth == '7' ? '5' : '0';
-    text[n + 1] = '\0';
-  }
+  text[n] = sixth == '2' || sixth == '7' ? '5' : '0';
+  text[n + 1] = '\0';
   SetText(window, text);
   return w;
 }
