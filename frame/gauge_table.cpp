@@ -5,6 +5,15 @@
 #include "frame/linkage.h"
 
 extern GaugeHeader BaroGauge;
+extern GaugeHeader AirspeedGauge;
+extern GaugeHeader StbyAltimeterGauge;
+extern GaugeHeader LandingLightGauge;
+extern GaugeHeader RadioGauge;
+extern GaugeHeader XpndrGauge;
+extern GaugeHeader ClockGauge;
+extern GaugeHeader DdrmiGauge;
+extern GaugeHeader LightsSwitchesGauge;
+extern GaugeHeader StbyAttitudeGauge;
 
 static void ModuleInit() {}
 static void ModuleDeinit() {}
@@ -18,6 +27,15 @@ VARN_EXPORT LinkageRecord Linkage = {
     .gauges =
         {
             &BaroGauge,
+            &AirspeedGauge,
+            &StbyAltimeterGauge,
+            &LandingLightGauge,
+            &RadioGauge,
+            &XpndrGauge,
+            &ClockGauge,
+            &DdrmiGauge,
+            &LightsSwitchesGauge,
+            &StbyAttitudeGauge,
             nullptr,
         },
 };

@@ -1,6 +1,7 @@
 #include "host/account.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <ostream>
 
@@ -18,13 +19,40 @@ void Account::BeginPhase(Host& host, const std::string& name) {
   start_events_ = host.events.size();
   start_sounds_ = host.sounds.size();
   windows_.clear();
+  moving_.clear();
 }
+
+namespace {
+template <typename Moving>
+void ObserveMoving(Moving& m, const ElementView& view) {
+  if (view.element->kind == ElementKind::Icon) {
+    m.pictures.insert(view.picture);
+    return;
+  }
+  const bool sprite = view.element->kind == ElementKind::Sprite;
+  const double value = sprite ? view.value_y : view.value;
+  if (!std::isfinite(value) || (sprite && !std::isfinite(view.value_r))) return;
+  m.needle = true;
+  m.lowest = m.seen ? std::min(m.lowest, value) : value;
+  m.highest = m.seen ? std::max(m.highest, value) : value;
+  if (sprite) {
+    m.lowest_turn = m.seen ? std::min(m.lowest_turn, view.value_r) : view.value_r;
+    m.highest_turn = m.seen ? std::max(m.highest_turn, view.value_r) : view.value_r;
+  }
+  m.seen = true;
+}
+}  // namespace
 
 void Account::Observe(Host& host) {
   if (!open_) return;
   auto& placements = host.placements();
   for (size_t i = 0; i < placements.size(); ++i) {
     for (const ElementView& view : placements[i]->views) {
+      if (view.element->kind == ElementKind::Needle || view.element->kind == ElementKind::Icon ||
+          view.element->kind == ElementKind::Sprite) {
+        ObserveMoving(moving_[{i, view.order}], view);
+        continue;
+      }
       if (view.element->kind != ElementKind::StringElement) continue;
       const auto* s = reinterpret_cast<const StringElement*>(view.element);
       Window& w = windows_[{i, view.order}];
@@ -64,6 +92,28 @@ void Account::EndPhase(Host& host) {
       if (w.flashed) line += " (flashing)";
     }
     if (!line.empty()) out_ << "  " << placements[i]->name << ": " << line << "\n";
+    // What moved: needles by the range they swept, icons by the pictures
+    // they showed (both by drawing order).
+    std::string moved;
+    for (const auto& [key, m] : moving_) {
+      if (key.first != i) continue;
+      char item[96] = "";
+      const bool sprite = placements[i]->views.at(static_cast<size_t>(key.second)).element->kind ==
+                          ElementKind::Sprite;
+      if (sprite && (m.highest - m.lowest >= 0.5 || m.highest_turn - m.lowest_turn >= 0.5)) {
+        std::snprintf(item, sizeof item, "sprite %d shift %.0f to %.0f, turn %.0f to %.0f", key.second, m.lowest,
+                      m.highest, m.lowest_turn, m.highest_turn);
+      } else if (!sprite && m.needle && m.highest - m.lowest >= 0.5) {
+        std::snprintf(item, sizeof item, "needle %d %.0f to %.0f", key.second, m.lowest, m.highest);
+      } else if (m.pictures.size() > 1) {
+        std::string pictures;
+        for (int p : m.pictures) pictures += (pictures.empty() ? "" : "/") + std::to_string(p);
+        std::snprintf(item, sizeof item, "icon %d pictures %s", key.second, pictures.c_str());
+      }
+      if (item[0] == '\0') continue;
+      moved += (moved.empty() ? "" : "; ") + std::string(item);
+    }
+    if (!moved.empty()) out_ << "  " << placements[i]->name << " moved: " << moved << "\n";
   }
   std::map<uint32_t, int> events;
   for (size_t e = start_events_; e < host.events.size(); ++e) ++events[host.events[e].id];

@@ -34,4 +34,13 @@ class Account {
   size_t start_events_ = 0;
   size_t start_sounds_ = 0;
   std::map<std::pair<size_t, int>, Window> windows_;  // (placement, order)
+  // Needles and pictures: the range of values and the pictures seen.
+  struct Moving {
+    bool needle = false;  // or the sprite's vertical shift
+    double lowest = 0.0, highest = 0.0;
+    double lowest_turn = 0.0, highest_turn = 0.0;  // the sprite's rotation
+    std::set<int> pictures;
+    bool seen = false;
+  };
+  std::map<std::pair<size_t, int>, Moving> moving_;  // (placement, order)
 };

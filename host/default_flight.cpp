@@ -5,19 +5,50 @@
 // taxi in. 18 update cycles are one second.
 const char* const kDefaultFlight = R"(# VARN default flight
 phase "Cold and dark"
-update 90
+# Avionics on; the tower, 118.70, into the COM standby: 28 fine steps.
+click Radio 195 85
+hold Radio 175 55 81
+update 9
 
 phase "Engine start"
-update 180
+# Navigation lights on; the transponder to STBY with the cleared squawk 4721.
+click "Lights switches" 10 20
+click XPNDR 40 70
+click XPNDR 75 50
+click XPNDR 75 50
+click XPNDR 95 50
+click XPNDR 95 50
+click XPNDR 95 50
+click XPNDR 95 50
+click XPNDR 95 50
+click XPNDR 95 50
+click XPNDR 95 50
+click XPNDR 120 50
+click XPNDR 120 50
+click XPNDR 140 50
+# The destination VOR/DME, 111.45, into the NAV2 standby.
+click Radio 50 40
+click Radio 175 42
+click Radio 175 42
+hold Radio 175 55 51
+update 129
 
 phase "Taxi"
 model ias 15
 update 360
 model ias 0
+# Lined up: COM over to the tower, transponder on, landing lights and strobes on.
+click Radio 15 55
+click Radio 100 15
+click XPNDR 40 70
+click "Landing Light" 30 20
+click "Lights switches" 70 20
 update 90
 
 phase "Take-off"
 model ias 160
+# The chronometer from brake release.
+click Clock 8 8
 update 720
 model vs 2500
 update 360
@@ -25,14 +56,27 @@ update 360
 phase "Climb through 18000 ft"
 model ias 290
 model vs 3000
-update 6550
+model heading 280
+update 3400
+# Through 10000 ft: landing lights off, chronometer stopped; IDENT when asked.
+click "Landing Light" 30 20
+click Clock 8 8
+click XPNDR 180 80
+update 3150
 # Standard setting above the transition altitude: PULL STD on the Baro knob.
 click Baro 30 50
 update 360
 
 phase "Cruise"
 model vs 0
-update 900
+# NAV2 over to the destination VOR/DME and the double needle on it; the
+# chronometer reset.
+click Radio 50 40
+click Radio 100 15
+click DDRMI 80 100
+update 450
+click Clock 8 8
+update 450
 
 phase "Descent"
 model vs -2000
@@ -41,7 +85,11 @@ update 1800
 # Below the transition altitude again: back to the local setting.
 click Baro 30 50
 hold Baro 50 50 12
-update 7400
+model heading 262
+update 3600
+# Through 10000 ft: landing lights on.
+click "Landing Light" 30 20
+update 3800
 
 phase "Landing"
 model ias 140
@@ -51,6 +99,13 @@ model ias 0
 update 900
 
 phase "Taxi in"
+# Runway vacated: landing lights and strobes off, transponder to STBY, COM
+# back to the ground frequency.
+click "Landing Light" 30 20
+click "Lights switches" 70 20
+click XPNDR 15 70
+click Radio 15 55
+click Radio 100 15
 model ias 12
 update 540
 model ias 0

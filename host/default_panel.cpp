@@ -5,6 +5,9 @@
 const char* const kDefaultPanel = R"(// VARN default panel
 [Window Titles]
 Window00=Main
+Window01=Main panel
+Window02=Pedestal
+Window03=Overhead
 
 [Window00]
 size_mm=1600,1000
@@ -12,4 +15,28 @@ position=0
 visible=1
 ident=MAIN_PANEL
 gauge00=VARN!Baro, 20, 20, 92, 107
+
+[Window01]
+size_mm=1600,400
+position=0
+visible=1
+gauge00=VARN!Airspeed, 900, 20, 69, 69
+gauge01=VARN!Standby Attitude, 980, 13, 83, 83
+gauge02=VARN!Stdby Altimeter, 1075, 20, 69, 69
+gauge03=VARN!Clock, 900, 110, 69, 69
+gauge04=VARN!DDRMI, 980, 110, 99, 123
+
+[Window02]
+size_mm=600,800
+position=6
+visible=1
+gauge00=VARN!Radio, 20, 20, 222, 103
+gauge01=VARN!XPNDR, 20, 140, 222, 103
+
+[Window03]
+size_mm=600,200
+position=1
+visible=1
+gauge00=VARN!Lights switches, 20, 20, 150, 41
+gauge01=VARN!Landing Light, 200, 20, 68, 29
 )";

@@ -77,6 +77,7 @@ const EventRow* FindEvent(uint32_t id);
 
 // The areas' event tables (host/events_*.cpp).
 std::vector<EventRow> FcuEvents();
+std::vector<EventRow> InstrumentsEvents();
 
 // The aircraft model: the script flies it with targets; it advances every
 // update cycle and writes the variables it owns.
@@ -87,6 +88,9 @@ struct Aircraft {
   double target_ias_kt = 0.0;
   double vs_fpm = 0.0;
   double target_vs_fpm = 0.0;
+  double target_heading_deg = 265.0;  // the heading itself is variable 81
+  double north_nm = 0.0;              // position from the departure threshold
+  double east_nm = 0.0;
 };
 
 // Model settings a script may change ("model ias 150").
@@ -113,6 +117,13 @@ struct ModelSystem {
   void (*advance)(Sim& sim, double seconds);
 };
 const std::vector<ModelSystem>& ModelSystems();
+
+// The areas' model systems (host/model_*.cpp).
+ModelSystem InstrumentsModel();
+
+// Simulated seconds in an update cycle of `seconds`: scaled by the
+// simulation rate (336); a rate that is not a positive number stops time.
+double SimulatedSeconds(const VariableStore& vars, double seconds);
 
 // Carries out a numbered event on the simulation.
 void ApplyEvent(Sim& sim, uint32_t id, uint32_t value);
