@@ -5,6 +5,9 @@
 #include "frame/linkage.h"
 
 extern GaugeHeader BaroGauge;
+extern GaugeHeader AutopilotGauge;
+extern GaugeHeader FcuGauge;
+extern GaugeHeader FdGauge;
 
 static void ModuleInit() {}
 static void ModuleDeinit() {}
@@ -18,6 +21,9 @@ VARN_EXPORT LinkageRecord Linkage = {
     .gauges =
         {
             &BaroGauge,
+            &AutopilotGauge,
+            &FcuGauge,
+            &FdGauge,
             nullptr,
         },
 };

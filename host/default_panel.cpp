@@ -12,4 +12,7 @@ position=0
 visible=1
 ident=MAIN_PANEL
 gauge00=VARN!Baro, 20, 20, 92, 107
+gauge01=VARN!Autopilot2, 130, 20, 379, 99
+gauge02=VARN!FCU, 530, 20, 142, 98
+gauge03=VARN!FD, 690, 20, 53, 15
 )";

@@ -143,6 +143,7 @@ void AdvanceFlight(Sim& sim, double seconds) {
 const std::vector<ModelSystem>& ModelSystems() {
   static const std::vector<ModelSystem> systems = {
       {"flight", InitFlight, AdvanceFlight},
+      AutopilotModel(),
   };
   return systems;
 }
