@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
 
 #include "frame/numeric.h"
 
@@ -93,6 +94,10 @@ void ReadLinkField(LinkBlock& block, const LinkFieldLayout& field, LinkFieldText
 }
 
 void FormatLinkValue(LinkFieldText& copy, const LinkFieldLayout& field, const char* format, int32_t value) {
+  // The copy holds whatever the companion last wrote; a value is only
+  // meaningful after the field's own prefix, so the prefix is written again
+  // (a companion's "Item=15" would otherwise become "Item=1517").
+  std::memcpy(copy.text, field.prefix, field.value_at);
   // Room for the digits and the zero inside the field's 10 bytes.
   BoundedFormat(copy.text + field.value_at, LINK_FIELD_SIZE - field.value_at - 1, format, value);
 }

@@ -26,8 +26,10 @@ inline bool HasView(const LinkBlock& block) { return block.view != nullptr; }
 void WriteLinkField(LinkBlock& block, const LinkFieldLayout& field, const LinkFieldText& copy);
 void ReadLinkField(LinkBlock& block, const LinkFieldLayout& field, LinkFieldText& copy);
 
-// Formats a value into a copy at the field's value position; the text and its
-// terminating zero always stay inside the field's 10 bytes.
+// Formats a value into a copy at the field's value position, after the
+// field's own prefix ("Item=0x"); the text and its terminating zero always stay
+// inside the field's 10 bytes, and the bytes after the zero are left as the
+// copy held them.
 void FormatLinkValue(LinkFieldText& copy, const LinkFieldLayout& field, const char* format, int32_t value);
 
 // Conversions from a copy: decimal from the parse position (0 when there is

@@ -15,10 +15,11 @@
 constexpr size_t LINK_FIELD_SIZE = 10;
 
 struct LinkFieldLayout {
-  const char* key;   // "Range"
-  size_t offset;     // of the field in its block
-  size_t value_at;   // where a writer formats the value ("Item=0x" + two digits)
-  size_t parse_at;   // where a reader converts it from ("Item=" accepts the 0x)
+  const char* key;     // "Range"
+  const char* prefix;  // what stands before the value: "Range=", "Item=0x"
+  size_t offset;       // of the field in its block
+  size_t value_at;     // where a writer formats the value (the prefix's length)
+  size_t parse_at;     // where a reader converts it from ("Item=" accepts the 0x)
 };
 
 struct LinkBlockLayout {
@@ -30,14 +31,23 @@ struct LinkBlockLayout {
 };
 
 inline constexpr LinkFieldLayout kNdPassDataFields[] = {
-    {"NDMode", 0, 7, 7},
-    {"MapMode", 10, 8, 8},
-    {"Item", 20, 7, 5},
-    {"Range", 30, 6, 6},
+    {"NDMode", "NDMode=", 0, 7, 7},
+    {"MapMode", "MapMode=", 10, 8, 8},
+    {"Item", "Item=0x", 20, 7, 5},
+    {"Range", "Range=", 30, 6, 6},
 };
 inline constexpr LinkFieldLayout kPassDataFields[] = {
-    {"FDMode", 0, 7, 7},
+    {"FDMode", "FDMode=", 0, 7, 7},
 };
+
+constexpr bool PrefixFits(const LinkFieldLayout& f) {
+  size_t n = 0;
+  while (f.prefix[n] != '\0') ++n;
+  return n == f.value_at && f.parse_at <= f.value_at && f.value_at < LINK_FIELD_SIZE - 1;
+}
+static_assert(PrefixFits(kNdPassDataFields[0]) && PrefixFits(kNdPassDataFields[1]) &&
+              PrefixFits(kNdPassDataFields[2]) && PrefixFits(kNdPassDataFields[3]) &&
+              PrefixFits(kPassDataFields[0]));
 
 inline constexpr LinkBlockLayout kNdPassData = {"NDPassData", "/NDPassData", 60, kNdPassDataFields, 4};
 inline constexpr LinkBlockLayout kPassData = {"PassData", "/PassData", 20, kPassDataFields, 1};
