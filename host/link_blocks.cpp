@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -95,6 +96,27 @@ std::string WriteLinkFieldBytes(const LinkBlockLayout& block, const LinkFieldLay
   LinkFieldText copy{};
   std::memcpy(copy.text, bytes.data(), bytes.size() < LINK_FIELD_SIZE ? bytes.size() : LINK_FIELD_SIZE);
   return WriteCopy(block, field, copy);
+}
+
+std::string PrintableLinkText(const std::string& text) {
+  std::string out;
+  for (unsigned char c : text) {
+    if (c > 0x20 && c < 0x7F && c != '\\') {
+      out += static_cast<char>(c);
+    } else {
+      char escaped[5];
+      std::snprintf(escaped, sizeof escaped, "\\x%02X", c);
+      out += escaped;
+    }
+  }
+  return out;
+}
+
+std::string LinkBlockLine(const LinkBlockLayout& block, const std::optional<std::vector<std::string>>& texts) {
+  std::string line = block.name;
+  if (!texts) return line + " absent";
+  for (const std::string& t : *texts) line += " " + PrintableLinkText(t);
+  return line;
 }
 
 bool RemoveLinkBlock(const LinkBlockLayout& block) { return shm_unlink(block.os_name) == 0; }

@@ -34,6 +34,13 @@ std::string WriteLinkField(const LinkBlockLayout& block, const LinkFieldLayout& 
 std::string WriteLinkFieldBytes(const LinkBlockLayout& block, const LinkFieldLayout& field,
                                 const std::string& bytes);
 
+// A field text for a terminal: every byte outside printable ASCII, the space
+// and the backslash written as \xNN, since another process wrote it.
+std::string PrintableLinkText(const std::string& text);
+
+// "NDPassData NDMode=1 MapMode=0 Item=0x1E Range=320", or "NDPassData absent".
+std::string LinkBlockLine(const LinkBlockLayout& block, const std::optional<std::vector<std::string>>& texts);
+
 // Removes the block's name; the memory goes when the last user unmaps it.
 // False when there was no block.
 bool RemoveLinkBlock(const LinkBlockLayout& block);

@@ -12,7 +12,6 @@
 // space) written as \xNN, since another process wrote them.
 #include <chrono>
 #include <cerrno>
-#include <cstdio>
 #include <cstdlib>
 #include <iostream>
 #include <optional>
@@ -34,29 +33,8 @@ int Usage() {
   return kStatusUsage;
 }
 
-std::string Printable(const std::string& text) {
-  std::string out;
-  for (unsigned char c : text) {
-    if (c > 0x20 && c < 0x7F && c != '\\') {
-      out += static_cast<char>(c);
-    } else {
-      char escaped[5];
-      std::snprintf(escaped, sizeof escaped, "\\x%02X", c);
-      out += escaped;
-    }
-  }
-  return out;
-}
-
-std::string BlockLine(const LinkBlockLayout& block, const std::optional<std::vector<std::string>>& texts) {
-  std::string line = block.name;
-  if (!texts) return line + " absent";
-  for (const std::string& t : *texts) line += " " + Printable(t);
-  return line;
-}
-
 int Show() {
-  for (const LinkBlockLayout* block : kLinkBlocks) std::cout << BlockLine(*block, ReadLinkBlock(*block)) << "\n";
+  for (const LinkBlockLayout* block : kLinkBlocks) std::cout << LinkBlockLine(*block, ReadLinkBlock(*block)) << "\n";
   return 0;
 }
 
@@ -109,7 +87,7 @@ int Watch(int argc, char** argv) {
   std::vector<std::optional<std::vector<std::string>>> seen;
   for (const LinkBlockLayout* block : kLinkBlocks) {
     seen.push_back(ReadLinkBlock(*block));
-    std::cout << BlockLine(*block, seen.back()) << std::endl;
+    std::cout << LinkBlockLine(*block, seen.back()) << std::endl;
   }
   while (changes != 0) {
     std::this_thread::sleep_for(std::chrono::milliseconds(interval_ms));
@@ -118,13 +96,13 @@ int Watch(int argc, char** argv) {
       auto now = ReadLinkBlock(block);
       if (!now || !seen[b]) {
         if (now.has_value() != seen[b].has_value()) {
-          std::cout << BlockLine(block, now) << std::endl;
+          std::cout << LinkBlockLine(block, now) << std::endl;
           if (changes > 0) --changes;
         }
       } else {
         for (size_t f = 0; f < block.field_count && changes != 0; ++f) {
           if ((*now)[f] == (*seen[b])[f]) continue;
-          std::cout << block.name << " " << Printable((*now)[f]) << std::endl;
+          std::cout << block.name << " " << PrintableLinkText((*now)[f]) << std::endl;
           if (changes > 0) --changes;
         }
       }
