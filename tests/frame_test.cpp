@@ -54,10 +54,11 @@ TEST(Linkage, ListsTheGaugesInOrderFollowedByNull) {
 
 TEST(Linkage, ImportTableCarriesTheHostServiceTable) {
   TestBed bed;
-  void* handle = nullptr;
-  (void)handle;
-  const LinkageRecord& linkage = bed.host.linkage();
-  ASSERT_NE(linkage.gauges[0], nullptr);
+  const ImportTableRecord& imports = bed.host.imports();
+  EXPECT_EQ(imports.entries[0].id, 0x0Fu);
+  EXPECT_EQ(imports.entries[0].pointer, static_cast<void*>(bed.host.services()));
+  EXPECT_EQ(imports.entries[1].id, 0u);
+  EXPECT_EQ(imports.entries[1].pointer, nullptr);
   // The module reaches the host's lookup through the filled table: a Baro
   // window reads the host's setting.
   bed.Set(75, 1020.0);

@@ -1,5 +1,7 @@
 // The host: panel files, the script runner and its dump, the mouse router and
 // varn-panel's handling of user mistakes.
+#include <unistd.h>
+
 #include <array>
 #include <cstdio>
 #include <fstream>
@@ -211,7 +213,8 @@ struct PanelRun {
 };
 
 PanelRun RunPanel(const std::string& args) {
-  const std::string err_file = testing::TempDir() + "varn_err.txt";
+  // One file per process: tests run in parallel, and other builds' tests too.
+  const std::string err_file = testing::TempDir() + "varn_err_" + std::to_string(getpid()) + ".txt";
   const std::string command = std::string(VARN_PANEL_PATH) + " " + args + " 2>" + err_file;
   PanelRun r{};
   std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
@@ -224,11 +227,12 @@ PanelRun RunPanel(const std::string& args) {
   std::stringstream s;
   s << err.rdbuf();
   r.err = s.str();
+  std::remove(err_file.c_str());
   return r;
 }
 
 TEST(VarnPanel, UserMistakesExitWithStatusTwoAndOneMessage) {
-  const std::string bad_script = testing::TempDir() + "bad.vps";
+  const std::string bad_script = testing::TempDir() + "bad_" + std::to_string(getpid()) + ".vps";
   std::ofstream(bad_script) << "update 1\nupdate x\n";
   struct Case {
     std::string args;
