@@ -112,7 +112,6 @@ class Host {
   Placement* Find(const std::string& gauge, int index = 0);
   std::vector<std::unique_ptr<Placement>>& placements() { return placements_; }
   const LinkageRecord& linkage() const { return *module_.linkage; }
-  const LinkageRecord& linkage() const { return *module_.linkage; }
   const ImportTableRecord& imports() const { return *module_.imports; }
   void* module_handle() const { return module_.handle; }
   ServiceSlot* services() { return services_; }

@@ -1,10 +1,13 @@
 // The fixture of every test that opens the display link blocks. The blocks
 // have fixed names shared by the whole system, so these tests run under one
-// CTest lock; each starts and ends with no block, and a test that plays an
-// unreachable block leaves no directory behind either.
+// CTest lock, and each also holds a file lock for its whole run, which keeps
+// the tests of two builds (plain and sanitized, or two worktrees) apart too.
+// Each starts and ends with no block, and a test that plays an unreachable
+// block leaves no directory behind either.
 #pragma once
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -19,8 +22,16 @@ inline std::string ShmPath(const LinkBlockLayout& block) { return std::string("/
 
 class LinkTest : public testing::Test {
  protected:
-  void SetUp() override { Clear(); }
-  void TearDown() override { Clear(); }
+  void SetUp() override {
+    lock_ = open("/tmp/varn-link-blocks.lock", O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+    ASSERT_GE(lock_, 0);
+    ASSERT_EQ(flock(lock_, LOCK_EX), 0);
+    Clear();
+  }
+  void TearDown() override {
+    Clear();
+    if (lock_ >= 0) close(lock_);  // releases the lock
+  }
 
   static void Clear() {
     for (const LinkBlockLayout* block : kLinkBlocks) {
@@ -80,6 +91,8 @@ class LinkTest : public testing::Test {
               static_cast<ssize_t>(bytes.size()));
     close(fd);
   }
+  int lock_ = -1;
+
   static off_t Size(const LinkBlockLayout& block) {
     struct stat st;
     return stat(ShmPath(block).c_str(), &st) == 0 ? st.st_size : -1;
