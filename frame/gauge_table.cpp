@@ -5,6 +5,9 @@
 #include "frame/linkage.h"
 
 extern GaugeHeader BaroGauge;
+extern GaugeHeader AutopilotGauge;
+extern GaugeHeader FcuGauge;
+extern GaugeHeader FdGauge;
 extern GaugeHeader AirspeedGauge;
 extern GaugeHeader StbyAltimeterGauge;
 extern GaugeHeader LandingLightGauge;
@@ -27,6 +30,9 @@ VARN_EXPORT LinkageRecord Linkage = {
     .gauges =
         {
             &BaroGauge,
+            &AutopilotGauge,
+            &FcuGauge,
+            &FdGauge,
             &AirspeedGauge,
             &StbyAltimeterGauge,
             &LandingLightGauge,

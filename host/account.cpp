@@ -6,6 +6,7 @@
 #include <ostream>
 
 #include "host/host.h"
+#include "host/link_blocks.h"
 
 namespace {
 constexpr size_t kMaxTextsShown = 6;
@@ -131,5 +132,10 @@ void Account::EndPhase(Host& host) {
     out_ << "  sounds:";
     for (const auto& [cue, count] : sounds) out_ << " " << cue << " x" << count;
     out_ << "\n";
+  }
+  // The display link blocks as the companion sees them at the phase's end.
+  for (const LinkBlockLayout* block : kLinkBlocks) {
+    if (host.Find(LinkBlockOwner(*block)) == nullptr) continue;
+    if (auto texts = ReadLinkBlock(*block)) out_ << "  link: " << LinkBlockLine(*block, texts) << "\n";
   }
 }

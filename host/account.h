@@ -1,6 +1,6 @@
 // The readable account of a run: for each phase, what the crew saw in the
-// text windows (and which of them flashed), the events the panel sent and the
-// sounds it played.
+// text windows (and which of them flashed), the events the panel sent, the
+// sounds it played and the display link blocks at the phase's end.
 #pragma once
 
 #include <iosfwd>

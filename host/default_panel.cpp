@@ -15,6 +15,9 @@ position=0
 visible=1
 ident=MAIN_PANEL
 gauge00=VARN!Baro, 20, 20, 92, 107
+gauge01=VARN!Autopilot2, 130, 20, 379, 99
+gauge02=VARN!FCU, 530, 20, 142, 98
+gauge03=VARN!FD, 690, 20, 53, 15
 
 [Window01]
 size_mm=1600,400

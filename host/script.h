@@ -10,6 +10,8 @@
 //   model KEY VALUE      fly the aircraft model (ias, vs, heading, elevation, altitude)
 //   sound-fail N         the next N plays of the sound library fail
 //   phase "NAME"         begin a phase of the readable account
+//   link BLOCK FIELD VALUE  write one field of a display link block as the
+//                        companion would (link NDPassData Range 080)
 //   dump [FILE]          write the state as one JSON line
 #pragma once
 

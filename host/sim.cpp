@@ -145,6 +145,7 @@ const std::vector<ModelSystem>& ModelSystems() {
   static const std::vector<ModelSystem> systems = {
       {"flight", InitFlight, AdvanceFlight},
       InstrumentsModel(),
+      AutopilotModel(),
   };
   return systems;
 }
