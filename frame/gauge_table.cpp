@@ -5,6 +5,9 @@
 #include "frame/linkage.h"
 
 extern GaugeHeader BaroGauge;
+extern GaugeHeader EwdGauge;
+extern GaugeHeader SignsGauge;
+extern GaugeHeader WarningsGauge;
 
 static void ModuleInit() {}
 static void ModuleDeinit() {}
@@ -18,6 +21,9 @@ VARN_EXPORT LinkageRecord Linkage = {
     .gauges =
         {
             &BaroGauge,
+            &EwdGauge,
+            &SignsGauge,
+            &WarningsGauge,
             nullptr,
         },
 };

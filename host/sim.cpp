@@ -72,6 +72,7 @@ const Target kTargets[] = {
     {"vs", &Aircraft::target_vs_fpm},
     {"elevation", &Aircraft::ground_elevation_ft},
     {"altitude", &Aircraft::altitude_ft},
+    {"flap-detents", &Aircraft::flap_detents},
 };
 
 double Approach(double value, double target, double up, double down) {
@@ -143,6 +144,7 @@ void AdvanceFlight(Sim& sim, double seconds) {
 const std::vector<ModelSystem>& ModelSystems() {
   static const std::vector<ModelSystem> systems = {
       {"flight", InitFlight, AdvanceFlight},
+      MonitoringModel(),
   };
   return systems;
 }
@@ -160,7 +162,7 @@ void Sim::Advance(double seconds) {
 const std::vector<EventRow>& EventTable() {
   static const std::vector<EventRow> table = [] {
     std::vector<EventRow> all;
-    for (auto area : {FcuEvents}) {
+    for (auto area : {FcuEvents, MonitoringEvents}) {
       std::vector<EventRow> rows = area();
       all.insert(all.end(), rows.begin(), rows.end());
     }

@@ -21,6 +21,8 @@ constexpr uint32_t kAltitudeMetres = 73;
 constexpr uint32_t kIndicatedAltitude = 74;
 constexpr uint32_t kBaroHpa = 75;
 constexpr uint32_t kBaroInHg = 76;
+constexpr uint32_t kFlapHandle = 328;
+constexpr uint32_t kFlapPosition = 329;
 constexpr uint32_t kHeightAboveGround = 614;
 constexpr uint32_t kGroundSpeed = 832;
 }  // namespace tokens
@@ -77,6 +79,7 @@ const EventRow* FindEvent(uint32_t id);
 
 // The areas' event tables (host/events_*.cpp).
 std::vector<EventRow> FcuEvents();
+std::vector<EventRow> MonitoringEvents();
 
 // The aircraft model: the script flies it with targets; it advances every
 // update cycle and writes the variables it owns.
@@ -87,6 +90,7 @@ struct Aircraft {
   double target_ias_kt = 0.0;
   double vs_fpm = 0.0;
   double target_vs_fpm = 0.0;
+  double flap_detents = 6.0;       // the flap handle's detents, 0 to fully out
 };
 
 // Model settings a script may change ("model ias 150").
@@ -113,6 +117,9 @@ struct ModelSystem {
   void (*advance)(Sim& sim, double seconds);
 };
 const std::vector<ModelSystem>& ModelSystems();
+
+// The areas' systems (host/model_*.cpp).
+ModelSystem MonitoringModel();
 
 // Carries out a numbered event on the simulation.
 void ApplyEvent(Sim& sim, uint32_t id, uint32_t value);
