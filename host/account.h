@@ -1,9 +1,11 @@
 // The readable account of a run: for each phase, what the crew saw in the
-// text windows (and which of them flashed), the events the panel sent and the
-// sounds it played.
+// text windows (which of them flashed, and the colours of a text that changed
+// colour), the pictures of the lamps and indicators that changed, the events
+// the panel sent and the sounds it played.
 #pragma once
 
 #include <iosfwd>
+#include <cstdint>
 #include <map>
 #include <set>
 #include <string>
@@ -23,6 +25,7 @@ class Account {
  private:
   struct Window {
     std::vector<std::string> texts;  // in the order first seen
+    std::vector<std::vector<uint32_t>> colours;  // per text, in the order first seen
     bool flashed = false;
     bool last_hidden = false;
     bool seen = false;
@@ -33,5 +36,12 @@ class Account {
   int start_cycle_ = 0;
   size_t start_events_ = 0;
   size_t start_sounds_ = 0;
-  std::map<std::pair<size_t, int>, Window> windows_;  // (placement, order)
+  struct Pictures {
+    std::vector<int> seen;  // in the order first seen
+    int last = 0;
+    int changes = 0;
+    bool started = false;
+  };
+  std::map<std::pair<size_t, int>, Window> windows_;     // (placement, order)
+  std::map<std::pair<size_t, int>, Pictures> pictures_;  // icons, (placement, order)
 };
