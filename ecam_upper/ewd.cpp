@@ -40,7 +40,7 @@ constexpr StringElement Text(int32_t x, int32_t y, uint32_t w, uint32_t h, uint3
       .highlight = kHighlight,
       .font = "Lucida Console",
       .weight = 400,
-      .charset = 0,
+      .charset = 1,  // the system default character set
       .format = kCentred,
       .char_count = chars,
       .update = update,

@@ -11,6 +11,7 @@
 // Sends: 65595 / 65597 / 65599 / 65601 flap handle to detent 0 / 1 / 2 / 3.
 // Cells: FlapDetentCount, FlapDetentMax, FlapStep, HandleStep (written once),
 // FlapParsed, FlapHandlePrev, FlapHandleTarget.
+#include <cfloat>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -54,7 +55,7 @@ static float ReadPiece(const char* piece) {
 
 // Splits the text at runs of minus signs into numbers; returns how many, or
 // 0 when the text leaves no usable table (too long, too many numbers, a
-// single number, a last number of 0 or not finite).
+// single number, a last number of 0, not finite or too small to scale by).
 static int ReadDetentList(const char* text, float (&values)[kMaxDetents]) {
   const size_t length = strnlen(text, kParameterMaxChars + 1);
   if (length > kParameterMaxChars) return 0;
@@ -77,6 +78,8 @@ static int ReadDetentList(const char* text, float (&values)[kMaxDetents]) {
   if (n < 2) return 0;
   const float top = values[n - 1];
   if (top == 0.0f || !std::isfinite(top)) return 0;
+  // The scale factor must be a single-precision number too.
+  if (!(kFullTravel / top <= FLT_MAX)) return 0;
   return n;
 }
 

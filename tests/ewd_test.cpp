@@ -103,6 +103,11 @@ TEST(EwdTree, IsOneChainOf48ElementsThatCannotBeClicked) {
   EXPECT_FALSE(bed.host.Click("E/WD", 100, 100));
   const StringElement& line = bed.Element<StringElement>("E/WD", MessageLine(0));
   EXPECT_STREQ(line.font, "Lucida Console");
+  EXPECT_EQ(line.weight, 400u);
+  EXPECT_EQ(line.charset, 1u) << "the system default character set";
+  EXPECT_EQ(line.format, 0x25u);
+  EXPECT_EQ(line.background, 0u);
+  EXPECT_EQ(line.highlight, 0x5A5A5Au);
   EXPECT_EQ(line.char_count, 17u);
   EXPECT_EQ(line.header.y, 138);
   EXPECT_EQ(bed.Element<StringElement>("E/WD", MemoLine(4)).header.y, 178);

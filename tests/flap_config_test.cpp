@@ -85,8 +85,9 @@ TEST(FlapParameters, UnusableListsGiveTheDefaultTables) {
   for (int i = 0; i <= 50; ++i) fifty_one += (i ? "-" : "") + std::to_string(i);
   std::string fifty;
   for (int i = 0; i < 50; ++i) fifty += (i ? "-" : "") + std::to_string(i);
+  const std::string tiny_top = "0-8-0." + std::string(44, '0') + "1";  // too small to scale by
   const std::string too_long = "0-" + std::string(496, '0') + "-1";  // 500 characters
-  const std::string cases[] = {"8", "---", "0-8-0", "0-8-1e39", "0-8-nan", "abc", fifty_one, too_long};
+  const std::string cases[] = {"8", "---", "0-8-0", "0-8-1e39", "0-8-nan", tiny_top, "abc", fifty_one, too_long};
   for (const std::string& text : cases) {
     EXPECT_EQ(Picture(text, 329, 3271.81), 1) << text;
     EXPECT_EQ(Picture(text, 329, 3271.79), 0) << text;
