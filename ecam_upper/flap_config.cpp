@@ -37,9 +37,9 @@ constexpr double kSchemeSpeed = 210.0;  // knots: configuration 1+F below, 1 abo
 
 double FlapStep[FLAP_STEP_COUNT] = {};
 double HandleStep[FLAP_STEP_COUNT] = {};
-int32_t FlapParsed = 0;
-double FlapHandlePrev = 0.0;
-double FlapHandleTarget = 0.0;
+static int32_t FlapParsed = 0;
+static double FlapHandlePrev = 0.0;
+static double FlapHandleTarget = 0.0;
 
 static SimVar SchemeHandle = Var(kTokenFlapHandle);
 static SimVar SchemeAirspeed = Var(kTokenIndicatedAirspeed);

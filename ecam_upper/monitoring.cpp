@@ -61,23 +61,23 @@ constexpr int32_t kMemoParkingBrake = 4;
 enum Priority : int32_t { kMemo = 0, kAdvisory = 1, kCaution = 2, kWarning = 3 };
 
 // Posted flags: 1 while the rule's text is believed to be listed.
-int32_t ConfigPosted = 0;
-int32_t HighAirspeedPosted = 0;
-int32_t ParkingBrakePosted = 0;
-int32_t SpeedBrakePosted = 0;
-int32_t SpoilersArmedPosted = 0;
-int32_t UnsufficientFuelPosted = 0;
-int32_t LowFuelPosted = 0;
-int32_t EngineOffPosted[4] = {};
-int32_t HighGroundSpeedPosted = 0;
-int32_t MaxTiresSpeedPosted = 0;
-int32_t StallWarningPosted = 0;
-int32_t StallPosted = 0;
-int32_t OverspeedPosted = 0;
-int32_t GearDownLockedPosted = 0;
-int32_t GearDownPosted = 0;
-int32_t SeatBeltPosted = 0;
-int32_t NoSmokingPosted = 0;
+static int32_t ConfigPosted = 0;
+static int32_t HighAirspeedPosted = 0;
+static int32_t ParkingBrakePosted = 0;
+static int32_t SpeedBrakePosted = 0;
+static int32_t SpoilersArmedPosted = 0;
+static int32_t UnsufficientFuelPosted = 0;
+static int32_t LowFuelPosted = 0;
+static int32_t EngineOffPosted[4] = {};
+static int32_t HighGroundSpeedPosted = 0;
+static int32_t MaxTiresSpeedPosted = 0;
+static int32_t StallWarningPosted = 0;
+static int32_t StallPosted = 0;
+static int32_t OverspeedPosted = 0;
+static int32_t GearDownLockedPosted = 0;
+static int32_t GearDownPosted = 0;
+static int32_t SeatBeltPosted = 0;
+static int32_t NoSmokingPosted = 0;
 
 // What one evaluation reads, looked up at its start.
 struct AircraftState {
