@@ -16,6 +16,9 @@ extern GaugeHeader XpndrGauge;
 extern GaugeHeader ClockGauge;
 extern GaugeHeader DdrmiGauge;
 extern GaugeHeader LightsSwitchesGauge;
+extern GaugeHeader EwdGauge;
+extern GaugeHeader SignsGauge;
+extern GaugeHeader WarningsGauge;
 extern GaugeHeader StbyAttitudeGauge;
 
 static void ModuleInit() {}
@@ -41,6 +44,9 @@ VARN_EXPORT LinkageRecord Linkage = {
             &ClockGauge,
             &DdrmiGauge,
             &LightsSwitchesGauge,
+            &EwdGauge,
+            &SignsGauge,
+            &WarningsGauge,
             &StbyAttitudeGauge,
             nullptr,
         },

@@ -10,7 +10,40 @@
 
 namespace {
 constexpr size_t kMaxTextsShown = 6;
+// Two pictures taking turns this often: a flashing lamp.
+constexpr int kFlashingChanges = 4;
+// Needles that moved less than this are not told.
+constexpr double kSmallestMove = 0.5;
+
+// The display colours by name; others as #RRGGBB.
+std::string ColourName(uint32_t colour_ref) {
+  switch (colour_ref) {
+    case 0x40FF40: return "green";
+    case 0xFFFF00: return "cyan";
+    case 0x3287FF: return "amber";
+    case 0x1E1EFF: return "red";
+    case 0x00FFFF: return "yellow";
+    case 0xFFFFFF: return "white";
+    case 0xD17812: return "blue";
+    default: break;
+  }
+  char text[8];
+  std::snprintf(text, sizeof text, "#%02X%02X%02X", colour_ref & 0xFF, (colour_ref >> 8) & 0xFF,
+                (colour_ref >> 16) & 0xFF);
+  return text;
 }
+
+std::string ColourList(const std::vector<uint32_t>& colours) {
+  std::string list;
+  for (size_t c = 0; c < colours.size(); ++c) list += (c ? ", then " : " (") + ColourName(colours[c]);
+  return list + ")";
+}
+
+void Widen(double& lowest, double& highest, double value, bool first) {
+  lowest = first ? value : std::min(lowest, value);
+  highest = first ? value : std::max(highest, value);
+}
+}  // namespace
 
 void Account::BeginPhase(Host& host, const std::string& name) {
   if (open_) EndPhase(host);
@@ -20,52 +53,59 @@ void Account::BeginPhase(Host& host, const std::string& name) {
   start_events_ = host.events.size();
   start_sounds_ = host.sounds.size();
   windows_.clear();
-  moving_.clear();
+  pictures_.clear();
+  ranges_.clear();
 }
 
-namespace {
-template <typename Moving>
-void ObserveMoving(Moving& m, const ElementView& view) {
-  if (view.element->kind == ElementKind::Icon) {
-    m.pictures.insert(view.picture);
-    return;
+void Account::ObserveWindow(Window& w, const ElementView& view) {
+  const auto* s = reinterpret_cast<const StringElement*>(view.element);
+  const bool hidden = (view.element->flags & DRAW_HIDDEN) != 0;
+  if (w.seen && hidden && !w.last_hidden) w.flashed = w.flashed || !w.texts.empty();
+  w.seen = true;
+  w.last_hidden = hidden;
+  if (hidden || s->text == nullptr) return;
+  const std::string text(s->text);
+  if (text.find_first_not_of(' ') == std::string::npos) return;
+  auto it = std::find(w.texts.begin(), w.texts.end(), text);
+  if (it == w.texts.end()) {
+    w.texts.push_back(text);
+    w.colours.emplace_back();
+    it = w.texts.end() - 1;
   }
-  const bool sprite = view.element->kind == ElementKind::Sprite;
-  const double value = sprite ? view.value_y : view.value;
-  if (!std::isfinite(value) || (sprite && !std::isfinite(view.value_r))) return;
-  m.needle = true;
-  m.lowest = m.seen ? std::min(m.lowest, value) : value;
-  m.highest = m.seen ? std::max(m.highest, value) : value;
-  if (sprite) {
-    m.lowest_turn = m.seen ? std::min(m.lowest_turn, view.value_r) : view.value_r;
-    m.highest_turn = m.seen ? std::max(m.highest_turn, view.value_r) : view.value_r;
-  }
-  m.seen = true;
+  std::vector<uint32_t>& colours = w.colours[static_cast<size_t>(it - w.texts.begin())];
+  if (std::find(colours.begin(), colours.end(), s->colour) == colours.end()) colours.push_back(s->colour);
 }
-}  // namespace
 
 void Account::Observe(Host& host) {
   if (!open_) return;
   auto& placements = host.placements();
   for (size_t i = 0; i < placements.size(); ++i) {
     for (const ElementView& view : placements[i]->views) {
-      if (view.element->kind == ElementKind::Needle || view.element->kind == ElementKind::Icon ||
-          view.element->kind == ElementKind::Sprite) {
-        ObserveMoving(moving_[{i, view.order}], view);
-        continue;
+      const std::pair<size_t, int> key{i, view.order};
+      switch (view.element->kind) {
+        case ElementKind::StringElement: ObserveWindow(windows_[key], view); break;
+        case ElementKind::Icon: {
+          Pictures& p = pictures_[key];
+          if (p.started && view.picture != p.last) ++p.changes;
+          if (std::find(p.seen.begin(), p.seen.end(), view.picture) == p.seen.end()) p.seen.push_back(view.picture);
+          p.started = true;
+          p.last = view.picture;
+          break;
+        }
+        case ElementKind::Needle:
+        case ElementKind::Sprite: {
+          const bool sprite = view.element->kind == ElementKind::Sprite;
+          const double value = sprite ? view.value_y : view.value;
+          if (!std::isfinite(value) || (sprite && !std::isfinite(view.value_r))) break;
+          Range& r = ranges_[key];
+          Widen(r.lowest, r.highest, value, !r.seen);
+          if (sprite) Widen(r.lowest_turn, r.highest_turn, view.value_r, !r.seen);
+          r.sprite = sprite;
+          r.seen = true;
+          break;
+        }
+        default: break;
       }
-      if (view.element->kind != ElementKind::StringElement) continue;
-      const auto* s = reinterpret_cast<const StringElement*>(view.element);
-      Window& w = windows_[{i, view.order}];
-      const bool hidden = (view.element->flags & DRAW_HIDDEN) != 0;
-      if (w.seen && hidden && !w.last_hidden) w.flashed = w.flashed || !w.texts.empty();
-      w.seen = true;
-      w.last_hidden = hidden;
-      if (hidden || s->text == nullptr) continue;
-      std::string text(s->text);
-      const bool blank = text.find_first_not_of(' ') == std::string::npos;
-      if (blank) continue;
-      if (std::find(w.texts.begin(), w.texts.end(), text) == w.texts.end()) w.texts.push_back(text);
     }
   }
 }
@@ -82,39 +122,43 @@ void Account::EndPhase(Host& host) {
   out_ << aircraft;
   auto& placements = host.placements();
   for (size_t i = 0; i < placements.size(); ++i) {
+    const std::string& name = placements[i]->name;
     std::string line;
     for (const auto& [key, w] : windows_) {
       if (key.first != i || w.texts.empty()) continue;
       if (!line.empty()) line += "; ";
       for (size_t t = 0; t < w.texts.size() && t < kMaxTextsShown; ++t) {
         line += (t ? ", \"" : "\"") + w.texts[t] + "\"";
+        if (w.colours[t].size() > 1) line += ColourList(w.colours[t]);
       }
       if (w.texts.size() > kMaxTextsShown) line += " ...";
       if (w.flashed) line += " (flashing)";
     }
-    if (!line.empty()) out_ << "  " << placements[i]->name << ": " << line << "\n";
-    // What moved: needles by the range they swept, icons by the pictures
-    // they showed (both by drawing order).
+    if (!line.empty()) out_ << "  " << name << ": " << line << "\n";
+
     std::string moved;
-    for (const auto& [key, m] : moving_) {
+    for (const auto& [key, r] : ranges_) {
       if (key.first != i) continue;
       char item[96] = "";
-      const bool sprite = placements[i]->views.at(static_cast<size_t>(key.second)).element->kind ==
-                          ElementKind::Sprite;
-      if (sprite && (m.highest - m.lowest >= 0.5 || m.highest_turn - m.lowest_turn >= 0.5)) {
-        std::snprintf(item, sizeof item, "sprite %d shift %.0f to %.0f, turn %.0f to %.0f", key.second, m.lowest,
-                      m.highest, m.lowest_turn, m.highest_turn);
-      } else if (!sprite && m.needle && m.highest - m.lowest >= 0.5) {
-        std::snprintf(item, sizeof item, "needle %d %.0f to %.0f", key.second, m.lowest, m.highest);
-      } else if (m.pictures.size() > 1) {
-        std::string pictures;
-        for (int p : m.pictures) pictures += (pictures.empty() ? "" : "/") + std::to_string(p);
-        std::snprintf(item, sizeof item, "icon %d pictures %s", key.second, pictures.c_str());
+      if (r.sprite && (r.highest - r.lowest >= kSmallestMove || r.highest_turn - r.lowest_turn >= kSmallestMove)) {
+        std::snprintf(item, sizeof item, "sprite %d shift %.0f to %.0f, turn %.0f to %.0f", key.second, r.lowest,
+                      r.highest, r.lowest_turn, r.highest_turn);
+      } else if (!r.sprite && r.highest - r.lowest >= kSmallestMove) {
+        std::snprintf(item, sizeof item, "needle %d %.0f to %.0f", key.second, r.lowest, r.highest);
       }
-      if (item[0] == '\0') continue;
-      moved += (moved.empty() ? "" : "; ") + std::string(item);
+      if (item[0] != '\0') moved += (moved.empty() ? "" : "; ") + std::string(item);
     }
-    if (!moved.empty()) out_ << "  " << placements[i]->name << " moved: " << moved << "\n";
+    if (!moved.empty()) out_ << "  " << name << " moved: " << moved << "\n";
+
+    std::string icons;
+    for (const auto& [key, p] : pictures_) {
+      if (key.first != i || p.changes == 0) continue;
+      icons += icons.empty() ? "" : "; ";
+      icons += "element " + std::to_string(key.second) + " showed pictures";
+      for (size_t n = 0; n < p.seen.size(); ++n) icons += (n ? ", " : " ") + std::to_string(p.seen[n]);
+      if (p.changes >= kFlashingChanges && p.seen.size() == 2) icons += " (flashing)";
+    }
+    if (!icons.empty()) out_ << "  " << name << " pictures: " << icons << "\n";
   }
   std::map<uint32_t, int> events;
   for (size_t e = start_events_; e < host.events.size(); ++e) ++events[host.events[e].id];

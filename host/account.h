@@ -1,8 +1,11 @@
-// The readable account of a run: for each phase, what the crew saw in the
-// text windows (and which of them flashed), the events the panel sent, the
-// sounds it played and the display link blocks at the phase's end.
+// The readable account of a run: for each phase, the aircraft's state, what
+// the crew saw in the text windows (which of them flashed, and the colours of
+// a text that changed colour), the range the needles and the attitude ball
+// swept, the pictures of the lamps and indicators that changed, the events
+// the panel sent, the sounds it played and the display link blocks.
 #pragma once
 
+#include <cstdint>
 #include <iosfwd>
 #include <map>
 #include <set>
@@ -11,6 +14,7 @@
 #include <vector>
 
 class Host;
+struct ElementView;
 
 class Account {
  public:
@@ -22,25 +26,35 @@ class Account {
 
  private:
   struct Window {
-    std::vector<std::string> texts;  // in the order first seen
+    std::vector<std::string> texts;              // in the order first seen
+    std::vector<std::vector<uint32_t>> colours;  // per text, in the order first seen
     bool flashed = false;
     bool last_hidden = false;
     bool seen = false;
   };
+  struct Pictures {
+    std::vector<int> seen;  // in the order first seen
+    int last = 0;
+    int changes = 0;
+    bool started = false;
+  };
+  // A needle's value, or the sprite's vertical shift and rotation.
+  struct Range {
+    bool seen = false;
+    bool sprite = false;
+    double lowest = 0, highest = 0;
+    double lowest_turn = 0, highest_turn = 0;
+  };
+  void ObserveWindow(Window& w, const ElementView& view);
+
   std::ostream& out_;
   std::string phase_;
   bool open_ = false;
   int start_cycle_ = 0;
   size_t start_events_ = 0;
   size_t start_sounds_ = 0;
-  std::map<std::pair<size_t, int>, Window> windows_;  // (placement, order)
-  // Needles and pictures: the range of values and the pictures seen.
-  struct Moving {
-    bool needle = false;  // or the sprite's vertical shift
-    double lowest = 0.0, highest = 0.0;
-    double lowest_turn = 0.0, highest_turn = 0.0;  // the sprite's rotation
-    std::set<int> pictures;
-    bool seen = false;
-  };
-  std::map<std::pair<size_t, int>, Moving> moving_;  // (placement, order)
+  // All by (placement, drawing order).
+  std::map<std::pair<size_t, int>, Window> windows_;
+  std::map<std::pair<size_t, int>, Pictures> pictures_;
+  std::map<std::pair<size_t, int>, Range> ranges_;
 };

@@ -3,8 +3,19 @@
 // The flight varn-panel flies when no script is given: cold and dark, engine
 // start, taxi, take-off, climb through 18000 ft, cruise, descent, landing and
 // taxi in. 18 update cycles are one second.
+//
+// Variables of systems this panel does not model yet are pinned with `set`:
+// gear legs (332-334), parking brake (323), N1 (624/643/662/681), throttle
+// levers (558/568), autobrake (743), ground spoilers armed (324) and the
+// landing lights (14).
 const char* const kDefaultFlight = R"(# VARN default flight
 phase "Cold and dark"
+# Gear down and locked, parking brake set, autobrake off, engines stopped.
+set 332 16383
+set 333 16383
+set 334 16383
+set 323 32767
+set 743 1
 # Avionics on; the tower, 118.70, into the COM standby: 28 fine steps.
 click Radio 195 85
 hold Radio 175 55 81
@@ -31,7 +42,14 @@ click Radio 50 40
 click Radio 175 42
 click Radio 175 42
 hold Radio 175 55 51
-update 129
+set 624 21
+update 39
+set 643 21
+update 30
+set 662 21
+update 30
+set 681 21
+update 30
 
 phase "Taxi"
 # Navigation display from ENG to ARC, range 320 to 40 NM; flight director on.
@@ -41,6 +59,7 @@ click FCU 90 50
 click FCU 90 50
 click FCU 90 50
 click FD 10 8
+set 323 0
 model ias 15
 update 360
 model ias 0
@@ -53,6 +72,24 @@ click "Lights switches" 70 20
 update 90
 
 phase "Take-off"
+# A first roll with the flaps still up: CONFIG, and the take-off checklist
+# shows what is not done. The crew rejects it.
+set 558 1
+set 568 1
+model ias 160
+update 360
+set 558 0
+set 568 0
+model ias 0
+update 540
+# Configured: autobrake RTO, flaps 1+F, landing lights and signs on.
+set 743 0
+event 65597
+click Signs 20 12
+click Signs 70 12
+update 90
+set 558 1
+set 568 1
 model ias 160
 # The chronometer from brake release.
 click Clock 8 8
@@ -61,6 +98,8 @@ model vs 2500
 update 360
 
 phase "Climb through 18000 ft"
+set 558 0.8
+set 568 0.8
 model ias 290
 model vs 3000
 # Autopilot and autothrottle in; 20000 ft selected in 1000 ft steps, 290 kt
@@ -74,7 +113,15 @@ click Autopilot2 33 55
 click Autopilot2 87 55
 click FCU 120 50
 model heading 280
-update 3241
+update 121
+# The scheme takes 1+F back to 1 above 210 kt; the crew then retracts.
+event 65595
+# The gear stays down beyond 250 kt for a while: GEAR DOWN.
+update 420
+set 332 0
+set 333 0
+set 334 0
+update 2700
 # Through 10000 ft: landing lights off, chronometer stopped; IDENT when asked.
 click "Landing Light" 30 20
 click Clock 8 8
@@ -123,6 +170,8 @@ click "Landing Light" 30 20
 update 3800
 
 phase "Landing"
+set 558 0
+set 568 0
 model ias 140
 model vs -700
 # Approach and localiser; the ND to ROSE LS and the LS key.
@@ -132,7 +181,23 @@ click FCU 20 50
 click FCU 20 50
 click FCU 20 50
 click FD 40 8
-update 4700
+set 332 16383
+set 333 16383
+set 334 16383
+set 743 3
+update 360
+event 65758
+update 180
+event 65758
+update 90
+event 65758
+update 90
+event 65758
+update 2900
+# Below 1000 ft with the gear down: the landing checklist; the crew arms the
+# ground spoilers.
+set 324 1
+update 1080
 # On the ground: autothrottle off ("A/THR OFF"), vertical speed levelled.
 click Autopilot2 185 85
 click Autopilot2 344 50
@@ -147,8 +212,13 @@ click "Lights switches" 70 20
 click XPNDR 15 70
 click Radio 15 55
 click Radio 100 15
+event 65595
+set 324 0
 model ias 12
 update 540
 model ias 0
+set 323 32767
+click Signs 20 12
+click Signs 70 12
 update 90
 )";

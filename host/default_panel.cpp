@@ -42,4 +42,13 @@ position=1
 visible=1
 gauge00=VARN!Lights switches, 20, 20, 150, 41
 gauge01=VARN!Landing Light, 200, 20, 68, 29
+gauge01=VARN!Warnings, 130, 20, 31, 65
+gauge02=VARN!Signs, 180, 20, 106, 28
+
+[Window01]
+size_mm=225,192
+position=0
+visible=1
+ident=MAIN_PANEL_DISPLAYS
+gauge00=VARN!E/WD, 0, 0, 215, 192
 )";

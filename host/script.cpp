@@ -29,6 +29,7 @@ const Verb kVerbs[] = {
     {"hold", 4, 4, "hold GAUGE X Y N"},
     {"service", 2, 2, "service GAUGE CODE"},
     {"model", 2, 2, "model KEY VALUE"},
+    {"event", 1, 2, "event ID [VALUE]"},
     {"sound-fail", 1, 1, "sound-fail N"},
     {"phase", 1, 1, "phase \"NAME\""},
     {"link", 3, 3, "link BLOCK FIELD VALUE"},
@@ -148,6 +149,9 @@ void Validate(const ScriptCommand& c, const std::string& file) {
     WholeNumber(w[0], 0, 1000000, c, file, "a number of plays");
   } else if (c.verb == "link") {
     LinkTarget(c, file);
+  } else if (c.verb == "event") {
+    WholeNumber(w[0], 0, 0xFFFFFFFFll, c, file, "an event id");
+    if (w.size() > 1) WholeNumber(w[1], 0, 0xFFFFFFFFll, c, file, "an event value");
   }
 }
 }  // namespace
@@ -215,6 +219,13 @@ void RunScript(Host& host, const Script& script, std::ostream& dumps, Account* a
       host.Service(w[0], static_cast<int32_t>(WholeNumber(w[1], INT32_MIN, INT32_MAX, c, file, "code")));
     } else if (c.verb == "model") {
       SetAircraftTarget(host.sim().aircraft, w[0], Decimal(w[1], c, file));
+    } else if (c.verb == "event") {
+      // The crew's own controls of the simulator: carried out, not logged as
+      // sent by the panel.
+      const auto id = static_cast<uint32_t>(WholeNumber(w[0], 0, 0xFFFFFFFFll, c, file, "id"));
+      const auto value =
+          w.size() > 1 ? static_cast<uint32_t>(WholeNumber(w[1], 0, 0xFFFFFFFFll, c, file, "value")) : 0u;
+      ApplyEvent(host.sim(), id, value);
     } else if (c.verb == "sound-fail") {
       host.sound().FailNextPlays(static_cast<int>(WholeNumber(w[0], 0, 1000000, c, file, "n")));
     } else if (c.verb == "phase") {

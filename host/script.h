@@ -8,6 +8,10 @@
 //   hold GAUGE X Y N     press there and hold for N update cycles
 //   service GAUGE CODE   send a service code to every placement of GAUGE
 //   model KEY VALUE      fly the aircraft model (ias, vs, heading, elevation, altitude)
+//   model KEY VALUE      fly the aircraft model (ias, vs, elevation, altitude,
+//                        flap-detents)
+//   event ID [VALUE]     carry out a host event as the simulator's own controls
+//                        would (not logged as sent by the panel)
 //   sound-fail N         the next N plays of the sound library fail
 //   phase "NAME"         begin a phase of the readable account
 //   link BLOCK FIELD VALUE  write one field of a display link block as the

@@ -73,6 +73,7 @@ const Target kTargets[] = {
     {"elevation", &Aircraft::ground_elevation_ft},
     {"altitude", &Aircraft::altitude_ft},
     {"heading", &Aircraft::target_heading_deg},
+    {"flap-detents", &Aircraft::flap_detents},
 };
 
 double Approach(double value, double target, double up, double down) {
@@ -146,6 +147,7 @@ const std::vector<ModelSystem>& ModelSystems() {
       {"flight", InitFlight, AdvanceFlight},
       InstrumentsModel(),
       AutopilotModel(),
+      MonitoringModel(),
   };
   return systems;
 }
@@ -164,7 +166,7 @@ void Sim::Advance(double seconds) {
 const std::vector<EventRow>& EventTable() {
   static const std::vector<EventRow> table = [] {
     std::vector<EventRow> all;
-    for (auto area : {FcuEvents, InstrumentsEvents}) {
+    for (auto area : {FcuEvents, InstrumentsEvents, MonitoringEvents}) {
       std::vector<EventRow> rows = area();
       all.insert(all.end(), rows.begin(), rows.end());
     }

@@ -21,6 +21,8 @@ constexpr uint32_t kAltitudeMetres = 73;
 constexpr uint32_t kIndicatedAltitude = 74;
 constexpr uint32_t kBaroHpa = 75;
 constexpr uint32_t kBaroInHg = 76;
+constexpr uint32_t kFlapHandle = 328;
+constexpr uint32_t kFlapPosition = 329;
 constexpr uint32_t kHeightAboveGround = 614;
 constexpr uint32_t kGroundSpeed = 832;
 // The autopilot's modes and targets.
@@ -96,6 +98,7 @@ const EventRow* FindEvent(uint32_t id);
 // The areas' event tables (host/events_*.cpp).
 std::vector<EventRow> FcuEvents();
 std::vector<EventRow> InstrumentsEvents();
+std::vector<EventRow> MonitoringEvents();
 
 // The aircraft model: the script flies it with targets; it advances every
 // update cycle and writes the variables it owns.
@@ -109,6 +112,7 @@ struct Aircraft {
   double target_heading_deg = 265.0;  // the heading itself is variable 81
   double north_nm = 0.0;              // position from the departure threshold
   double east_nm = 0.0;
+  double flap_detents = 6.0;       // the flap handle's detents, 0 to fully out
 };
 
 // Model settings a script may change ("model ias 150").
@@ -143,6 +147,8 @@ ModelSystem InstrumentsModel();
 // simulation rate (336); a rate that is not a positive number stops time.
 double SimulatedSeconds(const VariableStore& vars, double seconds);
 ModelSystem AutopilotModel();
+// The areas' systems (host/model_*.cpp).
+ModelSystem MonitoringModel();
 
 // Carries out a numbered event on the simulation.
 void ApplyEvent(Sim& sim, uint32_t id, uint32_t value);

@@ -8,6 +8,8 @@
 #include <memory>
 #include <sstream>
 
+#include <unistd.h>
+
 #include "host/dump.h"
 #include "host/errors.h"
 #include "host/panel.h"
@@ -214,6 +216,7 @@ struct PanelRun {
 
 PanelRun RunPanel(const std::string& args) {
   // One file per process: tests run in parallel, and other builds' tests too.
+  // One file per test process: ctest runs the tests side by side.
   const std::string err_file = testing::TempDir() + "varn_err_" + std::to_string(getpid()) + ".txt";
   const std::string command = std::string(VARN_PANEL_PATH) + " " + args + " 2>" + err_file;
   PanelRun r{};

@@ -36,7 +36,7 @@ TEST(DefaultFlight, TunesSquawksTimesAndSwitchesTheLights) {
   EXPECT_NE(taxi.find("\"118.700\""), std::string::npos) << "the tower active after the swap";
   EXPECT_NE(taxi.find("LANDING_LIGHTS_TOGGLE x1"), std::string::npos);
   EXPECT_NE(f.Phase("Take-off").find("Clock moved: needle 2 0 to 59"), std::string::npos) << "chronometer running";
-  EXPECT_NE(f.Phase("Climb through 18000 ft").find("XPNDR moved: icon 3 pictures 0/1"), std::string::npos)
+  EXPECT_NE(f.Phase("Climb through 18000 ft").find("XPNDR pictures: element 3 showed pictures 0, 1"), std::string::npos)
       << "IDENT lamp";
   const std::string cruise = f.Phase("Cruise");
   EXPECT_NE(cruise.find("NAV2_ACTIVE_SET x1"), std::string::npos);

@@ -1,0 +1,66 @@
+// What the concerns of the engine and warning display ("E/WD") share: the
+// element callbacks the element tree names, the configuration-step tables
+// and the steps the monitoring evaluation calls.
+#pragma once
+
+#include <cstdint>
+
+#include "frame/gauge_model.h"
+
+constexpr int FLAP_STEP_COUNT = 6;
+
+// Flap position (329) at which configuration step j begins, and the handle
+// position (328) of step j; built once from the E/WD parameter text.
+extern double FlapStep[FLAP_STEP_COUNT];
+extern double HandleStep[FLAP_STEP_COUNT];
+
+// Colours of the display (0x00BBGGRR).
+constexpr uint32_t EWD_GREEN = 0x40FF40;  // 64,255,64
+constexpr uint32_t EWD_AMBER = 0x3287FF;  // 255,135,50
+constexpr uint32_t EWD_RED = 0x1E1EFF;    // 255,30,30
+constexpr uint32_t EWD_WHITE = 0xFFFFFF;
+constexpr uint32_t EWD_CYAN = 0xFFFF00;   // 0,255,255
+constexpr uint32_t EWD_BLUE = 0xD17812;   // 18,120,209
+constexpr uint32_t EWD_YELLOW = 0x00FFFF;
+
+// The fuel on board in kilograms: three tanks in US gallons.
+double FuelOnBoardKg(double tank1, double tank2, double tank3);
+
+// ---- engine indications (ewd_engines.cpp) ----
+double EngineSpeedReadout(ElementHeader* element);  // N1 and N2
+double EgtReadout(ElementHeader* element);
+double FuelFlowReadout(ElementHeader* element);
+double FuelOnBoardReadout(ElementHeader* element);
+double ThrustLeverMarker(ElementHeader* element);
+double ReverserFlag(ElementHeader* element);
+double ActualConfiguration(ElementHeader* element);
+double SelectedConfiguration(ElementHeader* element);
+double PercentageReadout(ElementHeader* element);
+double ThrustModeReadout(ElementHeader* element);
+
+// ---- message and memo lines (ewd_lines.cpp) ----
+double MessageLine0(ElementHeader* element);
+double MessageLine1(ElementHeader* element);
+double MessageLine2(ElementHeader* element);
+double MessageLine3(ElementHeader* element);
+double MessageLine4(ElementHeader* element);
+double MemoLine0(ElementHeader* element);
+double MemoLine1(ElementHeader* element);
+double MemoLine2(ElementHeader* element);
+double MemoLine3(ElementHeader* element);
+double MemoLine4(ElementHeader* element);
+
+// ---- checklists and power-up (checklists.cpp) ----
+void PowerUpInstall();
+void PowerUpTick();
+// Shows the power-up screen or the checklist on left line n; false when the
+// line falls back to the message list.
+bool ChecklistLineContent(StringElement* line, int n);
+void FlightPhaseSteps();
+
+// ---- parameters and flap configuration (flap_config.cpp) ----
+void ReadFlapParameters(const char* parameters);
+void SteppedFlapScheme();
+
+// ---- the monitoring evaluation (monitoring.cpp) ----
+void EwdCallback(GaugeHeader* gauge, int32_t service, uintptr_t extra);

@@ -1,0 +1,414 @@
+// The monitoring evaluation: the take-off detection, each rule's condition
+// edge with its light, the flight-phase steps and the checklists, read from
+// what the E/WD and the master lights show.
+#include <algorithm>
+#include <functional>
+
+#include "ewd_bed.h"
+
+namespace {
+using namespace ewd;
+
+constexpr double kFlapStep1 = 3271.800048828125;
+constexpr double kFlapStep2 = 6548.60009765625;
+constexpr double kFlapStep4 = 13102.2001953125;
+
+struct Pin {
+  uint32_t token;
+  double value;
+};
+
+struct RuleCase {
+  const char* name;
+  bool in_flight;
+  std::vector<Pin> pins;
+  std::vector<std::string> listed;   // the left lines, top down
+  int warn;
+  int caution;
+};
+
+// Each case on a fresh module, past the power-up screen, looked at on the
+// first update after its condition was set.
+void Check(const RuleCase& c) {
+  EwdBed bed;
+  if (c.in_flight) bed.InFlight();
+  bed.PowerUp();
+  ASSERT_EQ(bed.Listed(), std::vector<std::string>{}) << c.name << ": a quiet start";
+  for (const Pin& p : c.pins) bed.Set(p.token, p.value);
+  bed.Update();
+  EXPECT_EQ(bed.Listed(), c.listed) << c.name;
+  EXPECT_EQ(bed.Warn(), c.warn) << c.name;
+  EXPECT_EQ(bed.Caution(), c.caution) << c.name;
+}
+
+TEST(MonitoringRules, EachConditionHasItsEdge) {
+  const RuleCase cases[] = {
+      // The stall (a warning) shows the list in place of the take-off checklist.
+      {"CONFIG: flaps at step 2 in a roll", false,
+       {{832, 31}, {568, 0.95}, {329, kFlapStep2}, {67, 1}}, {"STALL", "CONFIG"}, 1, 1},
+      {"CONFIG: flaps for take-off, trim 0.02", false,
+       {{832, 31}, {568, 0.95}, {329, 8000}, {783, 0.02}, {67, 1}}, {"STALL"}, 1, 0},
+      {"CONFIG: trim -0.04", false,
+       {{832, 31}, {568, 0.95}, {329, 8000}, {783, -0.04}, {67, 1}}, {"STALL", "CONFIG"}, 1, 1},
+      {"CONFIG: flaps at step 4", false,
+       {{832, 31}, {558, 0.95}, {329, kFlapStep4}, {67, 1}}, {"STALL", "CONFIG"}, 1, 1},
+      {"CONFIG: flap limit 230 kt exceeded", true, {{329, kFlapStep1 + 0.01}, {61, 231}}, {"CONFIG"}, 0, 1},
+      {"CONFIG: flap limit 230 kt met", true, {{329, kFlapStep1 + 0.01}, {61, 230}}, {}, 0, 0},
+      {"CONFIG: full flaps above 177 kt", true, {{329, 16384}, {61, 178}}, {"CONFIG"}, 0, 1},
+      {"HIGH AIRSPEED below 10000 ft", true, {{61, 251}, {74, 9999}}, {"HIGH AIRSPEED"}, 0, 0},
+      {"HIGH AIRSPEED at 10000 ft", true, {{61, 251}, {74, 10000}}, {}, 0, 0},
+      {"fuel 2999 kg", false, {{303, 986.52}, {304, 0}, {305, 0}}, {"UNSUFFICENT FUEL"}, 0, 1},
+      {"fuel 3000 kg", false, {{303, 986.85}, {304, 0}, {305, 0}}, {}, 0, 0},
+      {"fuel 999 kg", false, {{303, 328.62}, {304, 0}, {305, 0}}, {"LOW FUEL"}, 1, 0},
+      {"engine off on the ground", false, {{624, 9.9}}, {"ENGINE 1 OFF"}, 0, 0},
+      {"engine off in flight", true, {{681, 9.9}}, {"ENGINE 4 OFF"}, 1, 0},
+      {"engine at 10 %", true, {{681, 10.0}}, {}, 0, 0},
+      {"50 m/s on the ground", false, {{832, 50}}, {"HIGH GROUND SPEED"}, 0, 0},
+      {"15.43 m/s on the ground", false, {{832, 15.43}}, {}, 0, 0},
+      {"100.32 m/s on the ground", false, {{832, 100.32}}, {}, 0, 0},
+      {"100.33 m/s on the ground", false, {{832, 100.33}}, {"MAX TIRES SPEED"}, 1, 0},
+      {"100.33 m/s in flight", true, {{832, 100.33}}, {}, 0, 0},
+      {"stall margin below the threshold", true, {{349, 24999.99}}, {"STALL WARNING"}, 0, 1},
+      {"stall margin at the threshold", true, {{349, 25000}}, {}, 0, 0},
+      {"stall", true, {{67, 1}}, {"STALL"}, 1, 0},
+      {"overspeed", true, {{68, 1}}, {"OVERSPEED"}, 1, 0},
+      {"gear locked", false, {{332, 16383}, {333, 16383}, {334, 16383}}, {"GEAR DOWN LOCKED"}, 0, 0},
+      {"gear not quite locked", false, {{332, 16383}, {333, 16383}, {334, 16382}}, {}, 0, 0},
+      {"gear down above 250 kt", true, {{332, 16383}, {333, 16383}, {334, 16383}, {61, 250.5}, {74, 12000}},
+       {"GEAR DOWN"}, 1, 0},
+      {"one leg out above 250 kt", true, {{333, 1}, {61, 251}, {74, 12000}}, {"GEAR DOWN"}, 1, 0},
+      {"gear down at 250 kt", true, {{332, 16383}, {333, 16383}, {334, 16383}, {61, 250}},
+       {"GEAR DOWN LOCKED"}, 0, 0},
+      {"spoilers armed", false, {{324, 1}}, {"SPOILERS ARMED"}, 0, 0},
+      {"priorities order the list", true, {{68, 1}, {349, 100}, {324, 1}, {61, 260}, {74, 5000}},
+       {"OVERSPEED", "STALL WARNING", "HIGH AIRSPEED", "SPOILERS ARMED"}, 1, 1},
+  };
+  for (const RuleCase& c : cases) Check(c);
+}
+
+TEST(MonitoringRules, TakeoffRollNeedsSixtyKnotsOnTheGroundAndALeverUp) {
+  struct Case {
+    double ground_speed, lever1, lever2, on_ground;
+    bool roll;
+  } cases[] = {
+      {31.0, 0.5, 0.95, 1, true}, {30.86, 0.5, 0.95, 1, false}, {31.0, 0.9, 0.9, 1, false},
+      {31.0, 0.91, 0.0, 1, true}, {31.0, 0.95, 0.95, 0, false},
+  };
+  for (const Case& c : cases) {
+    EwdBed bed;
+    bed.Set(60, c.on_ground);
+    bed.Set(349, 65535);
+    bed.Set(614, c.on_ground != 0 ? 0.0 : 5.0);
+    bed.PowerUp();
+    bed.Set(832, c.ground_speed);
+    bed.Set(558, c.lever1);
+    bed.Set(568, c.lever2);
+    bed.Update();
+    EXPECT_EQ(bed.Text("E/WD", kThrustMode) == "TOGA", c.roll) << c.ground_speed << " " << c.lever1;
+    EXPECT_EQ(bed.Text("E/WD", MessageLine(0)) == "TO CHECKLIST", c.roll) << c.ground_speed;
+  }
+}
+
+TEST(MonitoringRules, MemosFollowTheirConditions) {
+  EwdBed bed;
+  bed.PowerUp();
+  bed.Set(323, 32766);
+  bed.Set(327, 10);
+  bed.Update();
+  EXPECT_EQ(bed.Memo(4), "");
+  EXPECT_EQ(bed.Memo(3), "");
+  bed.Set(323, 32767);
+  bed.Set(327, 10.5);
+  bed.Update();
+  EXPECT_EQ(bed.Memo(4), "PRK BRK");
+  EXPECT_EQ(bed.Memo(3), "SPEED BRK");
+  bed.Set(323, 0);
+  bed.Set(327, 0);
+  bed.Update();
+  EXPECT_EQ(bed.Memo(4), "");
+  EXPECT_EQ(bed.Memo(3), "");
+}
+
+// Conditions that start, last and end: the text is posted once, stays while
+// the condition lasts and goes in the evaluation in which it ends.
+TEST(MonitoringRules, TextsStayWhileTheirConditionsLastAndGoWhenTheyEnd) {
+  struct Case {
+    const char* text;
+    std::vector<Pin> on, off;
+  } cases[] = {
+      {"CONFIG", {{329, 16384}, {61, 200}}, {{61, 170}}},
+      {"HIGH AIRSPEED", {{61, 260}, {74, 5000}}, {{74, 10500}}},
+      {"OVERSPEED", {{68, 1}}, {{68, 0}}},
+      {"ENGINE 2 OFF", {{643, 0}}, {{643, 30}}},
+  };
+  for (const Case& c : cases) {
+    EwdBed bed;
+    bed.InFlight();
+    bed.PowerUp();
+    for (const Pin& p : c.on) bed.Set(p.token, p.value);
+    for (int i = 0; i < 5; ++i) {
+      bed.Update();
+      bed.host.Service("E/WD", SVC_INIT);  // extra evaluations
+      EXPECT_EQ(bed.Listed(), std::vector<std::string>{c.text}) << c.text << " update " << i;
+    }
+    for (const Pin& p : c.off) bed.Set(p.token, p.value);
+    bed.Update();
+    EXPECT_EQ(bed.Listed(), std::vector<std::string>{}) << c.text << " after its end";
+  }
+}
+
+TEST(MonitoringRules, LowFuelReplacesUnsufficientFuelAndGivesWayAgain) {
+  EwdBed bed;
+  bed.Set(304, 0);
+  bed.Set(305, 0);
+  bed.Set(303, 986.52);  // 2999 kg
+  bed.PowerUp();
+  EXPECT_EQ(bed.Listed(), std::vector<std::string>{"UNSUFFICENT FUEL"});
+  EXPECT_EQ(bed.LineColour(0), kAmber);
+  bed.Set(303, 328.62);  // 999 kg
+  bed.Update();
+  EXPECT_EQ(bed.Listed(), std::vector<std::string>{"LOW FUEL"});
+  EXPECT_EQ(bed.Caution(), 0);
+  EXPECT_EQ(bed.Warn(), 1);
+  bed.Update(3);
+  EXPECT_EQ(bed.Listed(), std::vector<std::string>{"LOW FUEL"}) << "not posted again below LOW FUEL";
+  bed.Set(303, 500);  // 1520 kg
+  bed.Update();
+  EXPECT_EQ(bed.Listed(), std::vector<std::string>{}) << "LOW FUEL withdrawn first";
+  EXPECT_EQ(bed.Caution(), 1);
+  bed.Update();
+  EXPECT_EQ(bed.Listed(), std::vector<std::string>{"UNSUFFICENT FUEL"});
+}
+
+TEST(MonitoringRules, StallReplacesStallWarningAndTheCautionStays) {
+  EwdBed bed;
+  bed.InFlight();
+  bed.PowerUp();
+  bed.Set(349, 24999);
+  bed.Update();
+  EXPECT_EQ(bed.Listed(), std::vector<std::string>{"STALL WARNING"});
+  EXPECT_EQ(bed.Caution(), 1);
+  bed.Set(67, 1);
+  bed.Update();
+  EXPECT_EQ(bed.Listed(), std::vector<std::string>{"STALL"});
+  EXPECT_EQ(bed.Caution(), 1);
+  EXPECT_EQ(bed.Warn(), 1);
+  bed.Set(67, 0);
+  bed.Update();
+  EXPECT_EQ(bed.Listed(), std::vector<std::string>{});
+  bed.Update();
+  EXPECT_EQ(bed.Listed(), std::vector<std::string>{"STALL WARNING"});
+  bed.Set(349, 30000);
+  bed.Update();
+  EXPECT_EQ(bed.Listed(), std::vector<std::string>{});
+  EXPECT_EQ(bed.Caution(), 0);
+}
+
+TEST(MonitoringRules, GearDownWithdrawsGearDownLockedInEveryEvaluation) {
+  EwdBed bed;
+  bed.InFlight();
+  bed.Set(74, 12000);
+  for (uint32_t leg : {332u, 333u, 334u}) bed.Set(leg, 16383);
+  bed.PowerUp();
+  EXPECT_EQ(bed.Listed(), std::vector<std::string>{"GEAR DOWN LOCKED"});
+  bed.Set(61, 260);
+  for (int i = 0; i < 3; ++i) {
+    bed.Update();
+    bed.host.Service("E/WD", SVC_UPDATE);
+    EXPECT_EQ(bed.Listed(), std::vector<std::string>{"GEAR DOWN"});
+  }
+  bed.Set(61, 240);
+  bed.Update();
+  EXPECT_EQ(bed.Listed(), std::vector<std::string>{"GEAR DOWN LOCKED"});
+}
+
+TEST(MonitoringRules, SignsPostTheirMemosOnTheNextEvaluation) {
+  EwdBed bed;
+  bed.Place("Signs");
+  bed.PowerUp();
+  bed.host.Click("Signs", 20, 12);
+  EXPECT_EQ(bed.Listed(), std::vector<std::string>{});
+  bed.Update();
+  EXPECT_EQ(bed.Listed(), std::vector<std::string>{"SEAT BELT"});
+  EXPECT_EQ(bed.LineColour(0), kGreen);
+  bed.host.Click("Signs", 70, 12);
+  bed.Update();
+  EXPECT_EQ(bed.Listed(), (std::vector<std::string>{"SEAT BELT", "NO SMOKING"}));
+  bed.host.Click("Signs", 20, 12);
+  bed.Update();
+  EXPECT_EQ(bed.Listed(), std::vector<std::string>{"NO SMOKING"});
+}
+
+// Whatever service codes the host sends and however often, the result of an
+// evaluation stays that of the aircraft's state.
+TEST(MonitoringEvaluation, GivesTheSameResultHoweverOftenItRuns) {
+  auto run = [](int extra) {
+    EwdBed bed;
+    bed.InFlight();
+    bed.PowerUp();
+    std::vector<std::string> seen;
+    const std::vector<std::vector<Pin>> steps = {
+        {{61, 150}, {74, 3000}, {324, 1}, {323, 32767}},
+        {{68, 1}, {349, 20000}, {624, 0}},
+        {{61, 260}, {332, 16383}, {333, 16383}, {334, 16383}},
+        {{68, 0}, {61, 150}, {624, 50}, {328, 3276.8}},
+        {{332, 0}, {333, 0}, {334, 0}},
+    };
+    for (const std::vector<Pin>& step : steps) {
+      for (const Pin& p : step) bed.Set(p.token, p.value);
+      for (int i = 0; i < extra; ++i) {
+        for (int32_t code : {int32_t{SVC_UPDATE}, int32_t{SVC_INIT}, int32_t{99}, int32_t{SVC_KILL}}) bed.host.Service("E/WD", code);
+      }
+      bed.Update();
+      std::string line;
+      for (const std::string& text : bed.Lines()) line += text + "|";
+      for (int n = 0; n < 5; ++n) line += bed.Memo(n) + "|";
+      line += std::to_string(bed.Warn()) + std::to_string(bed.Caution());
+      line += "|" + std::to_string(bed.EventCount(65599));
+      seen.push_back(line);
+    }
+    return seen;
+  };
+  const std::vector<std::string> once = run(0);
+  EXPECT_EQ(run(1), once);
+  EXPECT_EQ(run(3), once);
+  EXPECT_EQ(once[1], "ENGINE 1 OFF|OVERSPEED|STALL WARNING|SPOILERS ARMED||||||PRK BRK|11|0");
+  EXPECT_EQ(once[3], "STALL WARNING|SPOILERS ARMED|GEAR DOWN LOCKED|||||||PRK BRK|01|1")
+      << "one 1+F selection at 150 kt, whatever the number of evaluations";
+}
+
+// ---- flight phases and checklists ----
+
+struct PhaseBed : EwdBed {
+  PhaseBed() {
+    Place("Signs");
+    PowerUp();
+  }
+  void TakeoffRoll() {
+    Set(832, 40);
+    Set(558, 1);
+    Set(568, 1);
+    Update();
+  }
+  void Approach() {
+    InFlight();
+    Set(614, 999);
+    Set(65, -500);
+    Set(332, 1);
+    Update();
+  }
+};
+
+TEST(Checklists, TakeoffItemsTurnGreenAsTheyAreDone) {
+  PhaseBed bed;
+  bed.Set(743, 1);
+  bed.TakeoffRoll();
+  EXPECT_EQ(bed.Lines(), (std::vector<std::string>{"TO CHECKLIST", "AUTOBRK......RTO", "FLAPS........TO",
+                                                   "LDG LIGHTS...ON", "SIGNS........ON"}));
+  EXPECT_EQ(bed.LineColour(0), kWhite);
+  for (int n = 1; n < 5; ++n) EXPECT_EQ(bed.LineColour(n), kCyan) << n;
+  bed.Set(743, 0);
+  bed.Set(329, 8000);
+  bed.Set(14, 1);
+  bed.host.Click("Signs", 20, 12);
+  bed.Update();
+  EXPECT_EQ(bed.LineColour(1), kGreen);
+  EXPECT_EQ(bed.LineColour(2), kGreen);
+  EXPECT_EQ(bed.Text("E/WD", MessageLine(3)), "LDG LIGHTS...ON ");
+  EXPECT_EQ(bed.LineColour(3), kGreen);
+  EXPECT_EQ(bed.LineColour(4), kCyan) << "one sign is not enough";
+  bed.host.Click("Signs", 70, 12);
+  bed.Update();
+  EXPECT_EQ(bed.Text("E/WD", MessageLine(4)), "SIGNS........ON ");
+  EXPECT_EQ(bed.LineColour(4), kGreen);
+}
+
+TEST(Checklists, FlapsItemNeedsTheTakeoffRange) {
+  for (double flap : {kFlapStep2, kFlapStep4}) {
+    PhaseBed bed;
+    bed.Set(329, flap);
+    bed.TakeoffRoll();
+    EXPECT_EQ(bed.LineColour(2), kCyan) << flap;
+  }
+}
+
+TEST(Checklists, TakeoffChecklistEndsAboveTenFeet) {
+  PhaseBed bed;
+  bed.TakeoffRoll();
+  EXPECT_EQ(bed.Text("E/WD", MessageLine(0)), "TO CHECKLIST");
+  bed.Set(614, 10);
+  bed.Update();
+  EXPECT_EQ(bed.Text("E/WD", MessageLine(0)), "TO CHECKLIST");
+  bed.InFlight();
+  bed.Set(614, 11);
+  bed.Update();
+  EXPECT_EQ(bed.Text("E/WD", MessageLine(0)), "");
+}
+
+TEST(Checklists, LandingChecklistComesBelow1000FeetDescendingAndEnds) {
+  PhaseBed bed;
+  bed.Approach();
+  EXPECT_EQ(bed.Lines(), (std::vector<std::string>{"LDG CHECKLIST", "GEAR.......DOWN", "FLAPS......LDG",
+                                                   "SPOILERS...ARMED", "LDG LIGHTS.ON"}));
+  for (uint32_t leg : {332u, 333u, 334u}) bed.Set(leg, 16383);
+  bed.Set(329, kFlapStep4);
+  bed.Set(324, 1);
+  bed.Set(14, 1);
+  bed.Update();
+  EXPECT_EQ(bed.Lines(), (std::vector<std::string>{"LDG CHECKLIST", "GEAR.......DOWN ", "FLAPS......LDG",
+                                                   "SPOILERS...ARMED ", "LDG LIGHTS.ON "}));
+  for (int n = 1; n < 5; ++n) EXPECT_EQ(bed.LineColour(n), kGreen) << n;
+  // On the ground below 60 knots it ends.
+  bed.Set(60, 1);
+  bed.Set(65, 0);
+  bed.Set(832, 30.85);
+  bed.Update();
+  EXPECT_EQ(bed.Listed(), (std::vector<std::string>{"HIGH GROUND SPEED", "SPOILERS ARMED", "GEAR DOWN LOCKED"}));
+}
+
+TEST(Checklists, LandingChecklistNeedsGearOrLandingFlapsAndADescent) {
+  struct Case {
+    double height, vertical_speed, gear, flap;
+    bool shown;
+  } cases[] = {
+      {999, -1, 1, 0, true},         {1000, -1, 1, 0, false},       {999, 0, 1, 0, false},
+      {999, -1, 0, kFlapStep4, false}, {999, -1, 0, kFlapStep4 + 0.1, true},
+  };
+  for (const Case& c : cases) {
+    PhaseBed bed;
+    bed.InFlight();
+    bed.Set(614, c.height);
+    bed.Set(65, c.vertical_speed);
+    bed.Set(332, c.gear);
+    bed.Set(329, c.flap);
+    bed.Update();
+    EXPECT_EQ(bed.Text("E/WD", MessageLine(0)) == "LDG CHECKLIST", c.shown) << c.height << " " << c.flap;
+  }
+}
+
+TEST(Checklists, GoAroundEndsTheLandingChecklist) {
+  PhaseBed bed;
+  bed.Approach();
+  bed.Set(614, 1500);
+  bed.Set(65, 1000);
+  bed.Set(558, 0.95);
+  bed.Update();
+  EXPECT_EQ(bed.Text("E/WD", MessageLine(0)), "LDG CHECKLIST") << "one lever is not a go-around";
+  bed.Set(568, 0.95);
+  bed.Update();
+  EXPECT_EQ(bed.Text("E/WD", MessageLine(0)), "");
+}
+
+TEST(Checklists, AMasterWarningShowsTheListUntilItEnds) {
+  PhaseBed bed;
+  bed.Approach();
+  bed.Set(68, 1);
+  bed.Update();
+  EXPECT_EQ(bed.Listed(), std::vector<std::string>{"OVERSPEED"});
+  EXPECT_EQ(bed.LineColour(0), kRed);
+  bed.Set(68, 0);
+  bed.Update();
+  EXPECT_EQ(bed.Text("E/WD", MessageLine(0)), "LDG CHECKLIST");
+  EXPECT_EQ(bed.LineColour(0), kWhite);
+}
+}  // namespace
