@@ -7,9 +7,15 @@
 #include <windows.h>
 #else
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <stdlib.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 #endif
 
 namespace fs = std::filesystem;
@@ -95,6 +101,37 @@ CommandResult RunCommand(const std::string& command) {
 
 long ProcessId() { return static_cast<long>(GetCurrentProcessId()); }
 
+bool MapSharedBlock(const std::string& name, size_t size, bool create, bool writable, SharedView& view,
+                    std::string& why) {
+  view = SharedView{};
+  HANDLE mapping = create ? CreateFileMappingA(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0,
+                                               static_cast<DWORD>(size), name.c_str())
+                          : OpenFileMappingA(writable ? FILE_MAP_ALL_ACCESS : FILE_MAP_READ, FALSE, name.c_str());
+  if (mapping == nullptr) {
+    why = "cannot open the shared block " + name + ": " + LastErrorText();
+    return false;
+  }
+  // A block smaller than the size cannot be mapped this far: no view.
+  void* data = MapViewOfFile(mapping, writable ? FILE_MAP_ALL_ACCESS : FILE_MAP_READ, 0, 0, size);
+  if (data == nullptr) {
+    why = "cannot map the shared block " + name + ": " + LastErrorText();
+    CloseHandle(mapping);
+    return false;
+  }
+  view.data = static_cast<unsigned char*>(data);
+  view.size = size;
+  view.handle = reinterpret_cast<intptr_t>(mapping);
+  return true;
+}
+
+void UnmapSharedBlock(SharedView& view) {
+  if (view.data != nullptr) UnmapViewOfFile(view.data);
+  if (view.handle != -1) CloseHandle(reinterpret_cast<HANDLE>(view.handle));
+  view = SharedView{};
+}
+
+bool RemoveSharedBlock(const std::string&) { return false; }
+
 #else
 // ---- POSIX -----------------------------------------------------------------
 
@@ -141,6 +178,48 @@ CommandResult RunCommand(const std::string& command) {
 }
 
 long ProcessId() { return static_cast<long>(getpid()); }
+
+bool MapSharedBlock(const std::string& name, size_t size, bool create, bool writable, SharedView& view,
+                    std::string& why) {
+  view = SharedView{};
+  const std::string os_name = "/" + name;
+  const int flags = (writable ? O_RDWR : O_RDONLY) | (create ? O_CREAT : 0);
+  const int fd = shm_open(os_name.c_str(), flags, S_IRUSR | S_IWUSR);
+  if (fd < 0) {
+    why = "cannot open the shared block " + name + ": " + std::strerror(errno);
+    return false;
+  }
+  std::string error;
+  struct stat st;
+  if (fstat(fd, &st) != 0) {
+    error = "cannot inspect the shared block " + name + ": " + std::strerror(errno);
+  } else if (st.st_uid != geteuid()) {
+    error = "the shared block " + name + " belongs to another user";
+  } else if (st.st_size < static_cast<off_t>(size)) {
+    // posix_fallocate only ever extends the object.
+    const int e = create && writable ? posix_fallocate(fd, 0, static_cast<off_t>(size)) : EINVAL;
+    if (e != 0) error = "the shared block " + name + " is smaller than " + std::to_string(size) + " bytes";
+  }
+  if (error.empty()) {
+    void* data = mmap(nullptr, size, writable ? PROT_READ | PROT_WRITE : PROT_READ, MAP_SHARED, fd, 0);
+    if (data == MAP_FAILED) {
+      error = "cannot map the shared block " + name + ": " + std::strerror(errno);
+    } else {
+      view.data = static_cast<unsigned char*>(data);
+      view.size = size;
+    }
+  }
+  close(fd);
+  if (!error.empty()) why = error;
+  return view.data != nullptr;
+}
+
+void UnmapSharedBlock(SharedView& view) {
+  if (view.data != nullptr) munmap(view.data, view.size);
+  view = SharedView{};
+}
+
+bool RemoveSharedBlock(const std::string& name) { return shm_unlink(("/" + name).c_str()) == 0; }
 
 #endif
 

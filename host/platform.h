@@ -1,8 +1,11 @@
 // What the host needs from the operating system, with a POSIX half and a
 // Windows half: loading libraries, private temporary folders, the program's
-// own path, and running a command for the subprocess tests.
+// own path, named shared memory, and running a command for the subprocess
+// tests.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 
@@ -42,5 +45,24 @@ CommandResult RunCommand(const std::string& command);
 
 // This process's id, for per-process file names.
 long ProcessId();
+
+// A named shared-memory block of the system, mapped whole. POSIX: shm_open of
+// "/" + name, mode 0600, used only when it belongs to this user, grown (never
+// shrunk) to the size when created. Windows: page-file-backed
+// CreateFileMapping / OpenFileMapping of the bare name in the session's
+// namespace; the block lives while any process holds a handle.
+struct SharedView {
+  unsigned char* data = nullptr;
+  size_t size = 0;
+  intptr_t handle = -1;
+};
+// `create` makes the block when it does not exist; otherwise only an existing
+// one is opened. False, with the reason in `why`, when there is no view.
+bool MapSharedBlock(const std::string& name, size_t size, bool create, bool writable, SharedView& view,
+                    std::string& why);
+void UnmapSharedBlock(SharedView& view);
+// Removes the block's name (POSIX); on Windows a block goes with its last
+// handle, and this returns false.
+bool RemoveSharedBlock(const std::string& name);
 
 }  // namespace platform
