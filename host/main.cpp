@@ -1,4 +1,4 @@
-// varn-panel: a host for VARN.gau on Linux.
+// varn-panel: a host for VARN.gau on Linux (and, cross-built, on Windows).
 //
 //   varn-panel run [--panel FILE] [--script FILE] [--module FILE] [--no-sound]
 //   varn-panel events
