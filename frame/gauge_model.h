@@ -282,19 +282,96 @@ using ElementListService0 = uintptr_t (*)(ElementHeader*);
 using ElementListService1 = uintptr_t (*)(ElementHeader*, uint32_t);
 
 #if defined(_WIN32) && UINTPTR_MAX == 0xFFFFFFFFu
-// The 32-bit layout the simulator reads.
-static_assert(sizeof(SimVar) == 32);
-static_assert(offsetof(SimVar, value) == 16);
-static_assert(sizeof(NonlinearityPoint) == 16);
-static_assert(sizeof(FailureRecord) == 12);
-static_assert(sizeof(ElementHeader) == 60);
-static_assert(sizeof(MouseRect) == 44);
-static_assert(offsetof(GaugeHeader, width_mm) == 48);
-static_assert(offsetof(GaugeHeader, mouse) == 84);
-static_assert(offsetof(GaugeHeader, parameters) == 96);
-static_assert(sizeof(GaugeHeader) == 120);
-static_assert(sizeof(ImportEntry) == 8);
-static_assert(offsetof(LinkageRecord, gauges) == 24);
-static_assert(offsetof(StringElement, font) - offsetof(StringElement, box_w) == 20);
+// The 32-bit layout the simulator reads: every field at its byte offset.
+// Doubles sit on 8-byte boundaries, so a slot's value is at 16 and the fields
+// after an element's 60-byte header start at 64.
+static_assert(sizeof(void*) == 4 && sizeof(ServiceSlot) == 4);
+
+static_assert(offsetof(SimVar, token) == 0 && offsetof(SimVar, host_link) == 4 &&
+              offsetof(SimVar, host_type) == 8 && offsetof(SimVar, value) == 16 &&
+              offsetof(SimVar, previous) == 24 && sizeof(SimVar) == 32);
+static_assert(offsetof(NonlinearityPoint, x) == 0 && offsetof(NonlinearityPoint, y) == 4 &&
+              offsetof(NonlinearityPoint, value) == 8 && sizeof(NonlinearityPoint) == 16);
+static_assert(offsetof(FailureRecord, action) == 4 && offsetof(FailureRecord, reserved) == 8 &&
+              sizeof(FailureRecord) == 12);
+
+static_assert(offsetof(ElementHeader, kind) == 0 && offsetof(ElementHeader, bitmap) == 4 &&
+              offsetof(ElementHeader, x) == 8 && offsetof(ElementHeader, y) == 12 &&
+              offsetof(ElementHeader, host_x) == 16 && offsetof(ElementHeader, host_y) == 20 &&
+              offsetof(ElementHeader, offset_x) == 24 && offsetof(ElementHeader, offset_y) == 28 &&
+              offsetof(ElementHeader, gauge) == 32 && offsetof(ElementHeader, host_link) == 36 &&
+              offsetof(ElementHeader, children) == 40 && offsetof(ElementHeader, failures) == 44 &&
+              offsetof(ElementHeader, flags) == 48 && offsetof(ElementHeader, special) == 52 &&
+              offsetof(ElementHeader, reserved) == 56 && sizeof(ElementHeader) == 60);
+static_assert(sizeof(StaticImage) == 60);
+static_assert(offsetof(Needle, var) == 64 && offsetof(Needle, table) == 96 &&
+              offsetof(Needle, table_count) == 100 && offsetof(Needle, max_turn) == 104 &&
+              offsetof(Needle, host_angle) == 112 && offsetof(Needle, update) == 128 &&
+              sizeof(Needle) == 136);
+static_assert(offsetof(StringElement, slots) == 64 && offsetof(StringElement, text) == 160 &&
+              offsetof(StringElement, box_w) == 172 && offsetof(StringElement, box_h) == 176 &&
+              offsetof(StringElement, colour) == 180 && offsetof(StringElement, background) == 184 &&
+              offsetof(StringElement, highlight) == 188 && offsetof(StringElement, font) == 192 &&
+              offsetof(StringElement, weight) == 224 && offsetof(StringElement, charset) == 228 &&
+              offsetof(StringElement, format) == 232 && offsetof(StringElement, char_count) == 236 &&
+              offsetof(StringElement, update) == 240 && sizeof(StringElement) == 248);
+static_assert(offsetof(Slider, x_var) == 64 && offsetof(Slider, x_scale) == 96 &&
+              offsetof(Slider, y_var) == 104 && offsetof(Slider, y_scale) == 136 &&
+              offsetof(Slider, x_update) == 144 && offsetof(Slider, y_update) == 148 &&
+              sizeof(Slider) == 152);
+static_assert(offsetof(Icon, var) == 64 && offsetof(Icon, switch_type) == 96 &&
+              offsetof(Icon, scale) == 104 && offsetof(Icon, offset) == 112 &&
+              offsetof(Icon, picture_count) == 120 && offsetof(Icon, update) == 124 &&
+              sizeof(Icon) == 128);
+static_assert(offsetof(MovingImage, x_var) == 64 && offsetof(MovingImage, x_min) == 96 &&
+              offsetof(MovingImage, x_max) == 104 && offsetof(MovingImage, y_var) == 112 &&
+              offsetof(MovingImage, y_min) == 144 && offsetof(MovingImage, y_max) == 152 &&
+              offsetof(MovingImage, x_update) == 160 && offsetof(MovingImage, y_update) == 164 &&
+              sizeof(MovingImage) == 168);
+static_assert(offsetof(Sprite, h_var) == 64 && offsetof(Sprite, h_scale) == 96 &&
+              offsetof(Sprite, v_var) == 104 && offsetof(Sprite, v_scale) == 136 &&
+              offsetof(Sprite, r_var) == 144 && offsetof(Sprite, r_scale) == 176 &&
+              offsetof(Sprite, texture_scale_x) == 184 && offsetof(Sprite, texture_scale_y) == 188 &&
+              offsetof(Sprite, host_work) == 192 && offsetof(Sprite, h_update) == 208 &&
+              offsetof(Sprite, v_update) == 212 && offsetof(Sprite, r_update) == 216 &&
+              sizeof(Sprite) == 224);
+
+// Eleven 32-bit words.
+static_assert(offsetof(MouseRect, x) == 4 && offsetof(MouseRect, y) == 8 && offsetof(MouseRect, w) == 12 &&
+              offsetof(MouseRect, h) == 16 && offsetof(MouseRect, cursor) == 20 &&
+              offsetof(MouseRect, help_id) == 24 && offsetof(MouseRect, flags) == 28 &&
+              offsetof(MouseRect, event_id) == 32 && offsetof(MouseRect, callback) == 36 &&
+              offsetof(MouseRect, reserved) == 40 && sizeof(MouseRect) == 44);
+
+// Version, name, elements, seven routines, reserved, width, eight host words,
+// mouse, callback, user data, parameters, five host words: 29 words.
+static_assert(offsetof(GaugeHeader, version) == 0 && offsetof(GaugeHeader, name) == 4 &&
+              offsetof(GaugeHeader, elements) == 8 && offsetof(GaugeHeader, routine1) == 12 &&
+              offsetof(GaugeHeader, routine2) == 16 && offsetof(GaugeHeader, routine3) == 20 &&
+              offsetof(GaugeHeader, routine4) == 24 && offsetof(GaugeHeader, routine5) == 28 &&
+              offsetof(GaugeHeader, routine6) == 32 && offsetof(GaugeHeader, routine7) == 36 &&
+              offsetof(GaugeHeader, reserved) == 40 && offsetof(GaugeHeader, width_mm) == 44 &&
+              offsetof(GaugeHeader, host_a) == 48 && offsetof(GaugeHeader, mouse) == 80 &&
+              offsetof(GaugeHeader, callback) == 84 && offsetof(GaugeHeader, user_data) == 88 &&
+              offsetof(GaugeHeader, parameters) == 92 && offsetof(GaugeHeader, host_b) == 96 &&
+              sizeof(GaugeHeader) == 116);
+
+static_assert(offsetof(LinkageRecord, init) == 4 && offsetof(LinkageRecord, deinit) == 8 &&
+              offsetof(LinkageRecord, unused) == 12 && offsetof(LinkageRecord, gauges) == 24 &&
+              sizeof(LinkageRecord) == 24 + 4 * (GAUGE_TABLE_SIZE + 1));
+static_assert(offsetof(ImportEntry, pointer) == 4 && sizeof(ImportEntry) == 8 &&
+              sizeof(ImportTableRecord) == 16);
+
+// The panel-service slots land on their byte offsets.
+static_assert(SERVICE_LOOKUP_VAR * sizeof(ServiceSlot) == 0xA0);
+static_assert(SERVICE_TRIGGER_KEY_EVENT * sizeof(ServiceSlot) == 0x90);
+static_assert(SERVICE_ELEMENT_LIST[0] * sizeof(ServiceSlot) == 0x60 &&
+              SERVICE_ELEMENT_LIST[1] * sizeof(ServiceSlot) == 0x64 &&
+              SERVICE_ELEMENT_LIST[2] * sizeof(ServiceSlot) == 0x68 &&
+              SERVICE_ELEMENT_LIST[3] * sizeof(ServiceSlot) == 0x6C &&
+              SERVICE_ELEMENT_LIST[4] * sizeof(ServiceSlot) == 0x70 &&
+              SERVICE_ELEMENT_LIST[5] * sizeof(ServiceSlot) == 0x74 &&
+              SERVICE_ELEMENT_LIST[6] * sizeof(ServiceSlot) == 0x7C);
+static_assert(SERVICE_TABLE_SLOTS * sizeof(ServiceSlot) > 0xA0);
 #endif
 static_assert(SERVICE_LOOKUP_VAR == 40 && SERVICE_TRIGGER_KEY_EVENT == 36);

@@ -1,48 +1,24 @@
 #include "host/link_blocks.h"
 
-#include <fcntl.h>
-#include <sys/mman.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
-namespace {
-std::string SystemError(const LinkBlockLayout& block, const char* what) {
-  return std::string(what) + " " + block.name + ": " + std::strerror(errno);
-}
+#include "host/platform.h"
 
+namespace {
 // Maps the block for writing, creating it when needed; the caller unmaps.
-std::string MapForWriting(const LinkBlockLayout& block, unsigned char*& view) {
-  const int fd = shm_open(block.os_name, O_RDWR | O_CREAT, S_IRUSR | S_IWUSR);
-  if (fd < 0) return SystemError(block, "cannot open the link block");
-  struct stat st;
-  std::string error;
-  if (fstat(fd, &st) != 0) {
-    error = SystemError(block, "cannot inspect the link block");
-  } else if (st.st_uid != geteuid()) {
-    error = std::string("the link block ") + block.name + " belongs to another user";
-  } else if (st.st_size < static_cast<off_t>(block.size)) {
-    const int e = posix_fallocate(fd, 0, static_cast<off_t>(block.size));
-    if (e != 0) error = std::string("cannot grow the link block ") + block.name + ": " + std::strerror(e);
-  }
-  if (error.empty()) {
-    void* p = mmap(nullptr, block.size, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
-    if (p == MAP_FAILED) error = SystemError(block, "cannot map the link block");
-    else view = static_cast<unsigned char*>(p);
-  }
-  close(fd);
-  return error;
+std::string MapForWriting(const LinkBlockLayout& block, platform::SharedView& view) {
+  std::string why;
+  if (!platform::MapSharedBlock(block.name, block.size, true, true, view, why)) return why;
+  return "";
 }
 
 std::string WriteCopy(const LinkBlockLayout& block, const LinkFieldLayout& field, const LinkFieldText& copy) {
-  unsigned char* view = nullptr;
+  platform::SharedView view;
   std::string error = MapForWriting(block, view);
   if (!error.empty()) return error;
-  CopyFieldIn(view, field.offset, copy);
-  munmap(view, block.size);
+  CopyFieldIn(view.data, field.offset, copy);
+  platform::UnmapSharedBlock(view);
   return "";
 }
 }  // namespace
@@ -52,23 +28,17 @@ const char* LinkBlockOwner(const LinkBlockLayout& block) {
 }
 
 std::optional<std::vector<std::string>> ReadLinkBlock(const LinkBlockLayout& block) {
-  const int fd = shm_open(block.os_name, O_RDONLY, 0);
-  if (fd < 0) return std::nullopt;
-  struct stat st;
-  void* p = MAP_FAILED;
-  if (fstat(fd, &st) == 0 && st.st_uid == geteuid() && st.st_size >= static_cast<off_t>(block.size)) {
-    p = mmap(nullptr, block.size, PROT_READ, MAP_SHARED, fd, 0);
-  }
-  close(fd);
-  if (p == MAP_FAILED) return std::nullopt;
-  const auto* view = static_cast<const unsigned char*>(p);
+  platform::SharedView shared;
+  std::string why;
+  if (!platform::MapSharedBlock(block.name, block.size, false, false, shared, why)) return std::nullopt;
+  const unsigned char* view = shared.data;
   std::vector<std::string> texts;
   for (size_t i = 0; i < block.field_count; ++i) {
     LinkFieldText copy;
     CopyFieldOut(view, block.fields[i].offset, copy);
     texts.emplace_back(copy.text);
   }
-  munmap(p, block.size);
+  platform::UnmapSharedBlock(shared);
   return texts;
 }
 
@@ -119,4 +89,4 @@ std::string LinkBlockLine(const LinkBlockLayout& block, const std::optional<std:
   return line;
 }
 
-bool RemoveLinkBlock(const LinkBlockLayout& block) { return shm_unlink(block.os_name) == 0; }
+bool RemoveLinkBlock(const LinkBlockLayout& block) { return platform::RemoveSharedBlock(block.name); }

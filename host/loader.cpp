@@ -1,9 +1,7 @@
 #include "host/loader.h"
 
-#include <dlfcn.h>
-#include <stdlib.h>
-
 #include "host/errors.h"
+#include "host/platform.h"
 
 LoadedModule LoadModule(const std::filesystem::path& file, ServiceSlot* services, bool private_copy) {
   namespace fs = std::filesystem;
@@ -11,20 +9,19 @@ LoadedModule LoadModule(const std::filesystem::path& file, ServiceSlot* services
   if (!fs::exists(file)) throw UserError(file.string(), 0, "no such module file");
   fs::path open_path = file;
   if (private_copy) {
-    std::string pattern = (fs::temp_directory_path() / "varn-module-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) throw UserError(file.string(), 0, "cannot make a private copy");
-    module.private_dir = pattern;
+    module.private_dir = platform::MakePrivateDir("varn-module");
+    if (module.private_dir.empty()) throw UserError(file.string(), 0, "cannot make a private copy");
     open_path = module.private_dir / file.filename();
     fs::copy_file(file, open_path);
   }
-  module.handle = dlopen(open_path.c_str(), RTLD_NOW | RTLD_LOCAL);
+  std::string why;
+  module.handle = platform::OpenLibrary(open_path, false, why);
   if (module.handle == nullptr) {
-    const std::string why = dlerror();
     if (!module.private_dir.empty()) fs::remove_all(module.private_dir);
     throw UserError(file.string(), 0, "cannot load the module: " + why);
   }
-  module.linkage = static_cast<LinkageRecord*>(dlsym(module.handle, "Linkage"));
-  module.imports = static_cast<ImportTableRecord*>(dlsym(module.handle, "ImportTable"));
+  module.linkage = static_cast<LinkageRecord*>(platform::FindSymbol(module.handle, "Linkage"));
+  module.imports = static_cast<ImportTableRecord*>(platform::FindSymbol(module.handle, "ImportTable"));
   if (module.linkage == nullptr || module.imports == nullptr) {
     UnloadModule(module);
     throw UserError(file.string(), 0, "not a gauge module: Linkage or ImportTable missing");
@@ -39,7 +36,7 @@ LoadedModule LoadModule(const std::filesystem::path& file, ServiceSlot* services
 
 void UnloadModule(LoadedModule& module) {
   if (module.linkage != nullptr && module.linkage->deinit != nullptr) module.linkage->deinit();
-  if (module.handle != nullptr) dlclose(module.handle);
+  if (module.handle != nullptr) platform::CloseLibrary(module.handle);
   if (!module.private_dir.empty()) {
     std::error_code ignored;
     std::filesystem::remove_all(module.private_dir, ignored);

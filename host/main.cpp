@@ -1,4 +1,4 @@
-// varn-panel: a host for VARN.gau on Linux.
+// varn-panel: a host for VARN.gau on Linux (and, cross-built, on Windows).
 //
 //   varn-panel run [--panel FILE] [--script FILE] [--module FILE] [--no-sound]
 //   varn-panel events
@@ -6,8 +6,6 @@
 // With no options it flies the embedded default panel through the default
 // flight and prints a readable account. With --script only dump lines go to
 // standard output; everything else goes to standard error.
-#include <unistd.h>
-
 #include <filesystem>
 #include <iostream>
 #include <optional>
@@ -17,17 +15,12 @@
 #include "host/errors.h"
 #include "host/host.h"
 #include "host/panel.h"
+#include "host/platform.h"
 #include "host/script.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-fs::path ProgramDir() {
-  std::error_code ec;
-  fs::path self = fs::read_symlink("/proc/self/exe", ec);
-  return ec ? fs::current_path() : self.parent_path();
-}
-
 int Usage() {
   std::cerr << "usage: varn-panel run [--panel FILE] [--script FILE] [--module FILE] [--no-sound]\n"
                "       varn-panel events\n";
@@ -54,7 +47,7 @@ int Run(int argc, char** argv) {
     else if (arg == "--no-sound") sound = false;
     else throw UserError("varn-panel", 0, "unknown option \"" + arg + "\"");
   }
-  const fs::path dir = ProgramDir();
+  const fs::path dir = platform::ProgramDir();
   const PanelConfig panel =
       panel_file ? ReadPanelFile(*panel_file) : ParsePanel(kDefaultPanel, "default panel");
   const Script script =
@@ -63,7 +56,7 @@ int Run(int argc, char** argv) {
 
   HostOptions options;
   options.module = module_file ? fs::path(*module_file) : dir / "VARN.gau";
-  if (sound) options.sound_library = dir / "FSSound.so";
+  if (sound) options.sound_library = dir / platform::kSoundLibraryFile;
   options.sound_root = dir;
   options.private_copy = false;
   Host host(options);

@@ -1,39 +1,40 @@
 #include "host/sound.h"
 
-#include <dlfcn.h>
+#include "host/platform.h"
 
 #include "resources/sound_cues.h"
 
 bool SoundStandIn::Open(const std::filesystem::path& library, const std::filesystem::path& root) {
   // The stand-in stays loaded for the life of the process, like the real
   // library in the simulator; opening it again only re-points it.
-  handle_ = dlopen(library.c_str(), RTLD_NOW | RTLD_GLOBAL);
+  std::string why;
+  handle_ = platform::OpenLibrary(library, true, why);
   if (handle_ == nullptr) return false;
-  auto set_root = reinterpret_cast<void (*)(const char*)>(dlsym(handle_, "VarnSoundSetRoot"));
+  auto set_root = reinterpret_cast<void (*)(const char*)>(platform::FindSymbol(handle_, "VarnSoundSetRoot"));
   if (set_root == nullptr) {
     handle_ = nullptr;
     return false;
   }
-  set_root(root.c_str());
+  set_root(platform::PathText(root).c_str());
   FailNextPlays(0);
   return true;
 }
 
 void SoundStandIn::Observe(void (*observer)(const char* path)) {
   if (handle_ == nullptr) return;
-  auto fn = reinterpret_cast<void (*)(void (*)(const char*))>(dlsym(handle_, "VarnSoundObserve"));
+  auto fn = reinterpret_cast<void (*)(void (*)(const char*))>(platform::FindSymbol(handle_, "VarnSoundObserve"));
   if (fn != nullptr) fn(observer);
 }
 
 void SoundStandIn::FailNextPlays(int n) {
   if (handle_ == nullptr) return;
-  auto fn = reinterpret_cast<void (*)(int)>(dlsym(handle_, "VarnSoundFailNextPlays"));
+  auto fn = reinterpret_cast<void (*)(int)>(platform::FindSymbol(handle_, "VarnSoundFailNextPlays"));
   if (fn != nullptr) fn(n);
 }
 
 int SoundStandIn::OpenHandles() const {
   if (handle_ == nullptr) return 0;
-  auto fn = reinterpret_cast<int (*)()>(dlsym(handle_, "VarnSoundOpenHandles"));
+  auto fn = reinterpret_cast<int (*)()>(platform::FindSymbol(handle_, "VarnSoundOpenHandles"));
   return fn != nullptr ? fn() : 0;
 }
 

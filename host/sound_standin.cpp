@@ -2,6 +2,10 @@
 // the three operations of the real library (load, play, release) and lets the
 // host hear every play instead of sounding it. Load accepts a RIFF/WAVE file
 // under the host's root; the module's "Sound\" paths use '/' here.
+//
+// Built for Windows it is FSSound.dll, with load, play and release at the
+// ordinals 1, 7 and 14 and no names, as the module imports them
+// (host/sound_standin.def); the host's controls keep their names.
 #include <atomic>
 #include <cstdint>
 #include <cstring>
@@ -26,8 +30,14 @@ bool IsWave(const std::string& path) {
 }
 }  // namespace
 
+#if defined(_WIN32)
+#define STANDIN_EXPORT  // the exports are listed in host/sound_standin.def
+#else
+#define STANDIN_EXPORT __attribute__((visibility("default")))
+#endif
+
 extern "C" {
-__attribute__((visibility("default"))) int32_t SoundLoad(uintptr_t* handle, const char* path) {
+STANDIN_EXPORT int32_t SoundLoad(uintptr_t* handle, const char* path) {
   if (handle == nullptr || path == nullptr) return 0;
   *handle = 0;
   std::string relative(path);
@@ -40,7 +50,7 @@ __attribute__((visibility("default"))) int32_t SoundLoad(uintptr_t* handle, cons
   return 1;
 }
 
-__attribute__((visibility("default"))) int32_t SoundPlay(uintptr_t handle, int32_t) {
+STANDIN_EXPORT int32_t SoundPlay(uintptr_t handle, int32_t) {
   if (handle == 0) return 0;
   if (FailPlays > 0) {
     --FailPlays;
@@ -50,7 +60,7 @@ __attribute__((visibility("default"))) int32_t SoundPlay(uintptr_t handle, int32
   return 1;
 }
 
-__attribute__((visibility("default"))) void SoundRelease(uintptr_t* handle) {
+STANDIN_EXPORT void SoundRelease(uintptr_t* handle) {
   if (handle == nullptr || *handle == 0) return;
   delete reinterpret_cast<LoadedSound*>(*handle);
   *handle = 0;
@@ -58,10 +68,10 @@ __attribute__((visibility("default"))) void SoundRelease(uintptr_t* handle) {
 }
 
 // The host's controls.
-__attribute__((visibility("default"))) void VarnSoundSetRoot(const char* root) { Root = root; }
-__attribute__((visibility("default"))) void VarnSoundObserve(void (*observer)(const char*)) {
+STANDIN_EXPORT void VarnSoundSetRoot(const char* root) { Root = root; }
+STANDIN_EXPORT void VarnSoundObserve(void (*observer)(const char*)) {
   Observer = observer;
 }
-__attribute__((visibility("default"))) void VarnSoundFailNextPlays(int n) { FailPlays = n; }
-__attribute__((visibility("default"))) int VarnSoundOpenHandles() { return OpenHandles; }
+STANDIN_EXPORT void VarnSoundFailNextPlays(int n) { FailPlays = n; }
+STANDIN_EXPORT int VarnSoundOpenHandles() { return OpenHandles; }
 }

@@ -2,11 +2,13 @@
 // the guidance dots, the memo texts, the windows and knobs, and the sound
 // table the panel holds for the whole module.
 #include <cmath>
+#include <filesystem>
 #include <limits>
 #include <string>
 #include <vector>
 
 #include "host/dump.h"
+#include "host/platform.h"
 #include "probe.h"
 
 namespace {
@@ -453,15 +455,14 @@ struct PanelRun {
 };
 
 PanelRun RunPanel(const std::string& args) {
-  const std::string command = std::string(VARN_PANEL_PATH) + " " + args + " 2>/dev/null";
-  PanelRun r{};
-  FILE* pipe = popen(command.c_str(), "r");
-  char buffer[4096];
-  size_t n;
-  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) r.out.append(buffer, n);
-  const int status = pclose(pipe);
-  r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return r;
+#if defined(_WIN32)
+  const char* no_errors = " 2>NUL";
+#else
+  const char* no_errors = " 2>/dev/null";
+#endif
+  const std::string program = std::filesystem::path(VARN_PANEL_PATH).make_preferred().string();
+  const platform::CommandResult run = platform::RunCommand(program + " " + args + no_errors);
+  return PanelRun{run.status, run.out};
 }
 
 TEST(VarnPanel, AutopilotPanelMakesTheModuleAudibleUnlessTheLibraryIsMissing) {

@@ -67,6 +67,8 @@ TEST(Linkage, ImportTableCarriesTheHostServiceTable) {
   EXPECT_EQ(bed.Text("Baro", 1), " 1020");
 }
 
+#if !defined(_WIN32)
+// The PE build checks its export table in windows_image_test.cpp.
 TEST(Linkage, ModuleExportsOnlyTheTwoRecords) {
   const std::string command = std::string("nm -D --defined-only ") + VARN_MODULE_PATH;
   std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
@@ -88,6 +90,7 @@ TEST(Linkage, ModuleExportsOnlyTheTwoRecords) {
   std::sort(names.begin(), names.end());
   EXPECT_EQ(names, (std::vector<std::string>{"ImportTable", "Linkage"}));
 }
+#endif
 
 TEST(DefaultRoutines, AlwaysPassTheRootOfTheFirstGauge) {
   TestBed bed;

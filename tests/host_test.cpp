@@ -1,18 +1,14 @@
 // The host: panel files, the script runner and its dump, the mouse router and
 // varn-panel's handling of user mistakes.
-#include <unistd.h>
-
-#include <array>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
-#include <memory>
 #include <sstream>
-
-#include <unistd.h>
 
 #include "host/dump.h"
 #include "host/errors.h"
 #include "host/panel.h"
+#include "host/platform.h"
 #include "host/script.h"
 #include "test_bed.h"
 
@@ -216,26 +212,23 @@ struct PanelRun {
 
 PanelRun RunPanel(const std::string& args) {
   // One file per process: tests run in parallel, and other builds' tests too.
-  // One file per test process: ctest runs the tests side by side.
-  const std::string err_file = testing::TempDir() + "varn_err_" + std::to_string(getpid()) + ".txt";
-  const std::string command = std::string(VARN_PANEL_PATH) + " " + args + " 2>" + err_file;
-  PanelRun r{};
-  std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
-  std::array<char, 4096> buffer;
-  size_t n;
-  while ((n = fread(buffer.data(), 1, buffer.size(), pipe.get())) > 0) r.out.append(buffer.data(), n);
-  const int status = pclose(pipe.release());
-  r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  std::ifstream err(err_file);
-  std::stringstream s;
-  s << err.rdbuf();
-  r.err = s.str();
+  const std::string err_file = testing::TempDir() + "varn_err_" + std::to_string(platform::ProcessId()) + ".txt";
+  const std::string program = std::filesystem::path(VARN_PANEL_PATH).make_preferred().string();
+  const std::string command = program + " " + args + " 2>" + err_file;
+  const platform::CommandResult run = platform::RunCommand(command);
+  PanelRun r{run.status, run.out, ""};
+  {
+    std::ifstream err(err_file);
+    std::stringstream s;
+    s << err.rdbuf();
+    r.err = s.str();
+  }  // closed first: Windows does not remove an open file
   std::remove(err_file.c_str());
   return r;
 }
 
 TEST(VarnPanel, UserMistakesExitWithStatusTwoAndOneMessage) {
-  const std::string bad_script = testing::TempDir() + "bad_" + std::to_string(getpid()) + ".vps";
+  const std::string bad_script = testing::TempDir() + "bad_" + std::to_string(platform::ProcessId()) + ".vps";
   std::ofstream(bad_script) << "update 1\nupdate x\n";
   struct Case {
     std::string args;

@@ -1,0 +1,114 @@
+# The 32-bit Windows build (toolchain cmake/mingw-i686.cmake): VARN.gau as the
+# simulator loads it, the FSSound.dll stand-in, and the host core with the test
+# suite to run under wine. Included from CMakeLists.txt, which stops after it.
+#
+#   -DVARN_ART_DIR=DIR  the artwork: DIR/bitmaps.rc (one `<id> BITMAP "bmp/X.bmp"`
+#                       line per bitmap, paths relative to DIR) is compiled
+#                       into VARN.gau with windres.
+#
+# The sound cues for the tests (Sound/ in this build folder) come from the
+# native build's make_cues; scripts/test-windows does all of it.
+
+# Everything is linked statically, so VARN.gau imports only KERNEL32.dll and
+# msvcrt.dll and the programs run with nothing beside them.
+set(VARN_STATIC_LINK -static -static-libgcc -static-libstdc++)
+
+# ---- the module ------------------------------------------------------------
+file(GLOB VARN_MODULE_SOURCES CONFIGURE_DEPENDS
+  frame/*.cpp fcu/*.cpp ecam_upper/*.cpp pedestal/*.cpp instruments/*.cpp)
+
+set(VARN_ART_DIR "" CACHE PATH "Folder with bitmaps.rc and the bitmaps it names")
+set(VARN_RESOURCE_OBJECTS)
+if(VARN_ART_DIR)
+  get_filename_component(VARN_ART_DIR_ABS "${VARN_ART_DIR}" ABSOLUTE BASE_DIR "${CMAKE_BINARY_DIR}")
+  set(VARN_BITMAP_SCRIPT "${VARN_ART_DIR_ABS}/bitmaps.rc")
+  if(NOT EXISTS "${VARN_BITMAP_SCRIPT}")
+    message(FATAL_ERROR "VARN_ART_DIR: no bitmaps.rc in ${VARN_ART_DIR_ABS}")
+  endif()
+  file(GLOB_RECURSE VARN_BITMAP_FILES CONFIGURE_DEPENDS "${VARN_ART_DIR_ABS}/*.bmp")
+  set(VARN_RESOURCE_OBJECTS "${CMAKE_BINARY_DIR}/bitmaps_res.o")
+  add_custom_command(OUTPUT ${VARN_RESOURCE_OBJECTS}
+    COMMAND ${CMAKE_RC_COMPILER} --input-format=rc --output-format=coff
+            -I "${VARN_ART_DIR_ABS}" -i "${VARN_BITMAP_SCRIPT}" -o ${VARN_RESOURCE_OBJECTS}
+    WORKING_DIRECTORY "${VARN_ART_DIR_ABS}"
+    DEPENDS "${VARN_BITMAP_SCRIPT}" ${VARN_BITMAP_FILES}
+    COMMENT "Compiling the bitmaps into resources")
+  set_source_files_properties(${VARN_RESOURCE_OBJECTS} PROPERTIES EXTERNAL_OBJECT ON GENERATED ON)
+endif()
+
+# The .def file lists the two exports, undecorated.
+add_library(VARN MODULE ${VARN_MODULE_SOURCES} frame/VARN.def ${VARN_RESOURCE_OBJECTS})
+target_include_directories(VARN PRIVATE ${CMAKE_SOURCE_DIR})
+set_target_properties(VARN PROPERTIES PREFIX "" SUFFIX ".gau")
+target_link_options(VARN PRIVATE ${VARN_STATIC_LINK})
+
+# ---- the sound library stand-in ---------------------------------------------
+add_library(FSSound MODULE host/sound_standin.cpp host/sound_standin.def)
+set_target_properties(FSSound PROPERTIES PREFIX "" SUFFIX ".dll")
+target_link_options(FSSound PRIVATE ${VARN_STATIC_LINK})
+
+# ---- the host core ------------------------------------------------------------
+# The JSON library is header-only: its headers are used from the build
+# machine through a folder that holds nothing else.
+find_path(VARN_JSON_INCLUDE nlohmann/json.hpp PATHS /usr/include NO_CMAKE_FIND_ROOT_PATH REQUIRED)
+set(VARN_JSON_DIR "${CMAKE_BINARY_DIR}/json-include")
+file(MAKE_DIRECTORY "${VARN_JSON_DIR}")
+file(CREATE_LINK "${VARN_JSON_INCLUDE}/nlohmann" "${VARN_JSON_DIR}/nlohmann" SYMBOLIC)
+add_library(varn_json INTERFACE)
+target_include_directories(varn_json SYSTEM INTERFACE "${VARN_JSON_DIR}")
+
+# Drawing and serving stay on Linux; the rest of host/ is the core.
+set(VARN_NATIVE_ONLY_REGEX "/(render|serve|browser|png|http)[^/]*\\.cpp$")
+file(GLOB VARN_HOST_SOURCES CONFIGURE_DEPENDS host/*.cpp)
+list(REMOVE_ITEM VARN_HOST_SOURCES ${CMAKE_SOURCE_DIR}/host/main.cpp ${CMAKE_SOURCE_DIR}/host/sound_standin.cpp
+  ${CMAKE_SOURCE_DIR}/host/varn_link.cpp)
+list(FILTER VARN_HOST_SOURCES EXCLUDE REGEX "${VARN_NATIVE_ONLY_REGEX}")
+add_library(varn_host STATIC ${VARN_HOST_SOURCES} frame/numeric.cpp)
+target_include_directories(varn_host PUBLIC ${CMAKE_SOURCE_DIR})
+target_link_libraries(varn_host PUBLIC varn_json)
+
+add_executable(varn-panel host/main.cpp)
+target_link_libraries(varn-panel PRIVATE varn_host)
+target_link_options(varn-panel PRIVATE ${VARN_STATIC_LINK})
+add_dependencies(varn-panel VARN FSSound)
+
+# The companion display stand-in.
+add_executable(varn-link host/varn_link.cpp)
+target_link_libraries(varn-link PRIVATE varn_host)
+target_link_options(varn-link PRIVATE ${VARN_STATIC_LINK})
+
+# ---- tests ---------------------------------------------------------------------
+# GoogleTest from its Debian sources, built with the cross compiler.
+set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
+set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+set(gtest_disable_pthreads ON CACHE BOOL "" FORCE)
+find_path(VARN_GTEST_SOURCE googletest/CMakeLists.txt PATHS /usr/src/googletest NO_CMAKE_FIND_ROOT_PATH REQUIRED)
+add_subdirectory(${VARN_GTEST_SOURCE}/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+
+# The suites that test frame services directly link the module's code; the
+# linker takes from this library only what they use.
+add_library(varn_module_parts STATIC ${VARN_MODULE_SOURCES})
+target_include_directories(varn_module_parts PRIVATE ${CMAKE_SOURCE_DIR})
+
+# The probe build of the module also exports the memo slots and the panel
+# lighting switch (dllexport, no .def: only those and the two records).
+add_library(VARN_probe MODULE ${VARN_MODULE_SOURCES} tests/probe/module_probe.cpp)
+target_include_directories(VARN_probe PRIVATE ${CMAKE_SOURCE_DIR})
+set_target_properties(VARN_probe PROPERTIES PREFIX "" SUFFIX ".gau")
+target_link_options(VARN_probe PRIVATE ${VARN_STATIC_LINK})
+
+file(GLOB VARN_TEST_SOURCES CONFIGURE_DEPENDS tests/*.cpp)
+list(FILTER VARN_TEST_SOURCES EXCLUDE REGEX "${VARN_NATIVE_ONLY_REGEX}")
+add_executable(varn_tests ${VARN_TEST_SOURCES})
+target_link_libraries(varn_tests PRIVATE varn_host varn_module_parts gtest gtest_main)
+target_link_options(varn_tests PRIVATE ${VARN_STATIC_LINK})
+target_compile_definitions(varn_tests PRIVATE
+  VARN_MODULE_PATH="$<TARGET_FILE:VARN>"
+  VARN_SOUND_LIBRARY="$<TARGET_FILE:FSSound>"
+  VARN_SOUND_ROOT="${CMAKE_BINARY_DIR}"
+  VARN_PANEL_PATH="$<TARGET_FILE:varn-panel>"
+  VARN_PROBE_MODULE_PATH="$<TARGET_FILE:VARN_probe>"
+  VARN_FIXTURES="${CMAKE_SOURCE_DIR}/tests/fixtures"
+  $<$<BOOL:${VARN_ART_DIR}>:VARN_BITMAP_SCRIPT="${VARN_BITMAP_SCRIPT}">)
+target_include_directories(varn_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests ${CMAKE_SOURCE_DIR}/tests/probe)
+add_dependencies(varn_tests VARN VARN_probe FSSound varn-panel)
