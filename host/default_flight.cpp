@@ -6,33 +6,40 @@
 const char* const kDefaultFlight = R"(# VARN default flight
 phase "Cold and dark"
 update 90
+snapshot "Cold and dark at the gate"
 
 phase "Engine start"
 update 180
+snapshot "Engines started"
 
 phase "Taxi"
 model ias 15
 update 360
 model ias 0
 update 90
+snapshot "Lined up on the runway"
 
 phase "Take-off"
 model ias 160
 update 720
 model vs 2500
 update 360
+snapshot "Climbing out after take-off"
 
 phase "Climb through 18000 ft"
 model ias 290
 model vs 3000
 update 6550
+snapshot "Through 18000 ft: the setting flashes until standard is selected"
 # Standard setting above the transition altitude: PULL STD on the Baro knob.
 click Baro 30 50
 update 360
+snapshot "Standard setting selected"
 
 phase "Cruise"
 model vs 0
 update 900
+snapshot "Cruise"
 
 phase "Descent"
 model vs -2000
@@ -42,11 +49,13 @@ update 1800
 click Baro 30 50
 hold Baro 50 50 12
 update 7400
+snapshot "Descending on the local setting"
 
 phase "Landing"
 model ias 140
 model vs -700
 update 4700
+snapshot "Touchdown"
 model ias 0
 update 900
 
@@ -55,4 +64,5 @@ model ias 12
 update 540
 model ias 0
 update 90
+snapshot "Parked at the gate"
 )";

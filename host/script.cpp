@@ -30,6 +30,8 @@ const Verb kVerbs[] = {
     {"model", 2, 2, "model KEY VALUE"},
     {"sound-fail", 1, 1, "sound-fail N"},
     {"phase", 1, 1, "phase \"NAME\""},
+    {"snapshot", 1, 1, "snapshot \"CAPTION\""},
+    {"failure", 2, 2, "failure KEY on|off"},
     {"dump", 0, 1, "dump [FILE]"},
 };
 
@@ -126,6 +128,9 @@ void Validate(const ScriptCommand& c, const std::string& file) {
     Decimal(w[1], c, file);
   } else if (c.verb == "sound-fail") {
     WholeNumber(w[0], 0, 1000000, c, file, "a number of plays");
+  } else if (c.verb == "failure") {
+    WholeNumber(w[0], 1, 0xFFFFFFFFll, c, file, "a failure key");
+    if (w[1] != "on" && w[1] != "off") throw UserError(file, c.line, "expected on or off, found \"" + w[1] + "\"");
   }
 }
 }  // namespace
@@ -166,13 +171,21 @@ Script ReadScriptFile(const std::string& path) {
   return ParseScript(text.str(), path);
 }
 
-void RunScript(Host& host, const Script& script, std::ostream& dumps, Account* account) {
+void RunScript(Host& host, const Script& script, std::ostream& dumps, Account* account,
+               const ScriptHooks* hooks) {
   const std::string& file = script.file;
   for (const ScriptCommand& c : script.commands) {
     if ((c.verb == "click" || c.verb == "hold" || c.verb == "service") && host.Find(c.words[0]) == nullptr)
       throw UserError(file, c.line, "expected a placed gauge, found \"" + c.words[0] + "\"");
   }
-  if (account != nullptr) host.after_cycle = [account](Host& h) { account->Observe(h); };
+  // Whatever already listens to the cycles (the renderer's needles) keeps listening.
+  const std::function<void(Host&)> listening = host.after_cycle;
+  if (account != nullptr) {
+    host.after_cycle = [account, listening](Host& h) {
+      if (listening) listening(h);
+      account->Observe(h);
+    };
+  }
   Dumper dumper;
   for (const ScriptCommand& c : script.commands) {
     const std::vector<std::string>& w = c.words;
@@ -197,6 +210,11 @@ void RunScript(Host& host, const Script& script, std::ostream& dumps, Account* a
       host.sound().FailNextPlays(static_cast<int>(WholeNumber(w[0], 0, 1000000, c, file, "n")));
     } else if (c.verb == "phase") {
       if (account != nullptr) account->BeginPhase(host, w[0]);
+    } else if (c.verb == "snapshot") {
+      if (hooks != nullptr && hooks->snapshot) hooks->snapshot(host, w[0]);
+    } else if (c.verb == "failure") {
+      const auto key = static_cast<uint32_t>(WholeNumber(w[0], 1, 0xFFFFFFFFll, c, file, "a failure key"));
+      if (hooks != nullptr && hooks->failure) hooks->failure(key, w[1] == "on");
     } else if (c.verb == "dump") {
       const std::string line = dumper.Dump(host).dump();
       if (w.empty()) {
@@ -209,5 +227,5 @@ void RunScript(Host& host, const Script& script, std::ostream& dumps, Account* a
     }
   }
   if (account != nullptr) account->EndPhase(host);
-  host.after_cycle = nullptr;
+  host.after_cycle = listening;
 }

@@ -1,7 +1,8 @@
 # Shared by scripts/run and scripts/test: install what is missing, then build.
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-PACKAGES=(cmake g++ make libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev binutils)
+PACKAGES=(cmake g++ make libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev binutils
+  pkg-config libcairo2-dev libfontconfig-dev fonts-dejavu-core fonts-dseg)
 
 install_missing() {
   local missing=()
