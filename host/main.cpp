@@ -114,8 +114,11 @@ int main(int argc, char** argv) {
   if (argc < 2) return Usage();
   const std::string command = argv[1];
   try {
-    if (command == "run") return Run(argc, argv, false);
-    if (command == "render") return Run(argc, argv, true);
+    if (command == "run" || command == "render") {
+      const int status = Run(argc, argv, command == "render");
+      ReleaseDrawingCaches();
+      return status;
+    }
     if (command == "events") return ListEvents();
   } catch (const UserError& e) {
     std::cerr << e.what() << "\n";

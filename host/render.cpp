@@ -1,5 +1,7 @@
 #include "host/render.h"
 
+#include <fontconfig/fontconfig.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -142,6 +144,11 @@ fs::path DefaultArtFolder(const fs::path& program_dir) {
 
 bool WritePng(cairo_surface_t* surface, const fs::path& path) {
   return surface != nullptr && cairo_surface_write_to_png(surface, path.c_str()) == CAIRO_STATUS_SUCCESS;
+}
+
+void ReleaseDrawingCaches() {
+  cairo_debug_reset_static_data();
+  FcFini();
 }
 
 // ---- needles -------------------------------------------------------------

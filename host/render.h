@@ -147,3 +147,7 @@ class Renderer {
 };
 
 bool WritePng(cairo_surface_t* surface, const std::filesystem::path& path);
+
+// Frees the font and surface caches Cairo and fontconfig keep for the life of
+// the process; call it once at the end, when no picture is left.
+void ReleaseDrawingCaches();

@@ -18,6 +18,13 @@
 namespace fs = std::filesystem;
 
 namespace {
+// The process's font caches go when every test has run, so that the leak
+// checker sees only what the tests themselves leave.
+struct DrawingCaches : testing::Environment {
+  void TearDown() override { ReleaseDrawingCaches(); }
+};
+testing::Environment* const kDrawingCaches = testing::AddGlobalTestEnvironment(new DrawingCaches);
+
 // ---- pixels ------------------------------------------------------------------
 
 struct Pixel {
