@@ -364,14 +364,17 @@ void Renderer::DrawElement(cairo_t* cr, Placement& p, size_t index, const Elemen
         const char* face = DrawnFace(str.font);
         const FontFit fit = FitFont(cr, str, face);
         cairo_set_font_size(cr, fit.size);
+        // A seven-segment window shows a blank as a dark digit: DSEG's '!'.
+        std::string shown = s.text;
+        if (std::strcmp(face, "DSEG7 Classic") == 0) std::replace(shown.begin(), shown.end(), ' ', '!');
         cairo_text_extents_t ext;
-        cairo_text_extents(cr, s.text.c_str(), &ext);
+        cairo_text_extents(cr, shown.c_str(), &ext);
         const bool centred = (str.format & 0x1) != 0;
         const double x = centred ? e->x + (str.box_w - ext.x_advance) / 2.0 : e->x + 1.0;
         const double baseline = e->y + (str.box_h + fit.digit_height) / 2.0;
         SetRgb(cr, s.colour, 1.0);
         cairo_move_to(cr, std::round(x), std::round(baseline));
-        cairo_show_text(cr, s.text.c_str());
+        cairo_show_text(cr, shown.c_str());
       }
       break;
     }
@@ -556,6 +559,10 @@ void Renderer::DrawWindows(Host& host) {
       win->w = w;
       win->h = h;
       win->surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h);
+      cairo_t* paint = cairo_create(win->surface);
+      cairo_set_source_rgb(paint, kWindowPaint[0], kWindowPaint[1], kWindowPaint[2]);
+      cairo_paint(paint);
+      cairo_destroy(paint);
     }
     std::vector<Placement*> changed;
     for (Placement* p : placed) {

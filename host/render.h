@@ -17,8 +17,9 @@
 // - Strings: the background colour fills the box; at most the character
 //   count is drawn, in the colour found in the record at draw time, centred
 //   (format 0x25) or left-aligned (0x24), vertically centred, clipped to the
-//   box. "Quartz" is drawn in DSEG7 Classic, "Lucida Console" in DejaVu Sans
-//   Mono. The highlight colour is not drawn.
+//   box. "Quartz" is drawn in DSEG7 Classic (a blank as an unlit digit of full
+//   width), "Lucida Console" in DejaVu Sans Mono. The highlight colour is not
+//   drawn.
 // - Sliders: offset value x scale per axis from the element position.
 // - Moving images: the window picture (id+1) is drawn at the element position
 //   and the moving picture (id) is seen through the window's rectangle; per

@@ -90,27 +90,33 @@ void WingBody(cairo_t* cr, Rgb c) {
   cairo_stroke(cr);
 }
 
+// The reference dots of the slat (left) and flap (right) positions.
+double SlatX(int i) { return 20 - 4.5 * i; }
+double SlatY(int i) { return 4 + 3 * i; }
+double FlapX(int i) { return 39 + 4 * i; }
+double FlapY(int i) { return 4 + 2.5 * i; }
+
 void ActualConf(cairo_t* cr, int conf) {
   if (conf == 0) {
     WingBody(cr, kGreen);
     return;
   }
   WingBody(cr, kWhite);
-  for (int i = 1; i <= 3; ++i) Disc(cr, 20 - 5 * i, 4 + 3 * i, 0.9, kWhite);
-  for (int i = 1; i <= 4; ++i) Disc(cr, 40 + 4.5 * i, 4 + 2.5 * i, 0.9, kWhite);
+  for (int i = 1; i <= 3; ++i) Disc(cr, SlatX(i), SlatY(i), 0.9, kWhite);
+  for (int i = 1; i <= 4; ++i) Disc(cr, FlapX(i), FlapY(i), 0.9, kWhite);
   const int s = kSlatStep[conf], f = kFlapStep[conf];
   Colour(cr, kGreen);
-  cairo_move_to(cr, 21 - 5 * s, 3 + 3 * s);
-  cairo_line_to(cr, 16 - 5 * s, 6 + 3 * s);
-  cairo_line_to(cr, 18 - 5 * s, 8 + 3 * s);
+  cairo_move_to(cr, SlatX(s) + 2, SlatY(s) - 2);
+  cairo_line_to(cr, SlatX(s) - 2.5, SlatY(s) + 0.5);
+  cairo_line_to(cr, SlatX(s) - 0.5, SlatY(s) + 2.5);
   cairo_close_path(cr);
   cairo_fill(cr);
-  cairo_move_to(cr, 39 + 4.5 * f, 3 + 2.5 * f);
-  cairo_line_to(cr, 45 + 4.5 * f, 6 + 2.5 * f);
-  cairo_line_to(cr, 42 + 4.5 * f, 8 + 2.5 * f);
+  cairo_move_to(cr, FlapX(f) - 2, FlapY(f) - 2);
+  cairo_line_to(cr, FlapX(f) + 2.5, FlapY(f) + 0.5);
+  cairo_line_to(cr, FlapX(f) + 0.5, FlapY(f) + 2.5);
   cairo_close_path(cr);
   cairo_fill(cr);
-  Text(cr, kConfLabel[conf], 30, 13.5, 6, kGreen);
+  Text(cr, kConfLabel[conf], 30, 12, 6, kGreen);
 }
 
 void SelectedConf(cairo_t* cr, int conf) {
@@ -122,8 +128,8 @@ void SelectedConf(cairo_t* cr, int conf) {
     return;
   }
   const int s = kSlatStep[conf], f = kFlapStep[conf];
-  FillRect(cr, 18 - 5 * s - 1, 9 + 3 * s, 3, 2, kBlue);
-  FillRect(cr, 42 + 4.5 * f - 1, 9 + 2.5 * f, 3, 2, kBlue);
+  FillRect(cr, SlatX(s) - 1.5, SlatY(s) + 2.5, 3, 2, kBlue);
+  FillRect(cr, FlapX(f) - 1.5, FlapY(f) + 2.5, 3, 2, kBlue);
 }
 
 // "Warnings": two square push-lights.
