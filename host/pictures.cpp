@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <iostream>
 
 #include "host/errors.h"
 #include "host/host.h"
@@ -41,6 +42,11 @@ FlightPictures::FlightPictures(Renderer& renderer, fs::path folder)
     : renderer_(renderer), folder_(std::move(folder)) {}
 
 void FlightPictures::MakeFolder() {
+  if (!checked_faces_) {
+    checked_faces_ = true;
+    for (const std::string& face : MissingFaces())
+      std::cerr << "varn-panel: the face \"" << face << "\" is not installed; its windows are drawn in another\n";
+  }
   std::error_code ec;
   fs::create_directories(folder_, ec);
   if (ec) throw UserError(folder_.string(), 0, "cannot create the picture folder: " + ec.message());

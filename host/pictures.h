@@ -35,6 +35,7 @@ class FlightPictures {
   Renderer& renderer_;
   std::filesystem::path folder_;
   std::vector<Shot> shots_;
+  bool checked_faces_ = false;
 };
 
 // "Climb through 18000 ft" -> "climb-through-18000-ft": file names from captions.

@@ -146,6 +146,24 @@ bool WritePng(cairo_surface_t* surface, const fs::path& path) {
   return surface != nullptr && cairo_surface_write_to_png(surface, path.c_str()) == CAIRO_STATUS_SUCCESS;
 }
 
+std::vector<std::string> MissingFaces() {
+  std::vector<std::string> missing;
+  for (const char* face : {"DSEG7 Classic", "DejaVu Sans Mono"}) {
+    FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(face));
+    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result;
+    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+    FcChar8* family = nullptr;
+    const bool found = match != nullptr && FcPatternGetString(match, FC_FAMILY, 0, &family) == FcResultMatch &&
+                       std::strcmp(reinterpret_cast<const char*>(family), face) == 0;
+    if (!found) missing.push_back(face);
+    if (match != nullptr) FcPatternDestroy(match);
+    FcPatternDestroy(pattern);
+  }
+  return missing;
+}
+
 void ReleaseDrawingCaches() {
   cairo_debug_reset_static_data();
   FcFini();

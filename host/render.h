@@ -149,6 +149,9 @@ class Renderer {
 
 bool WritePng(cairo_surface_t* surface, const std::filesystem::path& path);
 
+// The faces the pictures need that fontconfig would replace by another.
+std::vector<std::string> MissingFaces();
+
 // Frees the font and surface caches Cairo and fontconfig keep for the life of
 // the process; call it once at the end, when no picture is left.
 void ReleaseDrawingCaches();
