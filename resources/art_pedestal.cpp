@@ -81,8 +81,8 @@ void ElecBox(cairo_t* cr, double x, double y, double w, double h, const char* ti
 
 void ElecPage(cairo_t* cr) {
   Screen(cr, "ELEC", 18);
-  StrokeRect(cr, 40, 12, 46, 26, kGrey, 1);
-  Text(cr, "BATTERY", 63, 15.5, 5, kWhite);
+  StrokeRect(cr, 10, 12, 76, 26, kGrey, 1);
+  Text(cr, "BATTERY", 27, 19.5, 5, kWhite);
   Text(cr, "V", 80, 19.5, 5.5, kBlue, Align::Left);
   Text(cr, "00.0", 63, 30, 6, kGreen, Align::Centre, false, "DejaVu Sans Mono");
   Text(cr, "A", 80, 30, 5.5, kBlue, Align::Left);
