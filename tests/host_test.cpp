@@ -1,5 +1,7 @@
 // The host: panel files, the script runner and its dump, the mouse router and
 // varn-panel's handling of user mistakes.
+#include <unistd.h>
+
 #include <array>
 #include <cstdio>
 #include <fstream>
@@ -211,7 +213,8 @@ struct PanelRun {
 };
 
 PanelRun RunPanel(const std::string& args) {
-  const std::string err_file = testing::TempDir() + "varn_err.txt";
+  // One file per test process: ctest runs these tests side by side.
+  const std::string err_file = testing::TempDir() + "varn_err_" + std::to_string(getpid()) + ".txt";
   const std::string command = std::string(VARN_PANEL_PATH) + " " + args + " 2>" + err_file;
   PanelRun r{};
   std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
