@@ -1,7 +1,7 @@
 // Drawing the default panel through the default flight: a full redraw of
 // every window after each drawn cycle against the incremental redraw, which
 // draws only the elements that changed. The argument is how often the panel
-// is drawn: every update cycle (1) or once a second (18).
+// is drawn, in update cycles: once a second (18) or every five seconds (90).
 #include <benchmark/benchmark.h>
 
 #include <sstream>
@@ -48,8 +48,8 @@ void FlyAndDraw(benchmark::State& state, bool full) {
 void BM_FullRedrawOverTheDefaultFlight(benchmark::State& state) { FlyAndDraw(state, true); }
 void BM_IncrementalRedrawOverTheDefaultFlight(benchmark::State& state) { FlyAndDraw(state, false); }
 
-BENCHMARK(BM_FullRedrawOverTheDefaultFlight)->Arg(1)->Arg(18)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_IncrementalRedrawOverTheDefaultFlight)->Arg(1)->Arg(18)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FullRedrawOverTheDefaultFlight)->Arg(18)->Arg(90)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_IncrementalRedrawOverTheDefaultFlight)->Arg(18)->Arg(90)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 BENCHMARK_MAIN();
