@@ -20,6 +20,7 @@ set 743 1
 click Radio 195 85
 hold Radio 175 55 81
 update 9
+snapshot "Cold and dark at the gate"
 
 phase "Engine start"
 # Navigation lights on; the transponder to STBY with the cleared squawk 4721.
@@ -50,6 +51,7 @@ set 662 21
 update 30
 set 681 21
 update 30
+snapshot "Engines started"
 
 phase "Taxi"
 # Navigation display from ENG to ARC, range 320 to 40 NM; flight director on.
@@ -70,6 +72,7 @@ click XPNDR 40 70
 click "Landing Light" 30 20
 click "Lights switches" 70 20
 update 90
+snapshot "Lined up on the runway"
 
 phase "Take-off"
 # A first roll with the flaps still up: CONFIG, and the take-off checklist
@@ -96,6 +99,7 @@ click Clock 8 8
 update 720
 model vs 2500
 update 360
+snapshot "Climbing out after take-off"
 
 phase "Climb through 18000 ft"
 set 558 0.8
@@ -127,9 +131,11 @@ click "Landing Light" 30 20
 click Clock 8 8
 click XPNDR 180 80
 update 3150
+snapshot "Through 18000 ft: the setting flashes until standard is selected"
 # Standard setting above the transition altitude: PULL STD on the Baro knob.
 click Baro 30 50
 update 360
+snapshot "Standard setting selected"
 
 phase "Cruise"
 model vs 0
@@ -146,6 +152,7 @@ click DDRMI 80 100
 update 450
 click Clock 8 8
 update 450
+snapshot "Cruise"
 
 phase "Descent"
 model vs -2000
@@ -168,6 +175,7 @@ update 3600
 # Through 10000 ft: landing lights on.
 click "Landing Light" 30 20
 update 3800
+snapshot "Descending on the local setting"
 
 phase "Landing"
 set 558 0
@@ -201,6 +209,7 @@ update 1080
 # On the ground: autothrottle off ("A/THR OFF"), vertical speed levelled.
 click Autopilot2 185 85
 click Autopilot2 344 50
+snapshot "Touchdown"
 model ias 0
 update 900
 
@@ -221,4 +230,5 @@ set 323 32767
 click Signs 20 12
 click Signs 70 12
 update 90
+snapshot "Parked at the gate"
 )";

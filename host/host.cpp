@@ -6,6 +6,7 @@
 
 #include "frame/numeric.h"
 #include "host/errors.h"
+#include "resources/bitmap_list.h"
 
 // ---- the panel-service table ----------------------------------------------
 //
@@ -50,6 +51,15 @@ size_t RecordSize(ElementKind kind) {
     case ElementKind::Sprite: return sizeof(Sprite);
   }
   return sizeof(ElementHeader);
+}
+
+// A placement without a height keeps its background picture's proportions
+// at the width it is given (the gauge's own width when the panel gives none).
+int DefaultHeight(const GaugeHeader& gauge, int width) {
+  const ElementHeader* root = gauge.elements != nullptr ? gauge.elements[0] : nullptr;
+  const BitmapEntry* picture = root != nullptr ? FindBitmap(root->bitmap) : nullptr;
+  if (picture == nullptr || picture->width <= 0) return width;
+  return static_cast<int>(std::lround(static_cast<double>(width) * picture->height / picture->width));
 }
 
 double Call(ElementCallback callback, ElementHeader* e, double fallback) {
@@ -120,7 +130,7 @@ Placement& Host::Place(const std::string& name, int x, int y, std::optional<std:
   p->x = x;
   p->y = y;
   p->w = w.value_or(static_cast<int>(original->width_mm));
-  p->h = h.value_or(p->w);
+  p->h = h.value_or(DefaultHeight(*original, p->w));
   p->parameters = std::move(parameters);
   p->original = original;
   p->header = *original;

@@ -1,11 +1,16 @@
 // varn-panel: a host for VARN.gau on Linux (and, cross-built, on Windows).
 //
 //   varn-panel run [--panel FILE] [--script FILE] [--module FILE] [--no-sound]
+//                  [--out DIR] [--night]
+//   varn-panel render [--panel FILE] [--script FILE] [--module FILE] [--no-sound] [--out DIR] [--night]
 //   varn-panel events
 //
-// With no options it flies the embedded default panel through the default
-// flight and prints a readable account. With --script only dump lines go to
-// standard output; everything else goes to standard error.
+// With no options `run` flies the embedded default panel through the default
+// flight, prints a readable account and draws the cockpit at every snapshot
+// of the flight into ./varn-flight/ with an index.html. With --script only
+// dump lines go to standard output; everything else goes to standard error.
+// `render` runs the script (the default flight without one) and writes one
+// picture per panel window into --out (default ./varn-render/).
 #include <filesystem>
 #include <iostream>
 #include <optional>
@@ -16,6 +21,8 @@
 #include "host/host.h"
 #include "host/panel.h"
 #include "host/platform.h"
+#include "host/pictures.h"
+#include "host/render.h"
 #include "host/script.h"
 
 namespace fs = std::filesystem;
@@ -23,6 +30,8 @@ namespace fs = std::filesystem;
 namespace {
 int Usage() {
   std::cerr << "usage: varn-panel run [--panel FILE] [--script FILE] [--module FILE] [--no-sound]\n"
+               "                      [--out DIR] [--night]\n"
+               "       varn-panel render [--panel FILE] [--script FILE] [--module FILE] [--out DIR] [--night]\n"
                "       varn-panel events\n";
   return 2;
 }
@@ -32,9 +41,11 @@ int ListEvents() {
   return 0;
 }
 
-int Run(int argc, char** argv) {
-  std::optional<std::string> panel_file, script_file, module_file;
-  bool sound = true;
+// run: the account and the pictures of the snapshots; render: the windows
+// after the script as well.
+int Run(int argc, char** argv, bool render) {
+  std::optional<std::string> panel_file, script_file, module_file, out_dir;
+  bool sound = true, night = false;
   for (int i = 2; i < argc; ++i) {
     const std::string arg = argv[i];
     auto value = [&](std::optional<std::string>& into) {
@@ -44,6 +55,8 @@ int Run(int argc, char** argv) {
     if (arg == "--panel") value(panel_file);
     else if (arg == "--script") value(script_file);
     else if (arg == "--module") value(module_file);
+    else if (arg == "--out") value(out_dir);
+    else if (arg == "--night") night = true;
     else if (arg == "--no-sound") sound = false;
     else throw UserError("varn-panel", 0, "unknown option \"" + arg + "\"");
   }
@@ -62,10 +75,30 @@ int Run(int argc, char** argv) {
   Host host(options);
   host.PlacePanel(panel);
 
+  // The pictures: drawn only at snapshots and, for render, at the end.
+  const fs::path art = DefaultArtFolder(dir);
+  std::error_code ec;
+  if (!fs::exists(art / "png", ec)) std::cerr << "varn-panel: no artwork in " << art << "; gauges are drawn without pictures\n";
+  BitmapStore bitmaps(art);
+  Renderer renderer(bitmaps, RenderOptions{night});
+  renderer.Attach(host);
+  FlightPictures pictures(renderer, out_dir ? fs::path(*out_dir) : fs::path(render ? "varn-render" : "varn-flight"));
+  ScriptHooks hooks;
+  hooks.snapshot = [&](Host& h, const std::string& caption) { pictures.Snapshot(h, caption); };
+  hooks.failure = [&](uint32_t key, bool active) { renderer.SetFailure(key, active); };
+
   // Script mode keeps standard output for dumps.
-  std::ostream& account_out = script_file ? std::cerr : std::cout;
+  std::ostream& account_out = script_file || render ? std::cerr : std::cout;
   Account account(account_out);
-  RunScript(host, script, std::cout, &account);
+  RunScript(host, script, std::cout, render ? nullptr : &account, &hooks);
+  const std::string title = script_file ? "VARN: " + *script_file : "VARN: the default flight";
+  if (pictures.WriteIndex(title)) {
+    account_out << "\nPictures of the cockpit at " << pictures.count() << " moments of the flight: "
+                << (pictures.folder() / "index.html").string() << "\n";
+  }
+  if (render) {
+    for (const fs::path& p : pictures.WriteWindows(host)) std::cerr << "wrote " << p.string() << "\n";
+  }
   return 0;
 }
 }  // namespace
@@ -74,7 +107,11 @@ int main(int argc, char** argv) {
   if (argc < 2) return Usage();
   const std::string command = argv[1];
   try {
-    if (command == "run") return Run(argc, argv);
+    if (command == "run" || command == "render") {
+      const int status = Run(argc, argv, command == "render");
+      ReleaseDrawingCaches();
+      return status;
+    }
     if (command == "events") return ListEvents();
   } catch (const UserError& e) {
     std::cerr << e.what() << "\n";

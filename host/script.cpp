@@ -33,6 +33,8 @@ const Verb kVerbs[] = {
     {"sound-fail", 1, 1, "sound-fail N"},
     {"phase", 1, 1, "phase \"NAME\""},
     {"link", 3, 3, "link BLOCK FIELD VALUE"},
+    {"snapshot", 1, 1, "snapshot \"CAPTION\""},
+    {"failure", 2, 2, "failure KEY on|off"},
     {"dump", 0, 1, "dump [FILE]"},
 };
 
@@ -152,6 +154,9 @@ void Validate(const ScriptCommand& c, const std::string& file) {
   } else if (c.verb == "event") {
     WholeNumber(w[0], 0, 0xFFFFFFFFll, c, file, "an event id");
     if (w.size() > 1) WholeNumber(w[1], 0, 0xFFFFFFFFll, c, file, "an event value");
+  } else if (c.verb == "failure") {
+    WholeNumber(w[0], 1, 0xFFFFFFFFll, c, file, "a failure key");
+    if (w[1] != "on" && w[1] != "off") throw UserError(file, c.line, "expected on or off, found \"" + w[1] + "\"");
   }
 }
 }  // namespace
@@ -192,13 +197,21 @@ Script ReadScriptFile(const std::string& path) {
   return ParseScript(text.str(), path);
 }
 
-void RunScript(Host& host, const Script& script, std::ostream& dumps, Account* account) {
+void RunScript(Host& host, const Script& script, std::ostream& dumps, Account* account,
+               const ScriptHooks* hooks) {
   const std::string& file = script.file;
   for (const ScriptCommand& c : script.commands) {
     if ((c.verb == "click" || c.verb == "hold" || c.verb == "service") && host.Find(c.words[0]) == nullptr)
       throw UserError(file, c.line, "expected a placed gauge, found \"" + c.words[0] + "\"");
   }
-  if (account != nullptr) host.after_cycle = [account](Host& h) { account->Observe(h); };
+  // Whatever already listens to the cycles (the renderer's needles) keeps listening.
+  const std::function<void(Host&)> listening = host.after_cycle;
+  if (account != nullptr) {
+    host.after_cycle = [account, listening](Host& h) {
+      if (listening) listening(h);
+      account->Observe(h);
+    };
+  }
   Dumper dumper;
   for (const ScriptCommand& c : script.commands) {
     const std::vector<std::string>& w = c.words;
@@ -235,6 +248,11 @@ void RunScript(Host& host, const Script& script, std::ostream& dumps, Account* a
       const std::string error = WriteLinkField(*block, *field, w[2]);
       if (!error.empty()) throw UserError(file, c.line, error);
       dumper.NoteLink(*block);
+    } else if (c.verb == "snapshot") {
+      if (hooks != nullptr && hooks->snapshot) hooks->snapshot(host, w[0]);
+    } else if (c.verb == "failure") {
+      const auto key = static_cast<uint32_t>(WholeNumber(w[0], 1, 0xFFFFFFFFll, c, file, "a failure key"));
+      if (hooks != nullptr && hooks->failure) hooks->failure(key, w[1] == "on");
     } else if (c.verb == "dump") {
       // Link fields are the companion's bytes: anything that is not UTF-8 is
       // replaced rather than breaking the line.
@@ -249,5 +267,5 @@ void RunScript(Host& host, const Script& script, std::ostream& dumps, Account* a
     }
   }
   if (account != nullptr) account->EndPhase(host);
-  host.after_cycle = nullptr;
+  host.after_cycle = listening;
 }

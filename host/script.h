@@ -16,9 +16,13 @@
 //   phase "NAME"         begin a phase of the readable account
 //   link BLOCK FIELD VALUE  write one field of a display link block as the
 //                        companion would (link NDPassData Range 080)
+//   snapshot "CAPTION"   draw the panel windows now, with a caption (run, render)
+//   failure KEY on|off   activate or clear a host failure key (20, 21: action 3
+//                        leaves the elements that list the key undrawn)
 //   dump [FILE]          write the state as one JSON line
 #pragma once
 
+#include <functional>
 #include <iosfwd>
 #include <string>
 #include <vector>
@@ -42,8 +46,16 @@ Script ReadScriptFile(const std::string& path);
 
 // Checks the gauge names against the placements, then runs the commands.
 // Dumps without a file go to `dumps`; the account (if any) hears the phases.
+// What the pictures make of a run: snapshots and failure keys go to the
+// renderer when there is one; without hooks both commands do nothing.
+struct ScriptHooks {
+  std::function<void(Host&, const std::string& caption)> snapshot;
+  std::function<void(uint32_t key, bool active)> failure;
+};
+
 class Account;
-void RunScript(Host& host, const Script& script, std::ostream& dumps, Account* account);
+void RunScript(Host& host, const Script& script, std::ostream& dumps, Account* account,
+               const ScriptHooks* hooks = nullptr);
 
 // The flight varn-panel flies when no script is given.
 extern const char* const kDefaultFlight;

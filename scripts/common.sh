@@ -1,7 +1,8 @@
 # Shared by scripts/run and scripts/test: install what is missing, then build.
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-PACKAGES=(cmake g++ make libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev binutils)
+PACKAGES=(cmake g++ make libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev binutils
+  pkg-config libcairo2-dev libfontconfig-dev fonts-dejavu-core fonts-dseg)
 # The 32-bit Windows build and its test run (scripts/test-windows); wine32
 # needs the i386 architecture.
 WINDOWS_PACKAGES=(g++-mingw-w64-i686-posix binutils-mingw-w64-i686 wine wine64 wine32:i386)

@@ -1,0 +1,55 @@
+// Drawing the default panel through the default flight: a full redraw of
+// every window after each drawn cycle against the incremental redraw, which
+// draws only the elements that changed. The argument is how often the panel
+// is drawn, in update cycles: once a second (18) or every five seconds (90).
+#include <benchmark/benchmark.h>
+
+#include <sstream>
+
+#include "host/host.h"
+#include "host/panel.h"
+#include "host/render.h"
+#include "host/script.h"
+
+namespace {
+HostOptions Options() {
+  HostOptions options;
+  options.module = VARN_MODULE_PATH;
+  options.private_copy = true;
+  return options;
+}
+
+void FlyAndDraw(benchmark::State& state, bool full) {
+  const int every = static_cast<int>(state.range(0));
+  const Script flight = ParseScript(kDefaultFlight, "default flight");
+  BitmapStore bitmaps(VARN_ART_DIR);
+  int64_t drawn = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    Host host(Options());
+    host.PlacePanel(ParsePanel(kDefaultPanel, "default panel"));
+    Renderer renderer(bitmaps);
+    renderer.Attach(host);
+    const auto track = host.after_cycle;
+    host.after_cycle = [&](Host& h) {
+      track(h);
+      if (h.cycle() % every != 0) return;
+      if (full) renderer.Invalidate();
+      renderer.DrawWindows(h);
+      ++drawn;
+    };
+    std::ostringstream dumps;
+    state.ResumeTiming();
+    RunScript(host, flight, dumps, nullptr);
+  }
+  state.counters["pictures"] = benchmark::Counter(static_cast<double>(drawn), benchmark::Counter::kAvgIterations);
+}
+
+void BM_FullRedrawOverTheDefaultFlight(benchmark::State& state) { FlyAndDraw(state, true); }
+void BM_IncrementalRedrawOverTheDefaultFlight(benchmark::State& state) { FlyAndDraw(state, false); }
+
+BENCHMARK(BM_FullRedrawOverTheDefaultFlight)->Arg(18)->Arg(90)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_IncrementalRedrawOverTheDefaultFlight)->Arg(18)->Arg(90)->Unit(benchmark::kMillisecond);
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,157 @@
+// The panel renderer: draws what the module's element records say, the way
+// the simulator's panel system draws them, into pictures of each gauge and of
+// each panel window.
+//
+// Host conventions where the gauge model leaves the drawing to the host:
+// - Pure black (0,0,0) is transparent in every picture except a gauge's
+//   background (its root element); near-black (1,1,1) is opaque black.
+// - Needles: bitmaps point to 3 o'clock, the element's offset is the pivot in
+//   the bitmap and the element position the pivot on the gauge. With a table,
+//   each point's angle is taken from the pivot (clockwise from 12 o'clock) and
+//   the value maps piecewise linearly in table order, each segment along the
+//   shorter arc (exactly 180 degrees clockwise); before the first or beyond
+//   the last point the end segment's degrees per unit continue. Without a
+//   table the value is degrees clockwise from the bitmap as drawn. NaN keeps
+//   the previous angle. The maximum turn per update limits the change along
+//   the shorter arc (0: none); the first update after placement jumps.
+// - Strings: the background colour fills the box; at most the character
+//   count is drawn, in the colour found in the record at draw time, centred
+//   (format 0x25) or left-aligned (0x24), vertically centred, clipped to the
+//   box. "Quartz" is drawn in DSEG7 Classic (a blank as an unlit digit of full
+//   width), "Lucida Console" in DejaVu Sans Mono. The highlight colour is not
+//   drawn.
+// - Sliders: offset value x scale per axis from the element position.
+// - Moving images: the window picture (id+1) is drawn at the element position
+//   and the moving picture (id) is seen through the window's rectangle; per
+//   driven axis u = (clamp(v, min, max) - min) / (max - min) slides it from
+//   top/left-aligned (u = 0) to bottom/right-aligned (u = 1).
+// - The sprite: the texture's centre at the element position plus its offset
+//   plus the shifts (value x scale, downwards positive), turned by the rotation
+//   value x scale in degrees clockwise, scaled by the texture scale, seen
+//   through the non-black pixels of the mask (id+1) placed at the element
+//   position.
+// - Icons: picture trunc(value) clamped to 0..n-1 over consecutive ids;
+//   switch type 3 is drawn like 0.
+// - Draw flags: bit 30 hides the element alone (its children are drawn);
+//   bit 2 is the lit appearance: in night mode every element without it is
+//   dimmed, by day everything is drawn as is. Bits 0, 1, 4 and 14 change
+//   nothing.
+// - Failures: keys are inactive until SetFailure activates them; action 3
+//   leaves the element undrawn (its callback still runs, its children are
+//   drawn).
+// - Only what changed is redrawn: an element whose drawn marker (bit 31) the
+//   module cleared, or whose value, picture, text, colour, flags or angle
+//   changed; its old and new areas are redrawn with everything in them, and
+//   the renderer sets bit 31 again. A gauge where nothing changed costs no
+//   drawing at all.
+#pragma once
+
+#include <cairo.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "frame/gauge_model.h"
+
+class Host;
+struct Placement;
+
+// The module's pictures by bitmap id, read from png/XXXX.png under a folder
+// (make_art's output) or added directly (tests).
+class BitmapStore {
+ public:
+  BitmapStore() = default;
+  explicit BitmapStore(std::filesystem::path folder);
+  ~BitmapStore();
+  BitmapStore(const BitmapStore&) = delete;
+  BitmapStore& operator=(const BitmapStore&) = delete;
+
+  // Pixels as 0xRRGGBB, row by row.
+  void Add(uint32_t id, int width, int height, const std::vector<uint32_t>& rgb);
+  // Pure black transparent; null when the picture is missing.
+  cairo_surface_t* Keyed(uint32_t id);
+  // As drawn, black opaque: a gauge's background.
+  cairo_surface_t* Plain(uint32_t id);
+  std::optional<std::pair<int, int>> Size(uint32_t id);
+
+ private:
+  struct Entry {
+    cairo_surface_t* plain = nullptr;
+    cairo_surface_t* keyed = nullptr;
+  };
+  Entry* Load(uint32_t id);
+  std::filesystem::path folder_;
+  std::map<uint32_t, Entry> entries_;
+};
+
+// The folder make_art wrote at build time, beside the program or in the build.
+std::filesystem::path DefaultArtFolder(const std::filesystem::path& program_dir);
+
+// The needle's turn from its bitmap as drawn, in degrees clockwise, for a
+// value; nothing for NaN.
+std::optional<double> NeedleTurn(const Needle& needle, double value);
+
+struct RenderOptions {
+  bool night = false;
+};
+
+class Renderer {
+ public:
+  explicit Renderer(BitmapStore& store, RenderOptions options = {});
+  ~Renderer();
+  Renderer(const Renderer&) = delete;
+  Renderer& operator=(const Renderer&) = delete;
+
+  // After every update cycle: the needles turn towards their values.
+  void Track(Placement& p);
+  void Track(Host& host);
+  // Tracks after every update cycle of the host from now on.
+  void Attach(Host& host);
+
+  // Brings the gauge's picture up to date; the number of elements redrawn.
+  int Draw(Placement& p);
+  // Brings every window's picture up to date.
+  void DrawWindows(Host& host);
+  // Forgets what was drawn: the next draw is a full one.
+  void Invalidate();
+
+  // The gauge's picture in its own pixels (its background's size), or null
+  // before the first draw.
+  cairo_surface_t* Picture(const Placement& p);
+  // Panel windows in panel order and their pictures: every placement at its
+  // position and size, on the panel, with a margin.
+  std::vector<std::string> WindowTitles(Host& host) const;
+  cairo_surface_t* WindowPicture(const std::string& title);
+
+  void SetFailure(uint32_t key, bool active);
+  RenderOptions& options() { return options_; }
+
+ private:
+  struct ElementState;
+  struct GaugeState;
+  struct WindowState;
+  GaugeState& StateOf(Placement& p);
+  void DrawElement(cairo_t* cr, Placement& p, size_t index, const ElementState& s);
+  bool Failed(const ElementHeader* e) const;
+
+  BitmapStore& store_;
+  RenderOptions options_;
+  std::set<uint32_t> failures_;
+  std::map<const Placement*, std::unique_ptr<GaugeState>> gauges_;
+  std::map<std::string, std::unique_ptr<WindowState>> windows_;
+};
+
+bool WritePng(cairo_surface_t* surface, const std::filesystem::path& path);
+
+// The faces the pictures need that fontconfig would replace by another.
+std::vector<std::string> MissingFaces();
+
+// Frees the font and surface caches Cairo and fontconfig keep for the life of
+// the process; call it once at the end, when no picture is left.
+void ReleaseDrawingCaches();
