@@ -13,6 +13,10 @@
 # msvcrt.dll and the programs run with nothing beside them.
 set(VARN_STATIC_LINK -static -static-libgcc -static-libstdc++)
 
+# Doubles are computed in SSE2 registers, not in the x87 unit's wider ones, so
+# the module's thresholds and tables give the same results as on Linux.
+add_compile_options(-msse2 -mfpmath=sse)
+
 # ---- the module ------------------------------------------------------------
 file(GLOB VARN_MODULE_SOURCES CONFIGURE_DEPENDS
   frame/*.cpp fcu/*.cpp ecam_upper/*.cpp pedestal/*.cpp instruments/*.cpp)
@@ -58,17 +62,19 @@ add_library(varn_json INTERFACE)
 target_include_directories(varn_json SYSTEM INTERFACE "${VARN_JSON_DIR}")
 
 # Drawing and serving stay on Linux; the rest of host/ is the core.
-set(VARN_NATIVE_ONLY_REGEX "/(render|serve|browser|png|http)[^/]*\\.cpp$")
+set(VARN_NATIVE_ONLY_REGEX "/(render|pictures|bitmap_list_test|serve|browser|png|http)[^/]*\\.cpp$")
 file(GLOB VARN_HOST_SOURCES CONFIGURE_DEPENDS host/*.cpp)
 list(REMOVE_ITEM VARN_HOST_SOURCES ${CMAKE_SOURCE_DIR}/host/main.cpp ${CMAKE_SOURCE_DIR}/host/sound_standin.cpp
   ${CMAKE_SOURCE_DIR}/host/varn_link.cpp)
 list(FILTER VARN_HOST_SOURCES EXCLUDE REGEX "${VARN_NATIVE_ONLY_REGEX}")
-add_library(varn_host STATIC ${VARN_HOST_SOURCES} frame/numeric.cpp)
+add_library(varn_host STATIC ${VARN_HOST_SOURCES} frame/numeric.cpp resources/bitmap_list.cpp)
 target_include_directories(varn_host PUBLIC ${CMAKE_SOURCE_DIR})
 target_link_libraries(varn_host PUBLIC varn_json)
 
 add_executable(varn-panel host/main.cpp)
 target_link_libraries(varn-panel PRIVATE varn_host)
+# No pictures here: the panel runs, scripts and dumps as on Linux.
+target_compile_definitions(varn-panel PRIVATE VARN_NO_RENDER)
 target_link_options(varn-panel PRIVATE ${VARN_STATIC_LINK})
 add_dependencies(varn-panel VARN FSSound)
 

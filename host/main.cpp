@@ -21,8 +21,10 @@
 #include "host/host.h"
 #include "host/panel.h"
 #include "host/platform.h"
+#ifndef VARN_NO_RENDER
 #include "host/pictures.h"
 #include "host/render.h"
+#endif
 #include "host/script.h"
 
 namespace fs = std::filesystem;
@@ -75,6 +77,7 @@ int Run(int argc, char** argv, bool render) {
   Host host(options);
   host.PlacePanel(panel);
 
+#ifndef VARN_NO_RENDER
   // The pictures: drawn only at snapshots and, for render, at the end.
   const fs::path art = DefaultArtFolder(dir);
   std::error_code ec;
@@ -87,10 +90,16 @@ int Run(int argc, char** argv, bool render) {
   hooks.snapshot = [&](Host& h, const std::string& caption) { pictures.Snapshot(h, caption); };
   hooks.failure = [&](uint32_t key, bool active) { renderer.SetFailure(key, active); };
 
+#else
+  ScriptHooks hooks;
+  (void)night;
+  (void)out_dir;
+#endif
   // Script mode keeps standard output for dumps.
   std::ostream& account_out = script_file || render ? std::cerr : std::cout;
   Account account(account_out);
   RunScript(host, script, std::cout, render ? nullptr : &account, &hooks);
+#ifndef VARN_NO_RENDER
   const std::string title = script_file ? "VARN: " + *script_file : "VARN: the default flight";
   if (pictures.WriteIndex(title)) {
     account_out << "\nPictures of the cockpit at " << pictures.count() << " moments of the flight: "
@@ -99,6 +108,7 @@ int Run(int argc, char** argv, bool render) {
   if (render) {
     for (const fs::path& p : pictures.WriteWindows(host)) std::cerr << "wrote " << p.string() << "\n";
   }
+#endif
   return 0;
 }
 }  // namespace
@@ -109,7 +119,9 @@ int main(int argc, char** argv) {
   try {
     if (command == "run" || command == "render") {
       const int status = Run(argc, argv, command == "render");
+#ifndef VARN_NO_RENDER
       ReleaseDrawingCaches();
+#endif
       return status;
     }
     if (command == "events") return ListEvents();
