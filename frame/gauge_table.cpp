@@ -5,6 +5,16 @@
 #include "frame/linkage.h"
 
 extern GaugeHeader BaroGauge;
+extern GaugeHeader LandingGearGauge;
+extern GaugeHeader GearLeverGauge;
+extern GaugeHeader ParkingBrakeGauge;
+extern GaugeHeader SpoilersGauge;
+extern GaugeHeader FlapsGauge;
+extern GaugeHeader RudderTrimGauge;
+extern GaugeHeader PageKeysGauge;
+extern GaugeHeader EngineStartersGauge;
+extern GaugeHeader SdGauge;
+extern GaugeHeader ThrottleGauge;
 
 static void ModuleInit() {}
 static void ModuleDeinit() {}
@@ -18,6 +28,16 @@ VARN_EXPORT LinkageRecord Linkage = {
     .gauges =
         {
             &BaroGauge,
+            &LandingGearGauge,
+            &GearLeverGauge,
+            &ParkingBrakeGauge,
+            &SpoilersGauge,
+            &FlapsGauge,
+            &RudderTrimGauge,
+            &PageKeysGauge,
+            &EngineStartersGauge,
+            &SdGauge,
+            &ThrottleGauge,
             nullptr,
         },
 };
