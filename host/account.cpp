@@ -8,7 +8,21 @@
 
 namespace {
 constexpr size_t kMaxTextsShown = 6;
+constexpr size_t kMaxPicturesShown = 6;
+
+int LitElements(Host& host) {
+  int lit = 0;
+  for (auto& p : host.placements()) {
+    for (const ElementView& view : p->views) lit += (view.element->flags & DRAW_LIT) != 0;
+  }
+  return lit;
 }
+
+// Records an icon's picture when it differs from the last one recorded.
+void NotePicture(std::vector<int>& pictures, int picture) {
+  if (pictures.empty() || pictures.back() != picture) pictures.push_back(picture);
+}
+}  // namespace
 
 void Account::BeginPhase(Host& host, const std::string& name) {
   if (open_) EndPhase(host);
@@ -18,6 +32,17 @@ void Account::BeginPhase(Host& host, const std::string& name) {
   start_events_ = host.events.size();
   start_sounds_ = host.sounds.size();
   windows_.clear();
+  pictures_.clear();
+  start_lit_ = LitElements(host);
+  // Before the first update no icon has a picture yet.
+  if (host.cycle() == 0) return;
+  auto& placements = host.placements();
+  for (size_t i = 0; i < placements.size(); ++i) {
+    for (const ElementView& view : placements[i]->views) {
+      const bool shown = (view.element->flags & DRAW_HIDDEN) == 0;
+      if (view.element->kind == ElementKind::Icon && shown) NotePicture(pictures_[{i, view.order}], view.picture);
+    }
+  }
 }
 
 void Account::Observe(Host& host) {
@@ -25,6 +50,8 @@ void Account::Observe(Host& host) {
   auto& placements = host.placements();
   for (size_t i = 0; i < placements.size(); ++i) {
     for (const ElementView& view : placements[i]->views) {
+      const bool shown = (view.element->flags & DRAW_HIDDEN) == 0;
+      if (view.element->kind == ElementKind::Icon && shown) NotePicture(pictures_[{i, view.order}], view.picture);
       if (view.element->kind != ElementKind::StringElement) continue;
       const auto* s = reinterpret_cast<const StringElement*>(view.element);
       Window& w = windows_[{i, view.order}];
@@ -37,6 +64,7 @@ void Account::Observe(Host& host) {
       const bool blank = text.find_first_not_of(' ') == std::string::npos;
       if (blank) continue;
       if (std::find(w.texts.begin(), w.texts.end(), text) == w.texts.end()) w.texts.push_back(text);
+      w.last = text;
     }
   }
 }
@@ -51,17 +79,27 @@ void Account::EndPhase(Host& host) {
   std::snprintf(aircraft, sizeof aircraft, "  aircraft: %.0f ft indicated, %.0f kt, %s\n",
                 vars.Get(74), vars.Get(61), vars.Get(60) != 0 ? "on the ground" : "airborne");
   out_ << aircraft;
+  const int lit = LitElements(host);
+  if (lit != start_lit_) out_ << "  panel lighting: " << start_lit_ << " -> " << lit << " elements lit\n";
   auto& placements = host.placements();
   for (size_t i = 0; i < placements.size(); ++i) {
     std::string line;
     for (const auto& [key, w] : windows_) {
       if (key.first != i || w.texts.empty()) continue;
       if (!line.empty()) line += "; ";
-      for (size_t t = 0; t < w.texts.size() && t < kMaxTextsShown; ++t) {
-        line += (t ? ", \"" : "\"") + w.texts[t] + "\"";
+      // A window that went through many texts: the first and the last.
+      if (w.texts.size() > kMaxTextsShown) {
+        line += "\"" + w.texts.front() + "\" .. \"" + w.last + "\"";
+      } else {
+        for (size_t t = 0; t < w.texts.size(); ++t) line += (t ? ", \"" : "\"") + w.texts[t] + "\"";
       }
-      if (w.texts.size() > kMaxTextsShown) line += " ...";
       if (w.flashed) line += " (flashing)";
+    }
+    for (const auto& [key, seen] : pictures_) {
+      if (key.first != i || seen.size() < 2) continue;
+      line += (line.empty() ? "picture #" : "; picture #") + std::to_string(key.second) + " ";
+      for (size_t t = 0; t < seen.size() && t < kMaxPicturesShown; ++t) line += (t ? ">" : "") + std::to_string(seen[t]);
+      if (seen.size() > kMaxPicturesShown) line += " ...";
     }
     if (!line.empty()) out_ << "  " << placements[i]->name << ": " << line << "\n";
   }

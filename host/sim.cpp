@@ -143,6 +143,7 @@ void AdvanceFlight(Sim& sim, double seconds) {
 const std::vector<ModelSystem>& ModelSystems() {
   static const std::vector<ModelSystem> systems = {
       {"flight", InitFlight, AdvanceFlight},
+      {"pedestal", InitPedestal, AdvancePedestal},
   };
   return systems;
 }
@@ -160,7 +161,7 @@ void Sim::Advance(double seconds) {
 const std::vector<EventRow>& EventTable() {
   static const std::vector<EventRow> table = [] {
     std::vector<EventRow> all;
-    for (auto area : {FcuEvents}) {
+    for (auto area : {FcuEvents, PedestalEvents}) {
       std::vector<EventRow> rows = area();
       all.insert(all.end(), rows.begin(), rows.end());
     }

@@ -77,6 +77,7 @@ const EventRow* FindEvent(uint32_t id);
 
 // The areas' event tables (host/events_*.cpp).
 std::vector<EventRow> FcuEvents();
+std::vector<EventRow> PedestalEvents();
 
 // The aircraft model: the script flies it with targets; it advances every
 // update cycle and writes the variables it owns.
@@ -113,6 +114,10 @@ struct ModelSystem {
   void (*advance)(Sim& sim, double seconds);
 };
 const std::vector<ModelSystem>& ModelSystems();
+
+// The areas' systems (host/model_*.cpp).
+void InitPedestal(Sim& sim);
+void AdvancePedestal(Sim& sim, double seconds);
 
 // Carries out a numbered event on the simulation.
 void ApplyEvent(Sim& sim, uint32_t id, uint32_t value);
