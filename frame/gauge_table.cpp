@@ -5,6 +5,18 @@
 #include "frame/linkage.h"
 
 extern GaugeHeader BaroGauge;
+extern GaugeHeader AutopilotGauge;
+extern GaugeHeader FcuGauge;
+extern GaugeHeader FdGauge;
+extern GaugeHeader AirspeedGauge;
+extern GaugeHeader StbyAltimeterGauge;
+extern GaugeHeader LandingLightGauge;
+extern GaugeHeader RadioGauge;
+extern GaugeHeader XpndrGauge;
+extern GaugeHeader ClockGauge;
+extern GaugeHeader DdrmiGauge;
+extern GaugeHeader LightsSwitchesGauge;
+extern GaugeHeader StbyAttitudeGauge;
 extern GaugeHeader LandingGearGauge;
 extern GaugeHeader GearLeverGauge;
 extern GaugeHeader ParkingBrakeGauge;
@@ -28,14 +40,26 @@ VARN_EXPORT LinkageRecord Linkage = {
     .gauges =
         {
             &BaroGauge,
+            &AutopilotGauge,
+            &FcuGauge,
+            &FdGauge,
+            &AirspeedGauge,
+            &StbyAltimeterGauge,
+            &LandingLightGauge,
             &LandingGearGauge,
             &GearLeverGauge,
             &ParkingBrakeGauge,
             &SpoilersGauge,
+            &RadioGauge,
+            &XpndrGauge,
+            &ClockGauge,
+            &DdrmiGauge,
+            &LightsSwitchesGauge,
             &FlapsGauge,
             &RudderTrimGauge,
             &PageKeysGauge,
             &EngineStartersGauge,
+            &StbyAttitudeGauge,
             &SdGauge,
             &ThrottleGauge,
             nullptr,

@@ -1,14 +1,15 @@
 #include "host/account.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <ostream>
 
 #include "host/host.h"
+#include "host/link_blocks.h"
 
 namespace {
 constexpr size_t kMaxTextsShown = 6;
-constexpr size_t kMaxPicturesShown = 6;
 
 int LitElements(Host& host) {
   int lit = 0;
@@ -16,11 +17,6 @@ int LitElements(Host& host) {
     for (const ElementView& view : p->views) lit += (view.element->flags & DRAW_LIT) != 0;
   }
   return lit;
-}
-
-// Records an icon's picture when it differs from the last one recorded.
-void NotePicture(std::vector<int>& pictures, int picture) {
-  if (pictures.empty() || pictures.back() != picture) pictures.push_back(picture);
 }
 }  // namespace
 
@@ -31,27 +27,46 @@ void Account::BeginPhase(Host& host, const std::string& name) {
   start_cycle_ = host.cycle();
   start_events_ = host.events.size();
   start_sounds_ = host.sounds.size();
-  windows_.clear();
-  pictures_.clear();
   start_lit_ = LitElements(host);
-  // Before the first update no icon has a picture yet.
-  if (host.cycle() == 0) return;
-  auto& placements = host.placements();
-  for (size_t i = 0; i < placements.size(); ++i) {
-    for (const ElementView& view : placements[i]->views) {
-      const bool shown = (view.element->flags & DRAW_HIDDEN) == 0;
-      if (view.element->kind == ElementKind::Icon && shown) NotePicture(pictures_[{i, view.order}], view.picture);
-    }
-  }
+  moving_.clear();
+  // What moved is told from where things stood when the phase began, so that
+  // a switch thrown at its first line counts (nothing stands anywhere before
+  // the first update); the windows tell only what the phase showed.
+  if (host.cycle() > 0) Observe(host);
+  windows_.clear();
 }
+
+namespace {
+template <typename Moving>
+void ObserveMoving(Moving& m, const ElementView& view) {
+  if (view.element->kind == ElementKind::Icon) {
+    m.pictures.insert(view.picture);
+    return;
+  }
+  const bool sprite = view.element->kind == ElementKind::Sprite;
+  const double value = sprite ? view.value_y : view.value;
+  if (!std::isfinite(value) || (sprite && !std::isfinite(view.value_r))) return;
+  m.needle = true;
+  m.lowest = m.seen ? std::min(m.lowest, value) : value;
+  m.highest = m.seen ? std::max(m.highest, value) : value;
+  if (sprite) {
+    m.lowest_turn = m.seen ? std::min(m.lowest_turn, view.value_r) : view.value_r;
+    m.highest_turn = m.seen ? std::max(m.highest_turn, view.value_r) : view.value_r;
+  }
+  m.seen = true;
+}
+}  // namespace
 
 void Account::Observe(Host& host) {
   if (!open_) return;
   auto& placements = host.placements();
   for (size_t i = 0; i < placements.size(); ++i) {
     for (const ElementView& view : placements[i]->views) {
-      const bool shown = (view.element->flags & DRAW_HIDDEN) == 0;
-      if (view.element->kind == ElementKind::Icon && shown) NotePicture(pictures_[{i, view.order}], view.picture);
+      if (view.element->kind == ElementKind::Needle || view.element->kind == ElementKind::Icon ||
+          view.element->kind == ElementKind::Sprite) {
+        ObserveMoving(moving_[{i, view.order}], view);
+        continue;
+      }
       if (view.element->kind != ElementKind::StringElement) continue;
       const auto* s = reinterpret_cast<const StringElement*>(view.element);
       Window& w = windows_[{i, view.order}];
@@ -95,13 +110,29 @@ void Account::EndPhase(Host& host) {
       }
       if (w.flashed) line += " (flashing)";
     }
-    for (const auto& [key, seen] : pictures_) {
-      if (key.first != i || seen.size() < 2) continue;
-      line += (line.empty() ? "picture #" : "; picture #") + std::to_string(key.second) + " ";
-      for (size_t t = 0; t < seen.size() && t < kMaxPicturesShown; ++t) line += (t ? ">" : "") + std::to_string(seen[t]);
-      if (seen.size() > kMaxPicturesShown) line += " ...";
-    }
     if (!line.empty()) out_ << "  " << placements[i]->name << ": " << line << "\n";
+    // What moved: needles by the range they swept, icons by the pictures
+    // they showed (both by drawing order).
+    std::string moved;
+    for (const auto& [key, m] : moving_) {
+      if (key.first != i) continue;
+      char item[96] = "";
+      const bool sprite = placements[i]->views.at(static_cast<size_t>(key.second)).element->kind ==
+                          ElementKind::Sprite;
+      if (sprite && (m.highest - m.lowest >= 0.5 || m.highest_turn - m.lowest_turn >= 0.5)) {
+        std::snprintf(item, sizeof item, "sprite %d shift %.0f to %.0f, turn %.0f to %.0f", key.second, m.lowest,
+                      m.highest, m.lowest_turn, m.highest_turn);
+      } else if (!sprite && m.needle && m.highest - m.lowest >= 0.5) {
+        std::snprintf(item, sizeof item, "needle %d %.0f to %.0f", key.second, m.lowest, m.highest);
+      } else if (m.pictures.size() > 1) {
+        std::string pictures;
+        for (int p : m.pictures) pictures += (pictures.empty() ? "" : "/") + std::to_string(p);
+        std::snprintf(item, sizeof item, "icon %d pictures %s", key.second, pictures.c_str());
+      }
+      if (item[0] == '\0') continue;
+      moved += (moved.empty() ? "" : "; ") + std::string(item);
+    }
+    if (!moved.empty()) out_ << "  " << placements[i]->name << " moved: " << moved << "\n";
   }
   std::map<uint32_t, int> events;
   for (size_t e = start_events_; e < host.events.size(); ++e) ++events[host.events[e].id];
@@ -119,5 +150,10 @@ void Account::EndPhase(Host& host) {
     out_ << "  sounds:";
     for (const auto& [cue, count] : sounds) out_ << " " << cue << " x" << count;
     out_ << "\n";
+  }
+  // The display link blocks as the companion sees them at the phase's end.
+  for (const LinkBlockLayout* block : kLinkBlocks) {
+    if (host.Find(LinkBlockOwner(*block)) == nullptr) continue;
+    if (auto texts = ReadLinkBlock(*block)) out_ << "  link: " << LinkBlockLine(*block, texts) << "\n";
   }
 }

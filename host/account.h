@@ -1,7 +1,7 @@
 // The readable account of a run: for each phase, what the crew saw in the
-// text windows (and which of them flashed), the pictures its lamps, keys and
-// switches went through, how many elements the panel lighting lit, the events
-// the panel sent and the sounds it played.
+// text windows (and which of them flashed), what moved, how many elements
+// the panel lighting lit, the events the panel sent, the sounds it played and
+// the display link blocks at the phase's end.
 #pragma once
 
 #include <iosfwd>
@@ -35,7 +35,15 @@ class Account {
   int start_cycle_ = 0;
   size_t start_events_ = 0;
   size_t start_sounds_ = 0;
-  std::map<std::pair<size_t, int>, Window> windows_;  // (placement, order)
-  std::map<std::pair<size_t, int>, std::vector<int>> pictures_;  // icons: each picture change
   int start_lit_ = 0;
+  std::map<std::pair<size_t, int>, Window> windows_;  // (placement, order)
+  // Needles and pictures: the range of values and the pictures seen.
+  struct Moving {
+    bool needle = false;  // or the sprite's vertical shift
+    double lowest = 0.0, highest = 0.0;
+    double lowest_turn = 0.0, highest_turn = 0.0;  // the sprite's rotation
+    std::set<int> pictures;
+    bool seen = false;
+  };
+  std::map<std::pair<size_t, int>, Moving> moving_;  // (placement, order)
 };

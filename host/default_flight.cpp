@@ -5,10 +5,12 @@
 // taxi in. 18 update cycles are one second.
 const char* const kDefaultFlight = R"(# VARN default flight
 phase "Cold and dark"
-update 45
+# Avionics on; the tower, 118.70, into the COM standby: 28 fine steps.
+click Radio 195 85
+hold Radio 175 55 81
 # Panel lighting on: the INTEG LT knob.
 click "Page Keys" 30 30
-update 45
+update 9
 
 phase "Engine start"
 # ENG page on the system display; IGN/START, then the four masters: the
@@ -20,15 +22,48 @@ click "Engine Starters" 10 20
 click "Engine Starters" 40 20
 click "Engine Starters" 150 20
 click "Engine Starters" 180 20
-update 180
+# Navigation lights on; the transponder to STBY with the cleared squawk 4721.
+click "Lights switches" 10 20
+click XPNDR 40 70
+click XPNDR 75 50
+click XPNDR 75 50
+click XPNDR 95 50
+click XPNDR 95 50
+click XPNDR 95 50
+click XPNDR 95 50
+click XPNDR 95 50
+click XPNDR 95 50
+click XPNDR 95 50
+click XPNDR 120 50
+click XPNDR 120 50
+click XPNDR 140 50
+# The destination VOR/DME, 111.45, into the NAV2 standby.
+click Radio 50 40
+click Radio 175 42
+click Radio 175 42
+hold Radio 175 55 51
+update 129
 
 phase "Taxi"
 # Wheel page; parking brake released.
 click "Page Keys" 170 36
 click "Parking Brake" 20 30
+# Navigation display from ENG to ARC, range 320 to 40 NM; flight director on.
+click FCU 20 50
+click FCU 20 50
+click FCU 90 50
+click FCU 90 50
+click FCU 90 50
+click FD 10 8
 model ias 15
 update 360
 model ias 0
+# Lined up: COM over to the tower, transponder on, landing lights and strobes on.
+click Radio 15 55
+click Radio 100 15
+click XPNDR 40 70
+click "Landing Light" 30 20
+click "Lights switches" 70 20
 update 90
 
 phase "Take-off"
@@ -36,6 +71,8 @@ phase "Take-off"
 click "Landing Gear" 50 60
 click "Page Keys" 170 56
 model ias 160
+# The chronometer from brake release.
+click Clock 8 8
 update 720
 model vs 2500
 update 90
@@ -46,23 +83,64 @@ update 270
 phase "Climb through 18000 ft"
 model ias 290
 model vs 3000
-update 6550
+# Autopilot and autothrottle in; 20000 ft selected in 1000 ft steps, 290 kt
+# with speed hold, heading hold; the ND range out to 80 NM.
+click Autopilot2 165 60
+click Autopilot2 185 85
+click Autopilot2 275 32
+hold Autopilot2 275 50 42
+hold Autopilot2 45 55 117
+click Autopilot2 33 55
+click Autopilot2 87 55
+click FCU 120 50
+model heading 280
+update 3241
+# Through 10000 ft: landing lights off, chronometer stopped; IDENT when asked.
+click "Landing Light" 30 20
+click Clock 8 8
+click XPNDR 180 80
+update 3150
 # Standard setting above the transition altitude: PULL STD on the Baro knob.
 click Baro 30 50
 update 360
 
 phase "Cruise"
 model vs 0
-update 900
+# Altitude hold; the speed window to MACH with Mach hold; ND range 160 NM.
+click Autopilot2 260 50
+click Autopilot2 8 44
+click Autopilot2 33 55
+click FCU 120 50
+# NAV2 over to the destination VOR/DME and the double needle on it; the
+# chronometer reset.
+click Radio 50 40
+click Radio 100 15
+click DDRMI 80 100
+update 450
+click Clock 8 8
+update 450
 
 phase "Descent"
 model vs -2000
 model ias 250
-update 1800
+# Autopilot off in flight: "A/P OFF". Altitude hold off, 3000 ft selected,
+# -2000 ft/min on the vertical-speed knob, back to SPD; ND range 40 NM.
+click Autopilot2 165 60
+click Autopilot2 260 50
+hold Autopilot2 245 50 48
+hold Autopilot2 330 60 57
+click Autopilot2 8 44
+click FCU 90 50
+click FCU 90 50
+update 1695
 # Below the transition altitude again: back to the local setting.
 click Baro 30 50
 hold Baro 50 50 12
-update 7400
+model heading 262
+update 3600
+# Through 10000 ft: landing lights on.
+click "Landing Light" 30 20
+update 3800
 
 phase "Landing"
 # Gear down, ground spoilers armed, autobrake LO; wheel page.
@@ -72,11 +150,28 @@ click "Landing Gear" 10 60
 click "Page Keys" 170 36
 model ias 140
 model vs -700
+# Approach and localiser; the ND to ROSE LS and the LS key.
+click Autopilot2 340 80
+click Autopilot2 80 80
+click FCU 20 50
+click FCU 20 50
+click FCU 20 50
+click FD 40 8
 update 4700
+# On the ground: autothrottle off ("A/THR OFF"), vertical speed levelled.
+click Autopilot2 185 85
+click Autopilot2 344 50
 model ias 0
 update 900
 
 phase "Taxi in"
+# Runway vacated: landing lights and strobes off, transponder to STBY, COM
+# back to the ground frequency.
+click "Landing Light" 30 20
+click "Lights switches" 70 20
+click XPNDR 15 70
+click Radio 15 55
+click Radio 100 15
 # Ground spoilers disarmed and the speed brakes retracted step by step.
 click Spoilers 40 80
 click Spoilers 40 20

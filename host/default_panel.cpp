@@ -7,6 +7,7 @@ const char* const kDefaultPanel = R"(// VARN default panel
 Window00=Main
 Window01=Main panel
 Window02=Pedestal
+Window03=Overhead
 
 [Window00]
 size_mm=1600,1000
@@ -14,26 +15,41 @@ position=0
 visible=1
 ident=MAIN_PANEL
 gauge00=VARN!Baro, 20, 20, 92, 107
+gauge01=VARN!Autopilot2, 130, 20, 379, 99
+gauge02=VARN!FCU, 530, 20, 142, 98
+gauge03=VARN!FD, 690, 20, 53, 15
 
 [Window01]
-size_mm=800,300
+size_mm=1600,400
 position=0
 visible=1
-ident=MAIN_PANEL_LOWER
-gauge00=VARN!SD, 400, 20, 198, 78
-gauge01=VARN!Landing Gear, 620, 20, 71, 79
-gauge02=VARN!Gear Lever, 710, 20, 55, 95
+gauge00=VARN!Airspeed, 900, 20, 69, 69
+gauge01=VARN!Standby Attitude, 980, 13, 83, 83
+gauge02=VARN!Stdby Altimeter, 1075, 20, 69, 69
+gauge03=VARN!Clock, 900, 110, 69, 69
+gauge04=VARN!DDRMI, 980, 110, 99, 123
+gauge05=VARN!SD, 400, 20, 198, 78
+gauge06=VARN!Landing Gear, 620, 20, 71, 79
+gauge07=VARN!Gear Lever, 710, 20, 55, 95
 
 [Window02]
-size_mm=700,260
-position=7
+size_mm=600,800
+position=6
 visible=1
-ident=PEDESTAL
-gauge00=VARN!Page Keys, 20, 20, 222, 102
-gauge01=VARN!Engine Starters, 20, 140, 204, 46
-gauge02=VARN!Throttle, 260, 20, 215, 176
-gauge03=VARN!Flaps, 500, 20, 89, 103
-gauge04=VARN!Spoilers, 600, 20, 89, 103
-gauge05=VARN!Rudder Trim, 500, 140, 63, 57
-gauge06=VARN!Parking Brake, 600, 140, 63, 46
+gauge00=VARN!Radio, 20, 20, 222, 103
+gauge01=VARN!XPNDR, 20, 140, 222, 103
+gauge02=VARN!Page Keys, 20, 260, 222, 102
+gauge03=VARN!Engine Starters, 20, 380, 204, 46
+gauge04=VARN!Throttle, 260, 20, 215, 176
+gauge05=VARN!Flaps, 260, 210, 89, 103
+gauge06=VARN!Spoilers, 360, 210, 89, 103
+gauge07=VARN!Rudder Trim, 260, 330, 63, 57
+gauge08=VARN!Parking Brake, 340, 330, 63, 46
+
+[Window03]
+size_mm=600,200
+position=1
+visible=1
+gauge00=VARN!Lights switches, 20, 20, 150, 41
+gauge01=VARN!Landing Light, 200, 20, 68, 29
 )";

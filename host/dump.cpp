@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "host/link_blocks.h"
+
 namespace {
 // NaN and infinities are not JSON numbers; they are written as null.
 Json Number(double v) {
@@ -96,5 +98,14 @@ Json Dumper::Dump(Host& host) {
     else vars[std::to_string(token)] = Number(value);
   }
   j["vars"] = std::move(vars);
+  // A block is listed while it exists and a gauge of the panel opens it (or
+  // the script wrote it), so a block left by another run does not show.
+  Json links = Json::object();
+  for (const LinkBlockLayout* block : kLinkBlocks) {
+    const bool used = host.Find(LinkBlockOwner(*block)) != nullptr || linked_.count(block->name) != 0;
+    if (!used) continue;
+    if (auto texts = ReadLinkBlock(*block)) links[block->name] = *texts;
+  }
+  j["links"] = std::move(links);
   return j;
 }

@@ -3,8 +3,10 @@
 #pragma once
 
 #include <nlohmann/json.hpp>
+#include <set>
 #include <string>
 
+#include "fcu/link_layout.h"
 #include "host/host.h"
 
 using Json = nlohmann::ordered_json;
@@ -19,8 +21,11 @@ Json DumpPlacement(const Placement& p);
 class Dumper {
  public:
   Json Dump(Host& host);
+  // A link command wrote the block: it is listed from now on.
+  void NoteLink(const LinkBlockLayout& block) { linked_.insert(block.name); }
 
  private:
+  std::set<std::string> linked_;
   size_t events_seen_ = 0;
   size_t sounds_seen_ = 0;
 };

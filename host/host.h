@@ -113,6 +113,7 @@ class Host {
   std::vector<std::unique_ptr<Placement>>& placements() { return placements_; }
   const LinkageRecord& linkage() const { return *module_.linkage; }
   const ImportTableRecord& imports() const { return *module_.imports; }
+  void* module_handle() const { return module_.handle; }
   ServiceSlot* services() { return services_; }
   Sim& sim() { return sim_; }
   SoundStandIn& sound() { return sound_; }

@@ -191,7 +191,7 @@ void AdvanceControls(Sim& sim, double dt, bool on_ground) {
   Put(sim, kElevator, on_ground ? 0.0 : std::clamp(-(a.target_vs_fpm - a.vs_fpm) / 8000.0, -0.4, 0.4));
   Put(sim, kRudder, Get(sim, kRudderTrim));
 }
-}  // namespace
+void AdvancePedestal(Sim& sim, double seconds);
 
 void InitPedestal(Sim& sim) {
   VariableStore& v = sim.vars;
@@ -225,3 +225,6 @@ void AdvancePedestal(Sim& sim, double seconds) {
   AdvanceBrakes(sim, on_ground);
   AdvanceControls(sim, seconds, on_ground);
 }
+}  // namespace
+
+ModelSystem PedestalModel() { return {"pedestal", InitPedestal, AdvancePedestal}; }

@@ -11,6 +11,7 @@
 #include "host/account.h"
 #include "host/dump.h"
 #include "host/errors.h"
+#include "host/link_blocks.h"
 
 namespace {
 struct Verb {
@@ -30,6 +31,7 @@ const Verb kVerbs[] = {
     {"model", 2, 2, "model KEY VALUE"},
     {"sound-fail", 1, 1, "sound-fail N"},
     {"phase", 1, 1, "phase \"NAME\""},
+    {"link", 3, 3, "link BLOCK FIELD VALUE"},
     {"dump", 0, 1, "dump [FILE]"},
 };
 
@@ -100,6 +102,24 @@ uint32_t Token(const std::string& word, const ScriptCommand& c, const std::strin
   return static_cast<uint32_t>(WholeNumber(word, 1, 0xFFFFFFFFll, c, file, "a variable token"));
 }
 
+// The block and field a link command names.
+std::pair<const LinkBlockLayout*, const LinkFieldLayout*> LinkTarget(const ScriptCommand& c,
+                                                                     const std::string& file) {
+  const LinkBlockLayout* block = FindLinkBlockLayout(c.words[0].c_str());
+  if (block == nullptr)
+    throw UserError(file, c.line, "expected a link block (NDPassData, PassData), found \"" + c.words[0] + "\"");
+  const LinkFieldLayout* field = FindLinkFieldLayout(*block, c.words[1].c_str());
+  if (field == nullptr) {
+    std::string keys;
+    for (size_t i = 0; i < block->field_count; ++i) keys += (i ? ", " : "") + std::string(block->fields[i].key);
+    throw UserError(file, c.line, "expected a field of " + std::string(block->name) + " (" + keys + "), found \"" +
+                                      c.words[1] + "\"");
+  }
+  const std::string problem = CheckLinkValue(*field, c.words[2]);
+  if (!problem.empty()) throw UserError(file, c.line, "expected a shorter value: " + problem);
+  return {block, field};
+}
+
 void Validate(const ScriptCommand& c, const std::string& file) {
   const std::vector<std::string>& w = c.words;
   if (c.verb == "set") {
@@ -126,6 +146,8 @@ void Validate(const ScriptCommand& c, const std::string& file) {
     Decimal(w[1], c, file);
   } else if (c.verb == "sound-fail") {
     WholeNumber(w[0], 0, 1000000, c, file, "a number of plays");
+  } else if (c.verb == "link") {
+    LinkTarget(c, file);
   }
 }
 }  // namespace
@@ -197,8 +219,15 @@ void RunScript(Host& host, const Script& script, std::ostream& dumps, Account* a
       host.sound().FailNextPlays(static_cast<int>(WholeNumber(w[0], 0, 1000000, c, file, "n")));
     } else if (c.verb == "phase") {
       if (account != nullptr) account->BeginPhase(host, w[0]);
+    } else if (c.verb == "link") {
+      const auto [block, field] = LinkTarget(c, file);
+      const std::string error = WriteLinkField(*block, *field, w[2]);
+      if (!error.empty()) throw UserError(file, c.line, error);
+      dumper.NoteLink(*block);
     } else if (c.verb == "dump") {
-      const std::string line = dumper.Dump(host).dump();
+      // Link fields are the companion's bytes: anything that is not UTF-8 is
+      // replaced rather than breaking the line.
+      const std::string line = dumper.Dump(host).dump(-1, ' ', false, Json::error_handler_t::replace);
       if (w.empty()) {
         dumps << line << "\n";
       } else {

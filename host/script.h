@@ -7,9 +7,11 @@
 //   click GAUGE X Y      one left click at gauge pixel X,Y of the first placement
 //   hold GAUGE X Y N     press there and hold for N update cycles
 //   service GAUGE CODE   send a service code to every placement of GAUGE
-//   model KEY VALUE      fly the aircraft model (ias, vs, elevation, altitude)
+//   model KEY VALUE      fly the aircraft model (ias, vs, heading, elevation, altitude)
 //   sound-fail N         the next N plays of the sound library fail
 //   phase "NAME"         begin a phase of the readable account
+//   link BLOCK FIELD VALUE  write one field of a display link block as the
+//                        companion would (link NDPassData Range 080)
 //   dump [FILE]          write the state as one JSON line
 #pragma once
 

@@ -72,6 +72,7 @@ const Target kTargets[] = {
     {"vs", &Aircraft::target_vs_fpm},
     {"elevation", &Aircraft::ground_elevation_ft},
     {"altitude", &Aircraft::altitude_ft},
+    {"heading", &Aircraft::target_heading_deg},
 };
 
 double Approach(double value, double target, double up, double down) {
@@ -143,7 +144,9 @@ void AdvanceFlight(Sim& sim, double seconds) {
 const std::vector<ModelSystem>& ModelSystems() {
   static const std::vector<ModelSystem> systems = {
       {"flight", InitFlight, AdvanceFlight},
-      {"pedestal", InitPedestal, AdvancePedestal},
+      InstrumentsModel(),
+      AutopilotModel(),
+      PedestalModel(),
   };
   return systems;
 }
@@ -153,7 +156,8 @@ Sim::Sim() {
 }
 
 void Sim::Advance(double seconds) {
-  for (const ModelSystem& system : ModelSystems()) system.advance(*this, seconds);
+  const double simulated = SimulatedSeconds(vars, seconds);
+  for (const ModelSystem& system : ModelSystems()) system.advance(*this, simulated);
 }
 
 // ---- event table ---------------------------------------------------------
@@ -161,7 +165,7 @@ void Sim::Advance(double seconds) {
 const std::vector<EventRow>& EventTable() {
   static const std::vector<EventRow> table = [] {
     std::vector<EventRow> all;
-    for (auto area : {FcuEvents, PedestalEvents}) {
+    for (auto area : {FcuEvents, InstrumentsEvents, PedestalEvents}) {
       std::vector<EventRow> rows = area();
       all.insert(all.end(), rows.begin(), rows.end());
     }

@@ -23,6 +23,24 @@ constexpr uint32_t kBaroHpa = 75;
 constexpr uint32_t kBaroInHg = 76;
 constexpr uint32_t kHeightAboveGround = 614;
 constexpr uint32_t kGroundSpeed = 832;
+// The autopilot's modes and targets.
+constexpr uint32_t kCourse = 45;
+constexpr uint32_t kApEngaged = 103;
+constexpr uint32_t kApLevel = 104;
+constexpr uint32_t kApTrackHold = 105;
+constexpr uint32_t kApHeadingHold = 106;
+constexpr uint32_t kApSelectedHeading = 107;
+constexpr uint32_t kApAltitudeHold = 108;
+constexpr uint32_t kApSelectedAltitude = 109;
+constexpr uint32_t kApApproach = 111;
+constexpr uint32_t kApLocaliser = 112;
+constexpr uint32_t kApSpeedHold = 115;
+constexpr uint32_t kApSelectedSpeed = 116;
+constexpr uint32_t kApMachHold = 117;
+constexpr uint32_t kApSelectedMach = 118;
+constexpr uint32_t kApSelectedVs = 120;
+constexpr uint32_t kAutothrottle = 123;
+constexpr uint32_t kGpsMode = 848;
 }  // namespace tokens
 
 constexpr double kStandardPressureHpa = 1013.25;
@@ -77,6 +95,7 @@ const EventRow* FindEvent(uint32_t id);
 
 // The areas' event tables (host/events_*.cpp).
 std::vector<EventRow> FcuEvents();
+std::vector<EventRow> InstrumentsEvents();
 std::vector<EventRow> PedestalEvents();
 
 // The aircraft model: the script flies it with targets; it advances every
@@ -88,6 +107,9 @@ struct Aircraft {
   double target_ias_kt = 0.0;
   double vs_fpm = 0.0;
   double target_vs_fpm = 0.0;
+  double target_heading_deg = 265.0;  // the heading itself is variable 81
+  double north_nm = 0.0;              // position from the departure threshold
+  double east_nm = 0.0;
 };
 
 // Model settings a script may change ("model ias 150").
@@ -115,9 +137,14 @@ struct ModelSystem {
 };
 const std::vector<ModelSystem>& ModelSystems();
 
-// The areas' systems (host/model_*.cpp).
-void InitPedestal(Sim& sim);
-void AdvancePedestal(Sim& sim, double seconds);
+// The areas' model systems (host/model_*.cpp).
+ModelSystem InstrumentsModel();
+
+// Simulated seconds in an update cycle of `seconds`: scaled by the
+// simulation rate (336); a rate that is not a positive number stops time.
+double SimulatedSeconds(const VariableStore& vars, double seconds);
+ModelSystem AutopilotModel();
+ModelSystem PedestalModel();
 
 // Carries out a numbered event on the simulation.
 void ApplyEvent(Sim& sim, uint32_t id, uint32_t value);

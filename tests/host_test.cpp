@@ -254,7 +254,8 @@ TEST(VarnPanel, UserMistakesExitWithStatusTwoAndOneMessage) {
 }
 
 TEST(VarnPanel, StandardBelowTransitionFlashesAndHoldsTheSetting) {
-  const PanelRun r = RunPanel("run --script " VARN_FIXTURES "/baro_std.vps");
+  const PanelRun r =
+      RunPanel("run --panel " VARN_FIXTURES "/baro_panel.cfg --script " VARN_FIXTURES "/baro_std.vps");
   ASSERT_EQ(r.status, 0) << r.err;
   const Json dump = Json::parse(r.out);
   const Json& window = dump["gauges"][0]["elements"][1];

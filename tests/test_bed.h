@@ -10,11 +10,12 @@
 #include "host/host.h"
 
 struct TestBed {
-  explicit TestBed(bool with_sound = true) : host(Options(with_sound)) {}
+  explicit TestBed(bool with_sound = true, const char* module = VARN_MODULE_PATH)
+      : host(Options(with_sound, module)) {}
 
-  static HostOptions Options(bool with_sound) {
+  static HostOptions Options(bool with_sound, const char* module = VARN_MODULE_PATH) {
     HostOptions options;
-    options.module = VARN_MODULE_PATH;
+    options.module = module;
     if (with_sound) options.sound_library = VARN_SOUND_LIBRARY;
     options.sound_root = VARN_SOUND_ROOT;
     options.private_copy = true;

@@ -1,0 +1,119 @@
+#include "fcu/link_block.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+
+#include "frame/numeric.h"
+
+#if defined(_WIN32)
+#include <windows.h>
+#else
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+#if defined(_WIN32)
+// Page-file-backed named memory: it lives while any process holds a handle.
+static void MapBlock(LinkBlock& block) {
+  const DWORD size = static_cast<DWORD>(block.layout->size);
+  HANDLE mapping = CreateFileMappingA(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, size,
+                                      block.layout->name);
+  if (mapping == nullptr) return;
+  // An existing mapping smaller than the block cannot be mapped this far:
+  // the view fails and the gauge works locally.
+  void* view = MapViewOfFile(mapping, FILE_MAP_ALL_ACCESS, 0, 0, size);
+  if (view == nullptr) {
+    CloseHandle(mapping);
+    return;
+  }
+  block.view = static_cast<unsigned char*>(view);
+  block.handle = reinterpret_cast<intptr_t>(mapping);
+}
+
+static void UnmapBlock(LinkBlock& block) {
+  if (block.view != nullptr) UnmapViewOfFile(block.view);
+  if (block.handle != -1) CloseHandle(reinterpret_cast<HANDLE>(block.handle));
+}
+#else
+// POSIX shared memory, mode 0600. The block outlives the module: it stays
+// until it is unlinked, so a companion attached before or after a run keeps
+// seeing the same bytes. An existing block is used only when it belongs to
+// this user; one smaller than the layout is grown, never shrunk, and without
+// the room the gauge has no view.
+static void MapBlock(LinkBlock& block) {
+  const size_t size = block.layout->size;
+  const int fd = shm_open(block.layout->os_name, O_RDWR | O_CREAT, S_IRUSR | S_IWUSR);
+  if (fd < 0) return;
+  struct stat st;
+  bool usable = fstat(fd, &st) == 0 && st.st_uid == geteuid();
+  if (usable && st.st_size < static_cast<off_t>(size)) {
+    // posix_fallocate only ever extends the object.
+    usable = posix_fallocate(fd, 0, static_cast<off_t>(size)) == 0 && fstat(fd, &st) == 0 &&
+             st.st_size >= static_cast<off_t>(size);
+  }
+  void* view = usable ? mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0) : MAP_FAILED;
+  if (view == MAP_FAILED) {
+    close(fd);
+    return;
+  }
+  block.view = static_cast<unsigned char*>(view);
+  block.handle = fd;
+}
+
+static void UnmapBlock(LinkBlock& block) {
+  if (block.view != nullptr) munmap(block.view, block.layout->size);
+  if (block.handle != -1) close(static_cast<int>(block.handle));
+}
+#endif
+
+void OpenLinkBlock(LinkBlock& block) {
+  if (block.users++ > 0) return;
+  block.view = nullptr;
+  block.handle = -1;
+  MapBlock(block);
+}
+
+void CloseLinkBlock(LinkBlock& block) {
+  if (block.users <= 0) return;  // a kill without an install
+  if (--block.users > 0) return;
+  UnmapBlock(block);
+  block.view = nullptr;
+  block.handle = -1;
+}
+
+void WriteLinkField(LinkBlock& block, const LinkFieldLayout& field, const LinkFieldText& copy) {
+  if (block.view != nullptr) CopyFieldIn(block.view, field.offset, copy);
+}
+
+void ReadLinkField(LinkBlock& block, const LinkFieldLayout& field, LinkFieldText& copy) {
+  if (block.view != nullptr) CopyFieldOut(block.view, field.offset, copy);
+}
+
+void FormatLinkValue(LinkFieldText& copy, const LinkFieldLayout& field, const char* format, int32_t value) {
+  // The copy holds whatever the companion last wrote; a value is only
+  // meaningful after the field's own prefix, so the prefix is written again
+  // (a companion's "Item=15" would otherwise become "Item=1517").
+  std::memcpy(copy.text, field.prefix, field.value_at);
+  // Room for the digits and the zero inside the field's 10 bytes.
+  BoundedFormat(copy.text + field.value_at, LINK_FIELD_SIZE - field.value_at - 1, format, value);
+}
+
+int32_t ParseLinkDecimal(const LinkFieldText& copy, const LinkFieldLayout& field) {
+  // The copy is terminated, so the conversion stays inside it; a field holds
+  // too few characters to leave the 32-bit range.
+  const long value = std::strtol(copy.text + field.parse_at, nullptr, 10);
+  return value > INT32_MAX ? INT32_MAX : (value < INT32_MIN ? INT32_MIN : static_cast<int32_t>(value));
+}
+
+bool ParseLinkHex(const LinkFieldText& copy, const LinkFieldLayout& field, uint32_t& value) {
+  const char* start = copy.text + field.parse_at;
+  char* end = nullptr;
+  const unsigned long v = std::strtoul(start, &end, 16);
+  if (end == start) return false;
+  value = static_cast<uint32_t>(v);
+  return true;
+}

@@ -1,0 +1,38 @@
+// The module's side of the display link blocks: named shared memory of the
+// operating system, opened at the first install of the gauge that owns it and
+// closed at its last kill. A gauge whose block cannot be had works locally:
+// every block operation is skipped while there is no view.
+#pragma once
+
+#include <cstdint>
+
+#include "fcu/link_layout.h"
+
+struct LinkBlock {
+  const LinkBlockLayout* layout;
+  int32_t users;          // installed placements of the owning gauge
+  unsigned char* view;    // the mapped block, or null
+  intptr_t handle;        // the system's handle of the block, -1 without one
+};
+
+// Counted: the first open creates or opens the block and maps it whole.
+void OpenLinkBlock(LinkBlock& block);
+// Counted: the last close unmaps and closes the block.
+void CloseLinkBlock(LinkBlock& block);
+
+inline bool HasView(const LinkBlock& block) { return block.view != nullptr; }
+
+// Copies one field between the block and a copy, when there is a view.
+void WriteLinkField(LinkBlock& block, const LinkFieldLayout& field, const LinkFieldText& copy);
+void ReadLinkField(LinkBlock& block, const LinkFieldLayout& field, LinkFieldText& copy);
+
+// Formats a value into a copy at the field's value position, after the
+// field's own prefix ("Item=0x"); the text and its terminating zero always stay
+// inside the field's 10 bytes, and the bytes after the zero are left as the
+// copy held them.
+void FormatLinkValue(LinkFieldText& copy, const LinkFieldLayout& field, const char* format, int32_t value);
+
+// Conversions from a copy: decimal from the parse position (0 when there is
+// no number), and hexadecimal (false when there is none).
+int32_t ParseLinkDecimal(const LinkFieldText& copy, const LinkFieldLayout& field);
+bool ParseLinkHex(const LinkFieldText& copy, const LinkFieldLayout& field, uint32_t& value);

@@ -1,0 +1,129 @@
+// varn-link: the companion display stand-in. It prints, writes and watches
+// the fields of the two display link blocks that the "FCU" and "FD" gauges
+// share with the companion display module.
+//
+//   varn-link show                   both blocks, one line each
+//   varn-link set FIELD VALUE        writes FIELD=VALUE (varn-link set Range 080)
+//   varn-link watch [--interval MS] [--changes N]
+//                                    prints both blocks, then each change
+//   varn-link remove                 removes both block names
+//
+// Field texts are printed with every byte outside printable ASCII (and the
+// space) written as \xNN, since another process wrote them.
+#include <chrono>
+#include <cerrno>
+#include <cstdlib>
+#include <iostream>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "host/link_blocks.h"
+
+namespace {
+constexpr int kStatusUsage = 2;
+constexpr int kStatusFailure = 1;
+
+int Usage() {
+  std::cerr << "usage: varn-link show\n"
+               "       varn-link set FIELD VALUE     (NDMode, MapMode, Item, Range, FDMode)\n"
+               "       varn-link watch [--interval MS] [--changes N]\n"
+               "       varn-link remove\n";
+  return kStatusUsage;
+}
+
+int Show() {
+  for (const LinkBlockLayout* block : kLinkBlocks) std::cout << LinkBlockLine(*block, ReadLinkBlock(*block)) << "\n";
+  return 0;
+}
+
+int Set(const std::string& key, const std::string& value) {
+  for (const LinkBlockLayout* block : kLinkBlocks) {
+    const LinkFieldLayout* field = FindLinkFieldLayout(*block, key.c_str());
+    if (field == nullptr) continue;
+    const std::string problem = CheckLinkValue(*field, value);
+    if (!problem.empty()) {
+      std::cerr << "varn-link: " << problem << "\n";
+      return kStatusUsage;
+    }
+    const std::string error = WriteLinkField(*block, *field, value);
+    if (!error.empty()) {
+      std::cerr << "varn-link: " << error << "\n";
+      return kStatusFailure;
+    }
+    return 0;
+  }
+  std::cerr << "varn-link: expected a field (NDMode, MapMode, Item, Range, FDMode), found \"" << key << "\"\n";
+  return kStatusUsage;
+}
+
+bool WholeNumber(const char* text, long min, long max, long& out) {
+  errno = 0;
+  char* end = nullptr;
+  const long v = std::strtol(text, &end, 10);
+  if (*text == '\0' || *end != '\0' || errno != 0 || v < min || v > max) return false;
+  out = v;
+  return true;
+}
+
+int Watch(int argc, char** argv) {
+  long interval_ms = 100;
+  long changes = -1;  // until interrupted
+  for (int i = 2; i < argc; ++i) {
+    const std::string arg = argv[i];
+    long* into = arg == "--interval" ? &interval_ms : (arg == "--changes" ? &changes : nullptr);
+    if (into == nullptr) {
+      std::cerr << "varn-link: unknown option \"" << arg << "\"\n";
+      return kStatusUsage;
+    }
+    const long max = into == &interval_ms ? 60000 : 1000000;
+    if (i + 1 >= argc || !WholeNumber(argv[i + 1], 1, max, *into)) {
+      std::cerr << "varn-link: expected a whole number from 1 to " << max << " after " << arg << "\n";
+      return kStatusUsage;
+    }
+    ++i;
+  }
+  std::vector<std::optional<std::vector<std::string>>> seen;
+  for (const LinkBlockLayout* block : kLinkBlocks) {
+    seen.push_back(ReadLinkBlock(*block));
+    std::cout << LinkBlockLine(*block, seen.back()) << std::endl;
+  }
+  while (changes != 0) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(interval_ms));
+    for (size_t b = 0; b < std::size(kLinkBlocks) && changes != 0; ++b) {
+      const LinkBlockLayout& block = *kLinkBlocks[b];
+      auto now = ReadLinkBlock(block);
+      if (!now || !seen[b]) {
+        if (now.has_value() != seen[b].has_value()) {
+          std::cout << LinkBlockLine(block, now) << std::endl;
+          if (changes > 0) --changes;
+        }
+      } else {
+        for (size_t f = 0; f < block.field_count && changes != 0; ++f) {
+          if ((*now)[f] == (*seen[b])[f]) continue;
+          std::cout << block.name << " " << PrintableLinkText((*now)[f]) << std::endl;
+          if (changes > 0) --changes;
+        }
+      }
+      seen[b] = std::move(now);
+    }
+  }
+  return 0;
+}
+
+int Remove() {
+  for (const LinkBlockLayout* block : kLinkBlocks) RemoveLinkBlock(*block);
+  return 0;
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) return Usage();
+  const std::string command = argv[1];
+  if (command == "show" && argc == 2) return Show();
+  if (command == "set" && argc == 4) return Set(argv[2], argv[3]);
+  if (command == "watch") return Watch(argc, argv);
+  if (command == "remove" && argc == 2) return Remove();
+  return Usage();
+}

@@ -1,0 +1,180 @@
+// "Clock": the cockpit clock of the main panel.
+//
+// The crew sees a grey five-character window with the host's time of day
+// ("09:05") or, switched over, the simulation rate (" 1.00"), a chronometer
+// sweep hand started, stopped and reset by the button at the upper left, the
+// setting knob at the lower left and the window selector at the lower right.
+//
+// Reads: 3 hour and 4 minute of the clock (window slots 0 and 1), 336 the
+// simulation rate (window slot 2, and looked up by the sweep hand).
+// Sends: 65657 / 65658 a minute less / more with the time shown; 65790 /
+// 65789 halve / double the simulation rate with the rate shown.
+// Cells: ClockMode, ChronoState, ChronoSeconds, ChronoTicks, one lighting
+// cell.
+#include <cmath>
+
+#include "frame/bright.h"
+#include "frame/elements.h"
+#include "frame/failures.h"
+#include "frame/host_services.h"
+#include "frame/linkage.h"
+#include "frame/numeric.h"
+#include "frame/sound.h"
+
+constexpr uint32_t kTokenTick = 1;
+constexpr uint32_t kTokenHour = 3;
+constexpr uint32_t kTokenMinute = 4;
+constexpr uint32_t kTokenSimulationRate = 336;
+constexpr uint32_t kEventMinuteDown = 65657;
+constexpr uint32_t kEventMinuteUp = 65658;
+constexpr uint32_t kEventRateDown = 65790;
+constexpr uint32_t kEventRateUp = 65789;
+
+// Update passes per second of real time at simulation rate 1.
+constexpr double kPassesPerSecond = 18.0;
+constexpr uint32_t kSecondsPerTurn = 60;
+
+enum : int32_t { kShowTime = 0, kShowRate = 1 };
+enum : int32_t { kChronoReset = 0, kChronoRunning = 1, kChronoStopped = 2 };
+
+int32_t ClockMode = kShowTime;
+int32_t ChronoState = kChronoReset;
+uint32_t ChronoSeconds = 0;
+uint32_t ChronoTicks = 0;
+int32_t ClockWindowBright = 0;
+
+static SimVar ClockRate = Var(kTokenSimulationRate);
+
+extern GaugeHeader ClockGauge;
+
+// Seconds of simulated time counted by the running chronometer. A rate that
+// is not a positive number stops it rather than dividing by it; the hand
+// wraps once it reaches a whole turn, which a high rate can step past.
+static void AdvanceChronometer(double rate) {
+  if (!(rate > 0.0)) return;
+  ++ChronoTicks;
+  const double seconds = ChronoTicks / (kPassesPerSecond / rate);
+  if (!(seconds < kSecondsPerTurn)) {
+    ChronoSeconds = 0;
+    ChronoTicks = 0;
+  } else {
+    ChronoSeconds = static_cast<uint32_t>(SaturateInt(seconds));
+  }
+}
+
+static double ChronoHandRule(ElementHeader*) {
+  const double rate = ReadVar(&ClockRate);
+  if (ChronoState == kChronoRunning) AdvanceChronometer(rate);
+  else if (ChronoState == kChronoReset) ChronoTicks = 0;
+  return ChronoSeconds;
+}
+
+static double ClockWindowRule(ElementHeader* element) {
+  StringElement* window = As<StringElement>(element);
+  ClockWindowBright = ApplyBright(window, ClockWindowBright);
+  if (ClockMode == kShowRate) {
+    WriteText(window, "%5.2f", window->slots[2].value);
+    return window->slots[2].value;
+  }
+  WriteText(window, "%02d:%02d", SaturateInt(window->slots[0].value), SaturateInt(window->slots[1].value));
+  return 0;
+}
+
+static double ClockSelectorRule(ElementHeader*) { return ClockMode; }
+
+static int32_t ClockKnobDown(MousePoint*, uint32_t) {
+  TriggerKeyEvent(ClockMode == kShowRate ? kEventRateDown : kEventMinuteDown, 0);
+  PlayCue(SND_BUTTON);
+  return 1;
+}
+
+static int32_t ClockKnobUp(MousePoint*, uint32_t) {
+  TriggerKeyEvent(ClockMode == kShowRate ? kEventRateUp : kEventMinuteUp, 0);
+  PlayCue(SND_BUTTON);
+  return 1;
+}
+
+// Start, stop, reset: the reset brings the hand back to 12 o'clock.
+static int32_t ChronoButton(MousePoint*, uint32_t) {
+  switch (ChronoState) {
+    case kChronoReset: ChronoState = kChronoRunning; break;
+    case kChronoRunning: ChronoState = kChronoStopped; break;
+    default:
+      ChronoState = kChronoReset;
+      ChronoSeconds = 0;
+      break;
+  }
+  PlayCue(SND_BUTTON);
+  return 1;
+}
+
+static int32_t ClockSelector(MousePoint*, uint32_t) {
+  ClockMode = 1 - ClockMode;
+  PlayCue(SND_CLICK);
+  return 1;
+}
+
+// 0 s at 12 o'clock, 15 s at 3 o'clock: 6 degrees a second, one turn a
+// minute along the line beyond the last point.
+static const NonlinearityPoint ChronoHandTable[] = {
+    {34, 10, 0.0},
+    {58, 34, 15.0},
+};
+
+// The window carries the hand and the selector as its children.
+static Needle ChronoHand = {
+    .header = Element(ElementKind::Needle, 0x2e00, 34, 34, 0x2, &ClockGauge, nullptr, nullptr, 2, 1),
+    .var = Var(kTokenTick),
+    .table = ChronoHandTable,
+    .table_count = 2,
+    .max_turn = 0,
+    .host_angle = 0.0,
+    .host_work = {},
+    .update = ChronoHandRule,
+};
+static Icon ClockSelectorIcon = {
+    .header = Element(ElementKind::Icon, 0x5400, 51, 53, 0x3, &ClockGauge, nullptr),
+    .var = Var(0),
+    .switch_type = 0,
+    .scale = 0.0,
+    .offset = 0.0,
+    .picture_count = 2,
+    .update = ClockSelectorRule,
+};
+static ElementHeader* ClockAfterWindow[] = {&ChronoHand.header, &ClockSelectorIcon.header, nullptr};
+
+static StringElement ClockWindow = {
+    .header = Element(ElementKind::StringElement, NO_BITMAP, 16, 28, 0x2, &ClockGauge, ClockAfterWindow, FailuresA),
+    .slots = {Var(kTokenHour), Var(kTokenMinute), Var(kTokenSimulationRate)},
+    .text = nullptr,
+    .host_work = {},
+    .box_w = 37,
+    .box_h = 13,
+    .colour = 0xD2D2D2,
+    .background = 0x080808,
+    .highlight = 0x5A5A5A,
+    .font = "Quartz",
+    .weight = 400,
+    .charset = 1,
+    .format = 0x25,
+    .char_count = 5,
+    .update = ClockWindowRule,
+};
+static ElementHeader* ClockAfterBackground[] = {&ClockWindow.header, nullptr};
+
+static StaticImage ClockBackground = {
+    .header = Element(ElementKind::StaticImage, 0x2d00, 0, 0, 0x1, &ClockGauge, ClockAfterBackground),
+};
+static ElementHeader* ClockRoots[] = {&ClockBackground.header, nullptr};
+
+static MouseRect ClockMouse[] = {
+    MouseParent(43798),
+    MouseChild(0,  51, 11, 18, CURSOR_DOWN, MOUSE_LEFT_CLICK, ClockKnobDown),
+    MouseChild(11, 51, 11, 18, CURSOR_UP,   MOUSE_LEFT_CLICK, ClockKnobUp),
+    MouseChild(2,  2,  18, 16, CURSOR_HAND, MOUSE_LEFT_CLICK, ChronoButton),
+    MouseChild(51, 53, 18, 16, CURSOR_HAND, MOUSE_LEFT_CLICK, ClockSelector),
+    MouseEndParent(),
+    MouseEnd(),
+};
+
+GaugeHeader ClockGauge = MakeGaugeHeader("Clock", 69, ClockRoots, ClockMouse, nullptr);

@@ -1,0 +1,487 @@
+// "Autopilot2" driven as the simulator drives it: the mode keys and lamps,
+// the guidance dots, the memo texts, the windows and knobs, and the sound
+// table the panel holds for the whole module.
+#include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "host/dump.h"
+#include "probe.h"
+
+namespace {
+// Drawing order of the panel's elements.
+constexpr int kAltKnob = 1, kApLamp = 2, kGpsLamp = 3, kAthrLamp = 4, kHdgLegend = 5, kLocLamp = 6,
+              kApprLamp = 7, kLvlLamp = 8, kHdgDot = 9, kTrkDot = 10, kSpdDot = 11, kMachDot = 12,
+              kAltDot = 13, kSpdLegend = 14, kHdgWindow = 15, kSpdWindow = 16, kAltWindow = 17,
+              kVsWindow = 18, kAltLegend = 19, kRefLegend = 20;
+
+struct Point {
+  int x, y;
+};
+constexpr Point kApKey{160, 60}, kAthrKey{185, 85}, kLocKey{80, 80}, kApprKey{340, 80}, kLvlKey{115, 80},
+    kVsCentre{344, 50}, kVsDown{330, 60}, kVsUp{330, 35}, kGpsKey{205, 60}, kTrkFpaButton{185, 42},
+    kHdgRight{100, 45}, kHdgLeft{70, 45}, kHdgCentre{87, 55}, kSpdMachButton{8, 44}, kSpdRight{45, 45},
+    kSpdLeft{20, 45}, kSpdCentre{33, 55}, kAltCentre{260, 50}, kAltLeft{245, 45}, kAltRight{275, 45},
+    kLegend100{245, 33}, kLegend1000{275, 33};
+
+struct AutopilotBed : ProbeBed {
+  explicit AutopilotBed(bool with_sound = true) : ProbeBed(with_sound) { Place("Autopilot2"); }
+  void Click(Point p) { host.Click("Autopilot2", p.x, p.y); }
+  void Hold(Point p, int cycles) { host.Hold("Autopilot2", p.x, p.y, cycles); }
+  int Picture(int order) { return View("Autopilot2", order).picture; }
+  double Value(int order) { return View("Autopilot2", order).value; }
+  std::string Window(int order) { return Text("Autopilot2", order); }
+  std::vector<uint32_t> Events() {
+    std::vector<uint32_t> ids;
+    for (const EventLogEntry& e : host.events) ids.push_back(e.id);
+    return ids;
+  }
+};
+
+// ---- modes and memo texts ----------------------------------------------------------
+
+TEST(AutopilotModes, ApOffIsArmedOnlyByAnAutopilotEngagedInFlight) {
+  AutopilotBed bed;
+  bed.Set(60, 1);
+  bed.Set(103, 1);
+  bed.Update();
+  EXPECT_EQ(bed.Picture(kApLamp), 1);
+  bed.Set(103, 0);
+  bed.Update();
+  EXPECT_EQ(bed.Memo(0), "") << "engaged on the ground only: not armed";
+
+  bed.Set(60, 0);
+  bed.Set(103, 1);
+  bed.Update();
+  EXPECT_EQ(bed.Memo(0), "");
+  bed.Set(103, 0);
+  bed.Update();
+  EXPECT_EQ(bed.Memo(0), "A/P OFF");
+  EXPECT_EQ(bed.Picture(kApLamp), 0);
+  bed.Set(103, 1);
+  bed.Update();
+  EXPECT_EQ(bed.Memo(0), "") << "cleared while engaged again";
+  bed.Set(60, 1);
+  bed.Set(103, 0);
+  bed.Update();
+  EXPECT_EQ(bed.Memo(0), "A/P OFF") << "once armed, shown after landing too";
+}
+
+TEST(AutopilotModes, AthrOffIsArmedOnTheGroundToo) {
+  AutopilotBed bed;
+  bed.Set(60, 1);
+  bed.Update();
+  EXPECT_EQ(bed.Memo(1), "");
+  bed.Set(123, 1);
+  bed.Update();
+  EXPECT_EQ(bed.Picture(kAthrLamp), 1);
+  EXPECT_EQ(bed.Memo(1), "");
+  bed.Set(123, 0);
+  bed.Update();
+  EXPECT_EQ(bed.Memo(1), "A/THR OFF");
+  EXPECT_EQ(bed.Memo(0), "") << "the autopilot's slot is not touched";
+}
+
+TEST(AutopilotModes, ApKeyOnTheGroundOnlyClicks) {
+  AutopilotBed bed;
+  bed.Set(60, 1);
+  bed.Click(kApKey);
+  EXPECT_EQ(bed.EventCount(65580), 0);
+  EXPECT_EQ(bed.SoundCount("SND_BUTTON"), 1);
+  bed.Set(60, 0);
+  bed.Click(kApKey);
+  EXPECT_EQ(bed.EventCount(65580), 1);
+  bed.Update();
+  EXPECT_EQ(bed.Picture(kApLamp), 1) << "the host engaged the autopilot";
+  EXPECT_EQ(bed.SoundCount("SND_BUTTON"), 2);
+}
+
+TEST(AutopilotModes, GpsKeyReportsWhenTheModeWentOff) {
+  AutopilotBed bed;
+  bed.Click(kGpsKey);
+  EXPECT_EQ(bed.Events(), (std::vector<uint32_t>{66375})) << "848 now reads 1";
+  bed.Update();
+  EXPECT_EQ(bed.Picture(kGpsLamp), 1);
+  bed.Click(kGpsKey);
+  EXPECT_EQ(bed.Events(), (std::vector<uint32_t>{66375, 66375, 65811}));
+  bed.Set(848, 7);
+  bed.Update();
+  EXPECT_EQ(bed.Value(kGpsLamp), 1) << "any non-zero value lights the lamp";
+}
+
+TEST(AutopilotModes, EventRectanglesSendTheirEventWithoutModuleCode) {
+  struct Case {
+    Point at;
+    uint32_t event;
+    uint32_t token;
+    double after;
+    int lamp;  // element showing it, or 0
+  } cases[] = {
+      {kAthrKey, 65860, 123, 1, kAthrLamp}, {kLocKey, 65723, 112, 1, kLocLamp},
+      {kApprKey, 65724, 111, 1, kApprLamp}, {kLvlKey, 65727, 104, 1, kLvlLamp},
+      {kVsUp, 65894, 120, 100, 0},          {kVsDown, 65895, 120, -100, 0},
+      {kAltCentre, 65799, 108, 1, 0},
+  };
+  for (const Case& c : cases) {
+    AutopilotBed bed;
+    bed.Click(c.at);
+    EXPECT_EQ(bed.Events(), (std::vector<uint32_t>{c.event}));
+    EXPECT_EQ(bed.Get(c.token), c.after) << c.event;
+    EXPECT_TRUE(bed.host.sounds.empty()) << "no module code, no sound: " << c.event;
+    bed.Update();
+    if (c.lamp != 0) {
+      EXPECT_EQ(bed.Picture(c.lamp), 1) << c.event;
+    }
+  }
+  AutopilotBed bed;
+  bed.Set(120, -1500);
+  bed.Click(kVsCentre);
+  EXPECT_EQ(bed.Get(120), 0) << "PUSH TO LEVEL OFF";
+  bed.Hold(kVsDown, 9);
+  EXPECT_EQ(bed.EventCount(65895), 4) << "repeats while held";
+}
+
+// ---- guidance dots ------------------------------------------------------------------
+
+std::string DotPattern(AutopilotBed& bed, int updates) {
+  std::string pattern;
+  for (int i = 0; i < updates; ++i) {
+    bed.Update();
+    pattern += bed.Picture(kAltDot) == 1 ? '#' : '-';
+  }
+  return pattern;
+}
+
+TEST(AutopilotModes, AltitudeDotFlashesBetween100And800FeetFromTheTarget) {
+  const std::string flashing = "########---------#########---------#";
+  struct Case {
+    double selected, altitude, hold;
+    std::string pattern;
+  } cases[] = {
+      {5500, 5000, 1, flashing},
+      {4500, 5000, 1, flashing},
+      {5100, 5000, 1, std::string(36, '#')},
+      {5800, 5000, 1, std::string(36, '#')},
+      {5101, 5000, 1, flashing},
+      {5050, 5000, 1, std::string(36, '#')},
+      {9000, 5000, 1, std::string(36, '#')},
+      {5500, 5000, 0, std::string(36, '-')},
+      // Odd host values: a NaN difference truncates to 0; one past the
+      // 32-bit range saturates and its distance is taken without overflow.
+      {std::nan(""), 5000, 1, std::string(36, '#')},
+      {-3e9, 0, 1, std::string(36, '#')},
+      {-std::numeric_limits<double>::infinity(), 0, 1, std::string(36, '#')},
+  };
+  for (const Case& c : cases) {
+    AutopilotBed bed;
+    bed.Set(109, c.selected);
+    bed.Set(74, c.altitude);
+    bed.Set(108, c.hold);
+    EXPECT_EQ(DotPattern(bed, 36), c.pattern) << c.selected << " at " << c.altitude;
+  }
+}
+
+TEST(AutopilotModes, LeavingTheFlashBandRestartsTheCount) {
+  AutopilotBed bed;
+  bed.Set(108, 1);
+  bed.Set(74, 5000);
+  bed.Set(109, 5500);
+  EXPECT_EQ(DotPattern(bed, 10), "########--");
+  bed.Set(109, 5000);
+  EXPECT_EQ(DotPattern(bed, 1), "#");
+  bed.Set(109, 5500);
+  EXPECT_EQ(DotPattern(bed, 9), "########-") << "counting from 1 again";
+  bed.Set(108, 0);
+  EXPECT_EQ(DotPattern(bed, 2), "--");
+  bed.Set(108, 1);
+  EXPECT_EQ(DotPattern(bed, 9), "--------#") << "hold off leaves the count where it was: 10 to 18";
+}
+
+TEST(AutopilotModes, DotsFollowTheirReferenceSelection) {
+  AutopilotBed bed;
+  bed.Set(106, 1);
+  bed.Set(115, 1);
+  bed.Update();
+  EXPECT_EQ(bed.Picture(kHdgDot), 1);
+  EXPECT_EQ(bed.Picture(kTrkDot), 0);
+  EXPECT_EQ(bed.Picture(kSpdDot), 1);
+  EXPECT_EQ(bed.Picture(kMachDot), 0);
+  bed.Click(kTrkFpaButton);
+  bed.Click(kSpdMachButton);
+  bed.Update();
+  EXPECT_EQ(bed.Picture(kHdgDot), 0) << "TRK FPA ignores heading hold";
+  EXPECT_EQ(bed.Picture(kTrkDot), 0);
+  EXPECT_EQ(bed.Picture(kSpdDot), 0) << "MACH ignores speed hold";
+  bed.Set(105, 1);
+  bed.Set(117, 1);
+  bed.Update();
+  EXPECT_EQ(bed.Picture(kTrkDot), 1);
+  EXPECT_EQ(bed.Picture(kMachDot), 1);
+}
+
+// ---- windows ---------------------------------------------------------------------------
+
+TEST(AutopilotSelectors, WindowsShowTheirTargetsInTheirFormats) {
+  struct Case {
+    int window;
+    uint32_t token;
+    double value;
+    bool other_reference;  // MACH, or TRK FPA
+    std::string text;
+  } cases[] = {
+      {kSpdWindow, 116, 250.7, false, "250"}, {kSpdWindow, 118, 0.82, true, ".82"},
+      {kSpdWindow, 118, 1.02, true, ".02"},   {kSpdWindow, 118, 0.5, true, ".50"},
+      {kHdgWindow, 107, 5, false, "005"},     {kHdgWindow, 45, 45.9, true, "045"},
+      {kAltWindow, 109, 35000, false, "35000"}, {kAltWindow, 109, -500, false, "-0500"},
+      {kAltWindow, 109, 3450.9, false, "03450"}, {kVsWindow, 120, 0, false, "+0000"},
+      {kVsWindow, 120, -700, false, "-0700"}, {kVsWindow, 120, 1500.5, false, "+1500"},
+  };
+  for (const Case& c : cases) {
+    AutopilotBed bed;
+    if (c.other_reference) bed.Click(c.window == kSpdWindow ? kSpdMachButton : kTrkFpaButton);
+    bed.Set(c.token, c.value);
+    bed.Update();
+    EXPECT_EQ(bed.Window(c.window), c.text) << c.token << " = " << c.value;
+    EXPECT_DOUBLE_EQ(bed.Value(c.window), c.value) << "the unrounded value";
+  }
+}
+
+TEST(AutopilotSelectors, OddHostValuesStayInsideTheWindows) {
+  const double values[] = {std::nan(""), 1e300, -1e300, std::numeric_limits<double>::infinity(), 123456.0};
+  for (double v : values) {
+    AutopilotBed bed;
+    for (uint32_t token : {116u, 118u, 107u, 45u, 109u, 120u}) bed.Set(token, v);
+    for (int pass = 0; pass < 2; ++pass) {
+      bed.Update();
+      EXPECT_LE(bed.Window(kSpdWindow).size(), 3u);
+      EXPECT_LE(bed.Window(kHdgWindow).size(), 3u);
+      EXPECT_LE(bed.Window(kAltWindow).size(), 5u);
+      EXPECT_LE(bed.Window(kVsWindow).size(), 5u);
+      bed.Click(kSpdMachButton);
+      bed.Click(kTrkFpaButton);
+    }
+  }
+}
+
+TEST(AutopilotSelectors, ReferenceButtonsSwitchWindowsAndLegends) {
+  AutopilotBed bed;
+  bed.Set(107, 90);
+  bed.Set(45, 180);
+  bed.Update();
+  EXPECT_EQ(bed.Window(kHdgWindow), "090");
+  EXPECT_EQ(bed.Picture(kHdgLegend), 0);
+  EXPECT_EQ(bed.Picture(kRefLegend), 0);
+  bed.Click(kTrkFpaButton);
+  EXPECT_TRUE(bed.host.events.empty()) << "a selection sends nothing";
+  bed.Update();
+  EXPECT_EQ(bed.Window(kHdgWindow), "180");
+  EXPECT_EQ(bed.Picture(kHdgLegend), 1);
+  EXPECT_EQ(bed.Picture(kRefLegend), 1);
+  bed.Click(kSpdMachButton);
+  bed.Update();
+  EXPECT_EQ(bed.Picture(kSpdLegend), 1);
+  EXPECT_EQ(bed.Window(kSpdWindow), ".78");
+  EXPECT_EQ(bed.Picture(kAltLegend), 0);
+  EXPECT_EQ(bed.SoundCount("SND_BUTTON"), 2);
+}
+
+// ---- knobs ---------------------------------------------------------------------------------
+
+TEST(AutopilotSelectors, KnobsSendTheEventsOfTheirReference) {
+  struct Case {
+    Point at;
+    bool other_reference;
+    uint32_t event;
+  } cases[] = {
+      {kSpdRight, false, 65896}, {kSpdLeft, false, 65897}, {kSpdRight, true, 65916},
+      {kSpdLeft, true, 65917},   {kHdgRight, false, 65879}, {kHdgLeft, false, 65880},
+      {kHdgRight, true, 65663},  {kHdgLeft, true, 65662},
+  };
+  for (const Case& c : cases) {
+    AutopilotBed bed;
+    if (c.other_reference) bed.Click(c.at.x < 60 ? kSpdMachButton : kTrkFpaButton);
+    bed.Click(c.at);
+    EXPECT_EQ(bed.Events(), (std::vector<uint32_t>{c.event}));
+    EXPECT_EQ(bed.SoundCount("SND_BUTTON"), c.other_reference ? 2 : 1);
+  }
+}
+
+TEST(AutopilotSelectors, HeldSpeedKnobRepeatsTheStepAndTheSound) {
+  AutopilotBed bed;
+  bed.Hold(kSpdRight, 9);  // the press, then cycles 3, 6 and 9
+  EXPECT_EQ(bed.EventCount(65896), 4);
+  EXPECT_EQ(bed.SoundCount("SND_BUTTON"), 4);
+  EXPECT_EQ(bed.Window(kSpdWindow), "254");
+  bed.Click(kSpdMachButton);
+  bed.Hold(kSpdRight, 3);
+  EXPECT_EQ(bed.EventCount(65916), 2);
+  EXPECT_EQ(bed.Window(kSpdWindow), ".80");
+}
+
+TEST(AutopilotSelectors, SpeedKnobPushEngagesTheAutothrottleOnlyWhenOff) {
+  AutopilotBed bed;
+  bed.Click(kSpdCentre);
+  EXPECT_EQ(bed.Events(), (std::vector<uint32_t>{65860, 65891}));
+  EXPECT_EQ(bed.Get(123), 1);
+  EXPECT_EQ(bed.Get(115), 1);
+  bed.host.events.clear();
+  bed.Click(kSpdMachButton);
+  bed.Click(kSpdCentre);
+  EXPECT_EQ(bed.Events(), (std::vector<uint32_t>{65915})) << "autothrottle engaged: the hold only";
+}
+
+TEST(AutopilotSelectors, HeadingKnobPushLeavesTheGpsModeForHeadingHold) {
+  struct Case {
+    double heading_hold, gps;
+    bool trk_fpa;
+    std::vector<uint32_t> events;
+  } cases[] = {
+      {0, 1, false, {65798, 66375}},
+      {0, 0, false, {65798}},
+      {1, 1, false, {65798}},
+      {0, 1, true, {65729}},
+  };
+  for (const Case& c : cases) {
+    AutopilotBed bed;
+    bed.Set(106, c.heading_hold);
+    bed.Set(848, c.gps);
+    if (c.trk_fpa) bed.Click(kTrkFpaButton);
+    bed.Click(kHdgCentre);
+    EXPECT_EQ(bed.Events(), c.events) << c.heading_hold << " " << c.gps << " " << c.trk_fpa;
+  }
+}
+
+TEST(AutopilotSelectors, AltitudeKnobAddsItsStepToTheTargetAsItReads) {
+  struct Case {
+    double selected;
+    bool large_step;
+    Point at;
+    int32_t sent;
+  } cases[] = {
+      {3450, false, kAltRight, 3550},
+      {3450, false, kAltLeft, 3350},
+      {3450, true, kAltRight, 4450},
+      {50, false, kAltLeft, -50},
+      {3450.9, false, kAltRight, 3550},
+      {2147483000.0, true, kAltRight, 2147483647},
+      {-2147483000.0, true, kAltLeft, -2147483647 - 1},
+      {std::nan(""), false, kAltRight, 0},
+  };
+  for (const Case& c : cases) {
+    AutopilotBed bed;
+    bed.Set(109, c.selected);
+    if (c.large_step) bed.Click(kLegend1000);
+    bed.Click(c.at);
+    ASSERT_EQ(bed.EventCount(66124), 1);
+    EXPECT_EQ(static_cast<int32_t>(bed.host.events.back().value), c.sent) << c.selected;
+    EXPECT_EQ(bed.Get(109), c.sent) << "the host takes the value signed";
+  }
+}
+
+TEST(AutopilotSelectors, StepLegendsClickOnlyOnAChange) {
+  AutopilotBed bed;
+  bed.Click(kLegend100);
+  EXPECT_EQ(bed.SoundCount("SND_CLICK"), 0);
+  bed.Click(kLegend1000);
+  bed.Click(kLegend1000);
+  EXPECT_EQ(bed.SoundCount("SND_CLICK"), 1);
+  bed.Update();
+  EXPECT_EQ(bed.Picture(kAltKnob), 1);
+  bed.Click(kLegend100);
+  EXPECT_EQ(bed.SoundCount("SND_CLICK"), 2);
+}
+
+// ---- the panel's lighting and the module's sound table -----------------------------------
+
+TEST(AutopilotPanel, EveryElementFollowsThePanelLighting) {
+  AutopilotBed bed;
+  bed.SetPanelBright(1);
+  bed.Update();
+  for (const ElementView& v : bed.host.Find("Autopilot2")->views) {
+    EXPECT_TRUE(v.element->flags & DRAW_LIT) << v.order;
+  }
+  bed.SetPanelBright(0);
+  bed.Update();
+  for (const ElementView& v : bed.host.Find("Autopilot2")->views) {
+    EXPECT_FALSE(v.element->flags & DRAW_LIT) << v.order;
+  }
+}
+
+void Kill(Placement& p) { p.header.callback(&p.header, SVC_KILL, 0); }
+
+TEST(AutopilotPanel, SoundTableLastsUntilTheLastPanelIsKilled) {
+  TestBed bed;
+  bed.Place("Baro");
+  bed.host.Click("Baro", 30, 50);
+  EXPECT_EQ(bed.SoundCount("SND_BUTTON"), 0) << "no autopilot panel: the module is silent";
+  bed.Place("Autopilot2");
+  bed.Place("Autopilot2");
+  bed.host.Click("Baro", 30, 50);
+  EXPECT_EQ(bed.SoundCount("SND_BUTTON"), 1);
+  Kill(*bed.host.Find("Autopilot2", 0));
+  bed.host.Click("Baro", 30, 50);
+  EXPECT_EQ(bed.SoundCount("SND_BUTTON"), 2) << "the other copy still holds the table";
+  Kill(*bed.host.Find("Autopilot2", 1));
+  bed.host.Click("Baro", 30, 50);
+  EXPECT_EQ(bed.SoundCount("SND_BUTTON"), 2) << "released with the last copy";
+  // Placing the panel again loads the table again.
+  bed.Place("Autopilot2");
+  bed.host.Click("Baro", 30, 50);
+  EXPECT_EQ(bed.SoundCount("SND_BUTTON"), 3);
+}
+
+TEST(AutopilotPanel, WorksSilentlyWithoutTheSoundLibrary) {
+  AutopilotBed bed(false);
+  bed.Set(60, 0);
+  bed.Click(kApKey);
+  bed.Click(kLegend1000);
+  bed.Update();
+  EXPECT_EQ(bed.EventCount(65580), 1);
+  EXPECT_EQ(bed.Picture(kApLamp), 1);
+  EXPECT_EQ(bed.Picture(kAltKnob), 1);
+  EXPECT_TRUE(bed.host.sounds.empty());
+}
+}  // namespace
+
+namespace {
+// ---- varn-panel ----------------------------------------------------------------------------
+
+struct PanelRun {
+  int status;
+  std::string out;
+};
+
+PanelRun RunPanel(const std::string& args) {
+  const std::string command = std::string(VARN_PANEL_PATH) + " " + args + " 2>/dev/null";
+  PanelRun r{};
+  FILE* pipe = popen(command.c_str(), "r");
+  char buffer[4096];
+  size_t n;
+  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) r.out.append(buffer, n);
+  const int status = pclose(pipe);
+  r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return r;
+}
+
+TEST(VarnPanel, AutopilotPanelMakesTheModuleAudibleUnlessTheLibraryIsMissing) {
+  const std::string args = "run --panel " VARN_FIXTURES "/autopilot_panel.cfg --script " VARN_FIXTURES
+                           "/autopilot_sounds.vps";
+  const PanelRun loud = RunPanel(args);
+  const PanelRun quiet = RunPanel(args + " --no-sound");
+  ASSERT_EQ(loud.status, 0);
+  ASSERT_EQ(quiet.status, 0);
+  const Json a = Json::parse(loud.out), b = Json::parse(quiet.out);
+  EXPECT_EQ(a["sounds"], (Json::parse(R"([{"cycle": 0, "cue": "SND_BUTTON"}, {"cycle": 0, "cue": "SND_CLICK"},
+                                           {"cycle": 0, "cue": "SND_BUTTON"}])")));
+  EXPECT_TRUE(b["sounds"].empty());
+  // Everything else is the same without sound.
+  EXPECT_EQ(a["events"], b["events"]);
+  EXPECT_EQ(a["events"], (Json::parse(R"([{"cycle": 0, "id": 66124, "value": 4450}])")));
+  EXPECT_EQ(a["gauges"], b["gauges"]);
+  const Json& windows = a["gauges"][1]["elements"];
+  EXPECT_EQ(windows[kSpdWindow]["text"], ".78");
+  EXPECT_EQ(windows[kAltWindow]["text"], "04450");
+  EXPECT_TRUE(a["links"].empty()) << "no gauge of this panel opens a link block";
+}
+}  // namespace

@@ -1,0 +1,109 @@
+// "Landing Light" and "Lights switches" driven as the simulator drives them,
+// with the landing-light memo in the message list.
+#include <string>
+#include <vector>
+
+#include "ecam_upper/message_list.h"
+#include "instruments_bed.h"
+
+namespace {
+constexpr int kLeftSwitch = 1, kRightSwitch = 2;
+constexpr int kNavLever = 1, kStrobeLever = 2, kPanelLever = 3;
+constexpr const char* kMemo = "LDG LIGHTS ON";
+
+// The entries of this bed's message list that hold the memo, read from the
+// module's own list.
+int MemoEntries(TestBed& bed, int32_t* priority = nullptr) {
+  const auto* list = static_cast<const EcamEntry*>(ModuleCell(bed, "EcamMessageList"));
+  if (list == nullptr) return -1;
+  int n = 0;
+  for (int i = 0; i < ECAM_ENTRY_COUNT; ++i) {
+    if (list[i].occupied && std::string(list[i].text) == kMemo) {
+      ++n;
+      if (priority != nullptr) *priority = list[i].priority;
+    }
+  }
+  return n;
+}
+
+TEST(LandingLight, ClickOnTheStripTogglesTheLightsAndBothSwitchesFollow) {
+  InstrumentsBed bed;
+  bed.Place("Landing Light");
+  bed.Update();
+  EXPECT_EQ(bed.View("Landing Light", kLeftSwitch).picture, 0);
+  for (int x : {2, 34, 60}) {
+    bed.host.Click("Landing Light", x, 20);
+    bed.Update();
+  }
+  EXPECT_EQ(bed.EventCount(65751), 3) << "one event per click anywhere on the strip";
+  EXPECT_DOUBLE_EQ(bed.Get(14), 1.0);
+  EXPECT_EQ(bed.View("Landing Light", kLeftSwitch).picture, 1);
+  EXPECT_EQ(bed.View("Landing Light", kRightSwitch).picture, 1);
+  EXPECT_FALSE(bed.host.Click("Landing Light", 30, 3)) << "the legend above the strip is not a control";
+  bed.ExpectSounds("SND_CLICK", 3);
+}
+
+TEST(LandingLight, MemoIsPostedOnceWhileTheLightsAreOn) {
+  InstrumentsBed bed;
+  bed.Place("Landing Light");
+  bed.Place("Landing Light");  // four switch pictures run the rule
+  bed.Update();
+  if (MemoEntries(bed) < 0) GTEST_SKIP() << "the module file has no symbol table";
+  EXPECT_EQ(MemoEntries(bed), 0);
+  bed.host.Click("Landing Light", 30, 20);
+  bed.Update();
+  int32_t priority = -1;
+  EXPECT_EQ(MemoEntries(bed, &priority), 1) << "posted once, not once per picture";
+  EXPECT_EQ(priority, 0);
+  bed.Update(5);
+  EXPECT_EQ(MemoEntries(bed), 1);
+  bed.host.Click("Landing Light", 30, 20);
+  bed.Update();
+  EXPECT_EQ(MemoEntries(bed), 0) << "withdrawn at the next update";
+  // Only exactly 1 counts as on.
+  bed.Set(14, 0.5);
+  bed.Update();
+  EXPECT_EQ(MemoEntries(bed), 0);
+  EXPECT_EQ(bed.View("Landing Light", kLeftSwitch).picture, 0);
+  bed.Set(14, 1.0);
+  bed.Update();
+  EXPECT_EQ(MemoEntries(bed), 1);
+}
+
+TEST(LandingLight, LightsOnAtLoadPostTheMemoAtTheFirstUpdate) {
+  InstrumentsBed bed;
+  bed.Set(14, 1.0);
+  bed.Place("Landing Light");
+  bed.Update();
+  if (MemoEntries(bed) < 0) GTEST_SKIP() << "the module file has no symbol table";
+  EXPECT_EQ(MemoEntries(bed), 1);
+}
+
+TEST(LightsSwitches, EachLeverSendsItsOwnEventAndShowsItsLight) {
+  const struct {
+    int x;
+    uint32_t event, token;
+    int lever;
+  } cases[] = {{10, 66379, 619, kNavLever}, {70, 65560, 11, kStrobeLever}, {130, 65750, 10, kPanelLever}};
+  for (const auto& c : cases) {
+    InstrumentsBed bed;
+    bed.Place("Lights switches");
+    const size_t before = bed.host.events.size();
+    bed.host.Click("Lights switches", c.x, 20);
+    ASSERT_EQ(bed.host.events.size(), before + 1);
+    EXPECT_EQ(bed.host.events.back().id, c.event);
+    EXPECT_EQ(bed.host.events.back().value, 0u);
+    bed.Update();
+    EXPECT_DOUBLE_EQ(bed.Get(c.token), 1.0);
+    for (int lever : {kNavLever, kStrobeLever, kPanelLever})
+      EXPECT_EQ(bed.View("Lights switches", lever).picture, lever == c.lever ? 1 : 0);
+    bed.host.Click("Lights switches", c.x, 20);
+    bed.Update();
+    EXPECT_DOUBLE_EQ(bed.Get(c.token), 0.0);
+    EXPECT_EQ(bed.View("Lights switches", c.lever).picture, 0);
+  }
+  InstrumentsBed bed;
+  bed.Place("Lights switches");
+  EXPECT_FALSE(bed.host.Click("Lights switches", 45, 20)) << "nothing between the levers";
+}
+}  // namespace
