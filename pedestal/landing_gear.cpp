@@ -62,10 +62,9 @@ static int32_t CurrentAutobrakeSetting() {
 // Steps the host setting to the target in one burst; the host applies each
 // step at once.
 static void SetAutobrakeLevel(int32_t target) {
-  for (int32_t current = CurrentAutobrakeSetting(); current < target; ++current)
-    TriggerKeyEvent(kEventAutobrakeUp, 0);
-  for (int32_t current = CurrentAutobrakeSetting(); current > target; --current)
-    TriggerKeyEvent(kEventAutobrakeDown, 0);
+  const int32_t current = CurrentAutobrakeSetting();
+  for (int32_t step = current; step < target; ++step) TriggerKeyEvent(kEventAutobrakeUp, 0);
+  for (int32_t step = current; step > target; --step) TriggerKeyEvent(kEventAutobrakeDown, 0);
   if (target == kOff) AutobrakeAirborneArm = 0;
   else if (ReadVar(&GearOnGround) == 0.0) AutobrakeAirborneArm = 1;
 }
