@@ -27,6 +27,7 @@ constexpr double kOilUnitPerPsi = 40000.0 / 60.0;
 constexpr double kVibrationPerN1 = 0.01;
 constexpr double kLeverRate = 0.5;          // lever travel per second
 constexpr double kPitchTrimRate = 0.005;    // radians per second
+constexpr double kTakeoffPitchTrim = 0.01;  // radians nose up
 constexpr double kSpoilerRate = 16384.0 / 1.5;
 constexpr double kGearRate[3] = {1800.0, 1600.0, 1700.0};  // left, centre, right; per second
 constexpr double kTankFull = 8388607.0;
@@ -179,15 +180,19 @@ void AdvanceBrakes(Sim& sim, bool on_ground) {
   Put(sim, kRightBrake, brake);
 }
 
-// Nose-up trim at low speed, a little nose-down at high speed.
-double PitchTrimTarget(double ias_kt) { return std::clamp((200.0 - ias_kt) / 200.0 * 0.05, -0.02, 0.05); }
+// On the ground the take-off setting, well inside the take-off range of
+// +-0.03; in flight nose-up at low speed, a little nose-down at high speed.
+double PitchTrimTarget(double ias_kt, bool on_ground) {
+  if (on_ground) return kTakeoffPitchTrim;
+  return std::clamp((200.0 - ias_kt) / 200.0 * 0.05, -0.02, 0.03);
+}
 
 void AdvanceControls(Sim& sim, double dt, bool on_ground) {
   const Aircraft& a = sim.aircraft;
   const double handle = Get(sim, kSpoilerHandle);
   Put(sim, kSpoilerLeft, Approach(Get(sim, kSpoilerLeft), handle, kSpoilerRate * dt));
   Put(sim, kSpoilerRight, Approach(Get(sim, kSpoilerRight), handle, kSpoilerRate * dt));
-  Put(sim, kPitchTrim, Approach(Get(sim, kPitchTrim), PitchTrimTarget(a.ias_kt), kPitchTrimRate * dt));
+  Put(sim, kPitchTrim, Approach(Get(sim, kPitchTrim), PitchTrimTarget(a.ias_kt, on_ground), kPitchTrimRate * dt));
   Put(sim, kElevator, on_ground ? 0.0 : std::clamp(-(a.target_vs_fpm - a.vs_fpm) / 8000.0, -0.4, 0.4));
   Put(sim, kRudder, Get(sim, kRudderTrim));
 }
@@ -208,7 +213,7 @@ void InitPedestal(Sim& sim) {
   for (uint32_t token : {kSpoilersArmed, kSpoilerHandle, kSpoilerLeft, kSpoilerRight, kElevator, kPitchTrim, kRudder,
                          kRudderTrim, kLeftBrake, kRightBrake})
     v.Set(token, 0.0);
-  v.Set(kPitchTrim, PitchTrimTarget(sim.aircraft.ias_kt));
+  v.Set(kPitchTrim, kTakeoffPitchTrim);
   v.Set(kGearHandle, 1.0);
   for (uint32_t leg : {kGearLeft, kGearCentre, kGearRight}) v.Set(leg, kGearLocked);
   v.Set(kParkingBrake, kParkingBrakeSet);

@@ -84,13 +84,19 @@ TEST(Flaps, ClicksStepTheFlapsUntilTheEnds) {
     double handle;
     int up_events, down_events;
   } cases[] = {{0, 0, 1}, {16384, 1, 0}, {8192, 1, 1}, {16383.9, 1, 1}};
+  // A fresh lever for each click: where the host carries the events out,
+  // the first click moves the handle.
   for (const Case& c : cases) {
-    FlapsBed bed;
-    bed.Set(328, c.handle);
-    bed.Above();
-    bed.Below();
-    EXPECT_EQ(bed.EventCount(65759), c.up_events) << c.handle;
-    EXPECT_EQ(bed.EventCount(65758), c.down_events) << c.handle;
+    FlapsBed up;
+    up.Set(328, c.handle);
+    up.Above();
+    EXPECT_EQ(up.EventCount(65759), c.up_events) << c.handle;
+    EXPECT_EQ(up.EventCount(65758), 0) << c.handle;
+    FlapsBed down;
+    down.Set(328, c.handle);
+    down.Below();
+    EXPECT_EQ(down.EventCount(65758), c.down_events) << c.handle;
+    EXPECT_EQ(down.EventCount(65759), 0) << c.handle;
   }
 }
 
