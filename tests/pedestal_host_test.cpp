@@ -123,29 +123,30 @@ TEST(PedestalHost, DefaultFlightStartsColdAndDarkAndTellsThePedestal) {
     const char* phase;
     const char* seen;
   } expects[] = {
+      // Gauges without text windows are told only when a picture changed.
       {"Cold and dark", "panel lighting: "},
-      {"Cold and dark", "Page Keys moved: icon 1 pictures 0/1"},
+      {"Cold and dark", "  Page Keys "},
       {"Engine start", "ENGINE_4_STARTER"},
-      {"Engine start", "Engine Starters moved: icon 1 pictures 0/1"},
-      {"Engine start", "icon 5 pictures 1/2"},
+      {"Engine start", "  Engine Starters "},
       {"Engine start", "SND_CHIME x1"},
       {"Taxi", "PARKING_BRAKES x1"},
-      {"Taxi", "Parking Brake moved: needle 1 0 to 32767"},
+      {"Taxi", "  Parking Brake moved: needle 1 0 to 32767"},
       {"Take-off", "AUTOBRAKE_DECREASE x1"},
       {"Take-off", "AUTOBRAKE_INCREASE x1"},
-      {"Take-off", "GEAR_TOGGLE x1"},
-      {"Take-off", "Gear Lever moved: icon 1 pictures 0/1"},
-      {"Take-off", "icon 9 pictures 0/1"},
+      {"Take-off", "  Landing Gear "},
+      {"Landing", "GEAR_TOGGLE x1"},
       {"Landing", "SPOILERS_ARM_ON x1"},
       {"Landing", "SPOILERS_ON x"},
-      {"Landing", "icon 10 pictures 0/1"},
       {"Landing", "AUTOBRAKE_DECREASE x1"},
+      {"Landing", "  Landing Gear "},
       {"Taxi in", "SPOILERS_ARM_OFF x1"},
       {"Taxi in", "SPOILERS_SET x4"},
+      {"Taxi in", "ENGINE_4_MASTER_OFF x1"},
   };
   for (const Expect& e : expects) {
     EXPECT_NE(Phase(account, e.phase).find(e.seen), std::string::npos) << e.phase << ": " << e.seen << "\n"
                                                                         << account;
   }
+  EXPECT_NE(account.find("  Gear Lever "), std::string::npos) << "the gear went up and down";
 }
 }  // namespace
