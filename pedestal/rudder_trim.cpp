@@ -50,7 +50,7 @@ static double TrimWindowRule(ElementHeader* element) {
   const double v = window->slots[0].value;
   const int32_t t = TrimTenths(v);
   if (t > 0) WriteText(window, "R%03d", t);
-  else if (t < 0) WriteText(window, "L%03lld", static_cast<long long>(WideAbs(t)));
+  else if (t < 0) WriteText(window, "L%03d", t == INT32_MIN ? INT32_MAX : -t);  // the window keeps 3 digits
   else SetText(window, "CTRD");
   return v + PanelBright;
 }
