@@ -117,7 +117,9 @@ std::string Phase(const std::string& account, const std::string& name) {
   return account.substr(start, end == std::string::npos ? std::string::npos : end - start);
 }
 
-TEST(PedestalHost, DefaultFlightStartsColdAndDarkAndTellsThePedestal) {
+// In the VarnPanel suite: the default panel opens the display link blocks, so
+// the run takes their lock with the other runs of varn-panel.
+TEST(VarnPanel, DefaultFlightStartsColdAndDarkAndTellsThePedestal) {
   const std::string account = DefaultFlightAccount();
   struct Expect {
     const char* phase;
