@@ -11,6 +11,10 @@ extern GaugeHeader FdGauge;
 extern GaugeHeader AirspeedGauge;
 extern GaugeHeader StbyAltimeterGauge;
 extern GaugeHeader LandingLightGauge;
+extern GaugeHeader LandingGearGauge;
+extern GaugeHeader GearLeverGauge;
+extern GaugeHeader ParkingBrakeGauge;
+extern GaugeHeader SpoilersGauge;
 extern GaugeHeader RadioGauge;
 extern GaugeHeader XpndrGauge;
 extern GaugeHeader ClockGauge;
@@ -18,8 +22,14 @@ extern GaugeHeader DdrmiGauge;
 extern GaugeHeader LightsSwitchesGauge;
 extern GaugeHeader EwdGauge;
 extern GaugeHeader SignsGauge;
+extern GaugeHeader FlapsGauge;
 extern GaugeHeader WarningsGauge;
+extern GaugeHeader RudderTrimGauge;
+extern GaugeHeader PageKeysGauge;
+extern GaugeHeader EngineStartersGauge;
 extern GaugeHeader StbyAttitudeGauge;
+extern GaugeHeader SdGauge;
+extern GaugeHeader ThrottleGauge;
 
 static void ModuleInit() {}
 static void ModuleDeinit() {}
@@ -39,6 +49,10 @@ VARN_EXPORT LinkageRecord Linkage = {
             &AirspeedGauge,
             &StbyAltimeterGauge,
             &LandingLightGauge,
+            &LandingGearGauge,
+            &GearLeverGauge,
+            &ParkingBrakeGauge,
+            &SpoilersGauge,
             &RadioGauge,
             &XpndrGauge,
             &ClockGauge,
@@ -46,8 +60,14 @@ VARN_EXPORT LinkageRecord Linkage = {
             &LightsSwitchesGauge,
             &EwdGauge,
             &SignsGauge,
+            &FlapsGauge,
             &WarningsGauge,
+            &RudderTrimGauge,
+            &PageKeysGauge,
+            &EngineStartersGauge,
             &StbyAttitudeGauge,
+            &SdGauge,
+            &ThrottleGauge,
             nullptr,
         },
 };

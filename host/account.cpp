@@ -39,6 +39,14 @@ std::string ColourList(const std::vector<uint32_t>& colours) {
   return list + ")";
 }
 
+int LitElements(Host& host) {
+  int lit = 0;
+  for (auto& p : host.placements()) {
+    for (const ElementView& view : p->views) lit += (view.element->flags & DRAW_LIT) != 0;
+  }
+  return lit;
+}
+
 void Widen(double& lowest, double& highest, double value, bool first) {
   lowest = first ? value : std::min(lowest, value);
   highest = first ? value : std::max(highest, value);
@@ -52,9 +60,14 @@ void Account::BeginPhase(Host& host, const std::string& name) {
   start_cycle_ = host.cycle();
   start_events_ = host.events.size();
   start_sounds_ = host.sounds.size();
-  windows_.clear();
+  start_lit_ = LitElements(host);
   pictures_.clear();
   ranges_.clear();
+  // What moved is told from where things stood when the phase began, so that
+  // a switch thrown at its first line counts (nothing stands anywhere before
+  // the first update); the windows tell only what the phase showed.
+  if (host.cycle() > 0) Observe(host);
+  windows_.clear();
 }
 
 void Account::ObserveWindow(Window& w, const ElementView& view) {
@@ -72,6 +85,7 @@ void Account::ObserveWindow(Window& w, const ElementView& view) {
     w.colours.emplace_back();
     it = w.texts.end() - 1;
   }
+  w.last = text;
   std::vector<uint32_t>& colours = w.colours[static_cast<size_t>(it - w.texts.begin())];
   if (std::find(colours.begin(), colours.end(), s->colour) == colours.end()) colours.push_back(s->colour);
 }
@@ -126,12 +140,20 @@ void Account::EndPhase(Host& host) {
     std::string line;
     for (const auto& [key, w] : windows_) {
       if (key.first != i || w.texts.empty()) continue;
+      std::string& told = told_[key];
+      const bool unchanged = w.texts.size() == 1 && w.texts[0] == told && !w.flashed;
+      told = w.last;
+      if (unchanged) continue;
       if (!line.empty()) line += "; ";
-      for (size_t t = 0; t < w.texts.size() && t < kMaxTextsShown; ++t) {
-        line += (t ? ", \"" : "\"") + w.texts[t] + "\"";
-        if (w.colours[t].size() > 1) line += ColourList(w.colours[t]);
+      // A window that went through many texts: the first and the last.
+      if (w.texts.size() > kMaxTextsShown) {
+        line += "\"" + w.texts.front() + "\" .. \"" + w.last + "\"";
+      } else {
+        for (size_t t = 0; t < w.texts.size(); ++t) {
+          line += (t ? ", \"" : "\"") + w.texts[t] + "\"";
+          if (w.colours[t].size() > 1) line += ColourList(w.colours[t]);
+        }
       }
-      if (w.texts.size() > kMaxTextsShown) line += " ...";
       if (w.flashed) line += " (flashing)";
     }
     if (!line.empty()) out_ << "  " << name << ": " << line << "\n";
@@ -160,6 +182,8 @@ void Account::EndPhase(Host& host) {
     }
     if (!icons.empty()) out_ << "  " << name << " pictures: " << icons << "\n";
   }
+  const int lit = LitElements(host);
+  if (lit != start_lit_) out_ << "  panel lighting: " << start_lit_ << " -> " << lit << " elements lit\n";
   std::map<uint32_t, int> events;
   for (size_t e = start_events_; e < host.events.size(); ++e) ++events[host.events[e].id];
   if (!events.empty()) {

@@ -1,8 +1,9 @@
 // The readable account of a run: for each phase, the aircraft's state, what
 // the crew saw in the text windows (which of them flashed, and the colours of
 // a text that changed colour), the range the needles and the attitude ball
-// swept, the pictures of the lamps and indicators that changed, the events
-// the panel sent, the sounds it played and the display link blocks.
+// swept, the pictures of the lamps and indicators that changed, how many
+// elements the panel lighting lit, the events the panel sent, the sounds it
+// played and the display link blocks.
 #pragma once
 
 #include <cstdint>
@@ -28,6 +29,7 @@ class Account {
   struct Window {
     std::vector<std::string> texts;              // in the order first seen
     std::vector<std::vector<uint32_t>> colours;  // per text, in the order first seen
+    std::string last;                            // the text seen last
     bool flashed = false;
     bool last_hidden = false;
     bool seen = false;
@@ -53,8 +55,12 @@ class Account {
   int start_cycle_ = 0;
   size_t start_events_ = 0;
   size_t start_sounds_ = 0;
+  int start_lit_ = 0;
   // All by (placement, drawing order).
   std::map<std::pair<size_t, int>, Window> windows_;
   std::map<std::pair<size_t, int>, Pictures> pictures_;
   std::map<std::pair<size_t, int>, Range> ranges_;
+  // What each window showed last in the phases before: a window that only
+  // went on showing it is not told again.
+  std::map<std::pair<size_t, int>, std::string> told_;
 };

@@ -3,26 +3,26 @@
 // The flight varn-panel flies when no script is given: cold and dark, engine
 // start, taxi, take-off, climb through 18000 ft, cruise, descent, landing and
 // taxi in. 18 update cycles are one second.
-//
-// Variables of systems this panel does not model yet are pinned with `set`:
-// gear legs (332-334), parking brake (323), N1 (624/643/662/681), throttle
-// levers (558/568), autobrake (743), ground spoilers armed (324) and the
-// landing lights (14).
 const char* const kDefaultFlight = R"(# VARN default flight
 phase "Cold and dark"
-# Gear down and locked, parking brake set, autobrake off, engines stopped.
-set 332 16383
-set 333 16383
-set 334 16383
-set 323 32767
-set 743 1
 # Avionics on; the tower, 118.70, into the COM standby: 28 fine steps.
 click Radio 195 85
 hold Radio 175 55 81
+# Panel lighting on: the INTEG LT knob.
+click "Page Keys" 30 30
 update 9
 snapshot "Cold and dark at the gate"
 
 phase "Engine start"
+# ENG page on the system display; IGN/START, then the four masters: the
+# engines start one after the other.
+click "Page Keys" 60 36
+click "Engine Starters" 110 30
+click "Engine Starters" 110 30
+click "Engine Starters" 10 20
+click "Engine Starters" 40 20
+click "Engine Starters" 150 20
+click "Engine Starters" 180 20
 # Navigation lights on; the transponder to STBY with the cleared squawk 4721.
 click "Lights switches" 10 20
 click XPNDR 40 70
@@ -43,14 +43,7 @@ click Radio 50 40
 click Radio 175 42
 click Radio 175 42
 hold Radio 175 55 51
-set 624 21
-update 39
-set 643 21
-update 30
-set 662 21
-update 30
-set 681 21
-update 30
+update 129
 snapshot "Engines started"
 
 phase "Taxi"
@@ -61,7 +54,9 @@ click FCU 90 50
 click FCU 90 50
 click FCU 90 50
 click FD 10 8
-set 323 0
+# Wheel page; parking brake released.
+click "Page Keys" 170 36
+click "Parking Brake" 20 30
 model ias 15
 update 360
 model ias 0
@@ -77,22 +72,18 @@ snapshot "Lined up on the runway"
 phase "Take-off"
 # A first roll with the flaps still up: CONFIG, and the take-off checklist
 # shows what is not done. The crew rejects it.
-set 558 1
-set 568 1
 model ias 160
 update 360
-set 558 0
-set 568 0
 model ias 0
 update 540
-# Configured: autobrake RTO, flaps 1+F, landing lights and signs on.
-set 743 0
+# Configured: autobrake MAX (RTO on the ground), flaps 1+F, signs on; the
+# flight controls page.
+click "Landing Gear" 50 60
+click "Page Keys" 170 56
 event 65597
 click Signs 20 12
 click Signs 70 12
 update 90
-set 558 1
-set 568 1
 model ias 160
 # The chronometer from brake release.
 click Clock 8 8
@@ -102,8 +93,6 @@ update 360
 snapshot "Climbing out after take-off"
 
 phase "Climb through 18000 ft"
-set 558 0.8
-set 568 0.8
 model ias 290
 model vs 3000
 # Autopilot and autothrottle in; 20000 ft selected in 1000 ft steps, 290 kt
@@ -120,11 +109,12 @@ model heading 280
 update 121
 # The scheme takes 1+F back to 1 above 210 kt; the crew then retracts.
 event 65595
-# The gear stays down beyond 250 kt for a while: GEAR DOWN.
-update 420
-set 332 0
-set 333 0
-set 334 0
+# The gear stays down beyond 250 kt for a while: GEAR DOWN and the master
+# warning, cancelled with EMER CANC; then gear up.
+update 200
+click "Page Keys" 170 18
+update 220
+click "Gear Lever" 20 40
 update 2700
 # Through 10000 ft: landing lights off, chronometer stopped; IDENT when asked.
 click "Landing Light" 30 20
@@ -178,8 +168,6 @@ update 3800
 snapshot "Descending on the local setting"
 
 phase "Landing"
-set 558 0
-set 568 0
 model ias 140
 model vs -700
 # Approach and localiser; the ND to ROSE LS and the LS key.
@@ -189,10 +177,10 @@ click FCU 20 50
 click FCU 20 50
 click FCU 20 50
 click FD 40 8
-set 332 16383
-set 333 16383
-set 334 16383
-set 743 3
+# Gear down, autobrake LO; wheel page.
+click "Gear Lever" 20 40
+click "Landing Gear" 10 60
+click "Page Keys" 170 36
 update 360
 event 65758
 update 180
@@ -204,7 +192,7 @@ event 65758
 update 2900
 # Below 1000 ft with the gear down: the landing checklist; the crew arms the
 # ground spoilers.
-set 324 1
+click Spoilers 40 20
 update 1080
 # On the ground: autothrottle off ("A/THR OFF"), vertical speed levelled.
 click Autopilot2 185 85
@@ -222,11 +210,21 @@ click XPNDR 15 70
 click Radio 15 55
 click Radio 100 15
 event 65595
-set 324 0
+# Ground spoilers disarmed and the speed brakes retracted step by step.
+click Spoilers 40 80
+click Spoilers 40 20
+click Spoilers 40 20
+click Spoilers 40 20
+click Spoilers 40 20
 model ias 12
 update 540
 model ias 0
-set 323 32767
+# Parked: parking brake set, engines off.
+click "Parking Brake" 20 30
+click "Engine Starters" 10 20
+click "Engine Starters" 40 20
+click "Engine Starters" 150 20
+click "Engine Starters" 180 20
 click Signs 20 12
 click Signs 70 12
 update 90

@@ -28,6 +28,9 @@ gauge01=VARN!Standby Attitude, 980, 13, 83, 83
 gauge02=VARN!Stdby Altimeter, 1075, 20, 69, 69
 gauge03=VARN!Clock, 900, 110, 69, 69
 gauge04=VARN!DDRMI, 980, 110, 99, 123
+gauge05=VARN!SD, 400, 20, 198, 78
+gauge06=VARN!Landing Gear, 620, 20, 71, 79
+gauge07=VARN!Gear Lever, 710, 20, 55, 95
 
 [Window02]
 size_mm=600,800
@@ -35,6 +38,13 @@ position=6
 visible=1
 gauge00=VARN!Radio, 20, 20, 222, 103
 gauge01=VARN!XPNDR, 20, 140, 222, 103
+gauge02=VARN!Page Keys, 20, 260, 222, 102
+gauge03=VARN!Engine Starters, 20, 380, 204, 46
+gauge04=VARN!Throttle, 260, 20, 215, 176
+gauge05=VARN!Flaps, 260, 210, 89, 103
+gauge06=VARN!Spoilers, 360, 210, 89, 103
+gauge07=VARN!Rudder Trim, 260, 330, 63, 57
+gauge08=VARN!Parking Brake, 340, 330, 63, 46
 
 [Window03]
 size_mm=600,200

@@ -148,6 +148,7 @@ const std::vector<ModelSystem>& ModelSystems() {
       InstrumentsModel(),
       AutopilotModel(),
       MonitoringModel(),
+      PedestalModel(),
   };
   return systems;
 }
@@ -166,7 +167,7 @@ void Sim::Advance(double seconds) {
 const std::vector<EventRow>& EventTable() {
   static const std::vector<EventRow> table = [] {
     std::vector<EventRow> all;
-    for (auto area : {FcuEvents, InstrumentsEvents, MonitoringEvents}) {
+    for (auto area : {FcuEvents, InstrumentsEvents, MonitoringEvents, PedestalEvents}) {
       std::vector<EventRow> rows = area();
       all.insert(all.end(), rows.begin(), rows.end());
     }

@@ -99,6 +99,7 @@ const EventRow* FindEvent(uint32_t id);
 std::vector<EventRow> FcuEvents();
 std::vector<EventRow> InstrumentsEvents();
 std::vector<EventRow> MonitoringEvents();
+std::vector<EventRow> PedestalEvents();
 
 // The aircraft model: the script flies it with targets; it advances every
 // update cycle and writes the variables it owns.
@@ -149,6 +150,7 @@ double SimulatedSeconds(const VariableStore& vars, double seconds);
 ModelSystem AutopilotModel();
 // The areas' systems (host/model_*.cpp).
 ModelSystem MonitoringModel();
+ModelSystem PedestalModel();
 
 // Carries out a numbered event on the simulation.
 void ApplyEvent(Sim& sim, uint32_t id, uint32_t value);

@@ -43,6 +43,9 @@ struct EwdBed : TestBed {
       Place("Autopilot2");
       has_cues = true;
     }
+    // The rules' cases start from a retracted gear; the aircraft model starts
+    // parked with it down and locked.
+    for (uint32_t leg : {332u, 333u, 334u}) Set(leg, 0.0);
     Place("E/WD", std::move(parameters));
     Place("Warnings");
     for (uint32_t token : ewd::kN1Tokens) Set(token, 50.0);

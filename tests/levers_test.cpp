@@ -1,0 +1,216 @@
+// The pedestal's levers driven as the simulator drives them: "Throttle",
+// "Flaps" and "Spoilers".
+#include <vector>
+
+#include "pedestal_bed.h"
+
+namespace {
+// ---- Throttle ---------------------------------------------------------------
+
+TEST(Throttle, ReverseTravelIsScaledByTheParameterAndForwardIsNot) {
+  struct Case {
+    std::optional<std::string> parameter;
+    double lever;
+    double shown;
+  } cases[] = {
+      {std::nullopt, -0.25, -0.25}, {"2", -0.25, -0.5},  {"2", 0.5, 0.5},     {"2", 0.0, 0.0},
+      {" 1.5x", -1.0, -1.5},        {"", -0.25, -0.25},  {"none", -0.25, -0.25}, {"nan", -0.25, -0.25},
+  };
+  for (const Case& c : cases) {
+    TestBed bed;
+    bed.Place("Throttle", c.parameter);
+    for (uint32_t t : {558u, 568u, 578u, 588u}) bed.Set(t, c.lever);
+    bed.Update();
+    for (int lever = 1; lever <= 4; ++lever)
+      EXPECT_DOUBLE_EQ(bed.View("Throttle", lever).value_y, c.shown) << c.parameter.value_or("(none)") << " " << c.lever;
+  }
+}
+
+TEST(Throttle, ReinstallReadsTheParameterAgain) {
+  TestBed bed;
+  bed.Place("Throttle", "2");
+  bed.Place("Throttle");
+  bed.Set(558, -0.25);
+  bed.Update();
+  EXPECT_DOUBLE_EQ(bed.View("Throttle", 1).value_y, -0.25) << "the last install's factor serves every copy";
+}
+
+TEST(Throttle, TrimScalesAndWheelsFollowThePitchTrim) {
+  TestBed bed;
+  bed.Place("Throttle");
+  bed.Set(783, 0.262);
+  bed.Update();
+  EXPECT_NEAR(bed.View("Throttle", 5).value_y, -13.1, 1e-9);
+  EXPECT_NEAR(bed.View("Throttle", 6).value_y, -13.1, 1e-9);
+  EXPECT_NEAR(bed.View("Throttle", 7).value_y, -20.96, 1e-9);
+  EXPECT_NEAR(bed.View("Throttle", 8).value_y, -20.96, 1e-9);
+}
+
+TEST(Throttle, OnlyTheBackgroundAndTrimScalesFollowThePanelLighting) {
+  TestBed bed;
+  bed.Place("Page Keys");
+  bed.Place("Throttle");
+  bed.host.Click("Page Keys", 30, 30);
+  bed.Update();
+  const bool lit_expected[] = {true, false, false, false, false, true, true, false, false};
+  for (int order = 0; order <= 8; ++order)
+    EXPECT_EQ((bed.View("Throttle", order).element->flags & DRAW_LIT) != 0, lit_expected[order]) << order;
+  EXPECT_FALSE(bed.host.Click("Throttle", 60, 90)) << "display only";
+}
+
+TEST(Throttle, LeversFollowTheFlight) {
+  TestBed bed;
+  bed.Place("Throttle");
+  SetAircraftTarget(bed.host.sim().aircraft, "ias", 160);
+  bed.Update(18 * 20);
+  EXPECT_DOUBLE_EQ(bed.Get(558), 1.0) << "take-off thrust on the ground";
+  EXPECT_NEAR(bed.Get(624), 0.0, 1e-9) << "the levers move whether or not the engines run";
+  SetAircraftTarget(bed.host.sim().aircraft, "ias", 0);
+  bed.Update(18 * 4);
+  EXPECT_LT(bed.Get(588), 0.0) << "reverse on the landing roll";
+  EXPECT_EQ(bed.Get(641), 1.0) << "reverser deployed";
+}
+
+// ---- Flaps -------------------------------------------------------------------
+
+struct FlapsBed : TestBed {
+  FlapsBed() { Place("Flaps"); }
+  void Above() { host.Click("Flaps", 40, 20); }
+  void Below() { host.Click("Flaps", 40, 80); }
+};
+
+TEST(Flaps, ClicksStepTheFlapsUntilTheEnds) {
+  struct Case {
+    double handle;
+    int up_events, down_events;
+  } cases[] = {{0, 0, 1}, {16384, 1, 0}, {8192, 1, 1}, {16383.9, 1, 1}};
+  // A fresh lever for each click: where the host carries the events out,
+  // the first click moves the handle.
+  for (const Case& c : cases) {
+    FlapsBed up;
+    up.Set(328, c.handle);
+    up.Above();
+    EXPECT_EQ(up.EventCount(65759), c.up_events) << c.handle;
+    EXPECT_EQ(up.EventCount(65758), 0) << c.handle;
+    FlapsBed down;
+    down.Set(328, c.handle);
+    down.Below();
+    EXPECT_EQ(down.EventCount(65758), c.down_events) << c.handle;
+    EXPECT_EQ(down.EventCount(65759), 0) << c.handle;
+  }
+}
+
+// Without an E/WD the detent cells keep their load value 0: the lever shows
+// the host's handle as it is.
+TEST(Flaps, WithoutTheSteppedSchemeTheLeverShowsTheHandleAsItIs) {
+  for (double handle : {0.0, 8192.0, 2 * 16384.0 / 5, 16384.0}) {
+    FlapsBed bed;
+    bed.Set(328, handle);
+    bed.Update();
+    EXPECT_DOUBLE_EQ(bed.View("Flaps", 1).value_y, handle);
+  }
+}
+
+TEST(Flaps, ClicksPlayTheLeverSoundOnlyWhenTheyMoveIt) {
+  FlapsBed bed;
+  REQUIRE_SOUND(bed);
+  bed.Set(328, 0);
+  bed.Above();
+  EXPECT_EQ(bed.SoundCount("SND_SET_FLAP"), 0);
+  bed.Below();
+  EXPECT_EQ(bed.SoundCount("SND_SET_FLAP"), 1);
+}
+
+// ---- Spoilers ------------------------------------------------------------------
+
+struct SpoilersBed : TestBed {
+  SpoilersBed() { Place("Spoilers"); }
+  void Above() { host.Click("Spoilers", 40, 20); }
+  void Below() { host.Click("Spoilers", 40, 80); }
+  // The handle values the set events carried.
+  std::vector<uint32_t> Steps() {
+    std::vector<uint32_t> values;
+    for (const EventLogEntry& e : host.events) {
+      if (e.id == 65786) values.push_back(e.value);
+    }
+    return values;
+  }
+};
+
+TEST(Spoilers, LeverStepsThroughTheTableBothWays) {
+  SpoilersBed bed;
+  for (int i = 0; i < 5; ++i) bed.Below();
+  EXPECT_EQ(bed.Steps(), (std::vector<uint32_t>{8283, 10983, 13683, 16383})) << "nothing past 16383";
+  EXPECT_EQ(bed.Get(325), 16383);
+  bed.host.events.clear();
+  for (int i = 0; i < 4; ++i) bed.Above();
+  EXPECT_EQ(bed.Steps(), (std::vector<uint32_t>{13683, 10983, 8283, 0}));
+  bed.Above();
+  EXPECT_EQ(bed.EventCount(66066), 1) << "from RET the next click above arms";
+  bed.Update(18 * 2);
+  EXPECT_EQ(bed.Get(326), 0.0) << "the surfaces followed the handle back";
+}
+
+TEST(Spoilers, HandleOffTheStepGridStaysWithinItsTravel) {
+  struct Case {
+    double handle;
+    bool above;
+    uint32_t sent;
+  } cases[] = {{1000, true, 0}, {5000, true, 2300}, {8283, true, 0}, {15000, false, 16383}, {16382.5, false, 16383}};
+  for (const Case& c : cases) {
+    SpoilersBed bed;
+    bed.Set(325, c.handle);
+    c.above ? bed.Above() : bed.Below();
+    EXPECT_EQ(bed.Steps(), std::vector<uint32_t>{c.sent}) << c.handle;
+  }
+}
+
+TEST(Spoilers, ArmedLeverStandsInTheArmedSlotAndTheNextClickBelowDisarms) {
+  SpoilersBed bed;
+  bed.Update();
+  EXPECT_DOUBLE_EQ(bed.View("Spoilers", 1).value_y, 0.0);
+  bed.Above();
+  EXPECT_EQ(bed.Get(324), 1.0);
+  bed.Update();
+  EXPECT_DOUBLE_EQ(bed.View("Spoilers", 1).value_y, -3900.15600624025) << "10 pixels above RET";
+  bed.Above();
+  EXPECT_EQ(bed.EventCount(66066), 2) << "armed: a click above arms again";
+  bed.Below();
+  EXPECT_EQ(bed.EventCount(66067), 1);
+  EXPECT_TRUE(bed.Steps().empty()) << "disarming is not a step";
+  EXPECT_EQ(bed.Get(324), 0.0);
+}
+
+TEST(Spoilers, GroundSpoilersDeployAfterTouchdownAboveSixtyKnots) {
+  struct Case {
+    double on_ground, armed, ground_speed;
+    int per_call;
+  } cases[] = {{1, 1, 30.87, 1}, {1, 1, 30.86, 0}, {0, 1, 70, 0}, {1, 0, 70, 0}, {1, 0.5, 70, 0}, {2, 1, 70, 0}};
+  for (const Case& c : cases) {
+    SpoilersBed bed;
+    bed.Set(60, c.on_ground);
+    bed.Set(324, c.armed);
+    bed.Set(832, c.ground_speed);
+    bed.Update(3);
+    bed.host.Service("Spoilers", 99);
+    EXPECT_EQ(bed.EventCount(66064), 4 * c.per_call) << c.on_ground << " " << c.armed << " " << c.ground_speed;
+  }
+  SpoilersBed bed;
+  bed.Set(60, 1);
+  bed.Set(324, 1);
+  bed.Set(832, 40);
+  bed.Update();
+  EXPECT_EQ(bed.Get(325), 16383) << "the host extends them";
+}
+
+TEST(Spoilers, StepsPlayTheLeverSoundAndTheEndStopIsSilent) {
+  SpoilersBed bed;
+  REQUIRE_SOUND(bed);
+  bed.Set(325, 16383);
+  bed.Below();
+  EXPECT_EQ(bed.SoundCount("SND_SET_FLAP"), 0);
+  bed.Above();
+  bed.Above();
+  EXPECT_EQ(bed.SoundCount("SND_SET_FLAP"), 2);
+}
+}  // namespace

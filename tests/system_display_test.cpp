@@ -1,0 +1,172 @@
+// "SD" driven as the simulator drives it; its pages are chosen on "Page Keys".
+#include <cmath>
+#include <limits>
+
+#include "pedestal_bed.h"
+
+namespace {
+constexpr int kElementCount = 44;
+
+// The page each element of the chain belongs to; 0 for the background.
+int PageOf(int order) {
+  if (order == 0) return 0;
+  if (order <= 7) return 5;
+  if (order <= 20) return 4;
+  if (order <= 31) return 3;
+  if (order <= 37) return 2;
+  return 1;
+}
+
+// Clicks on the page keys, by page number.
+struct PageKey {
+  int page;
+  int x, y;
+};
+const PageKey kPageKeys[] = {{1, 170, 36}, {2, 170, 56}, {3, 140, 36}, {4, 60, 36}, {5, 195, 36}};
+
+struct SdBed : TestBed {
+  SdBed() {
+    Place("Page Keys");
+    Place("SD");
+  }
+  void SelectPage(int page) {
+    for (const PageKey& k : kPageKeys) {
+      if (k.page == page) host.Click("Page Keys", k.x, k.y);
+    }
+  }
+  // The pages whose elements are all shown, as a string of page numbers,
+  // after checking that no element of another page shows.
+  void ExpectOnlyPage(int page) {
+    ASSERT_EQ(host.Find("SD")->views.size(), static_cast<size_t>(kElementCount));
+    EXPECT_FALSE(Hidden("SD", 0)) << "the black screen always shows";
+    for (int order = 1; order < kElementCount; ++order)
+      EXPECT_EQ(Hidden("SD", order), PageOf(order) != page) << "element " << order << " on page " << page;
+  }
+};
+
+TEST(SystemDisplay, ComesUpOnTheFlightControlsPage) {
+  SdBed bed;
+  bed.Update();
+  bed.ExpectOnlyPage(2);
+}
+
+TEST(SystemDisplay, APageKeyShowsItsPageOnTheNextUpdate) {
+  for (const PageKey& k : kPageKeys) {
+    SdBed bed;
+    bed.Update();
+    bed.SelectPage(k.page);
+    if (k.page != 2) {
+      EXPECT_FALSE(bed.Hidden("SD", 33)) << "nothing changes before the update";
+    }
+    bed.Update();
+    bed.ExpectOnlyPage(k.page);
+  }
+}
+
+struct ValueCase {
+  int order;
+  uint32_t token;
+  double value;
+  const char* text;  // nullptr: no text to check
+  double shown;      // the value the element returns
+};
+
+TEST(SystemDisplay, ShowsEachValueInItsFormat) {
+  const ValueCase cases[] = {
+      {43, 320, 16383, "049", 16383 / 32767.0 * 100},  // 49.998 truncated
+      {42, 321, 32767, "100", 100},
+      {41, 320, 16383, nullptr, 16383 / 32767.0 * 100},
+      {39, 832, 10, "019", 19.43844},
+      {35, 783, 0, "0.0UP", 0},
+      {35, 783, -0.05, "2.5DN", -2.5},
+      {35, 783, -0.0, "0.0UP", -0.0},
+      {35, 783, 0.05, "2.5UP", 2.5},
+      {36, 782, -1, nullptr, 0.45},
+      {37, 782, 1, nullptr, -0.45},
+      {37, 782, 0.2, nullptr, -0.2},
+      {34, 786, 0.1, nullptr, 10},
+      {33, 326, 8192, nullptr, 0.5},
+      {31, 751, -15, nullptr, 1},     // LOAD
+      {31, 751, -15.1, nullptr, 0},   // DISCH
+      {30, 752, 28.0, "28.0", 28.0},
+      {22, 758, -5.25, "-5.2", -5.25},
+      {16, 562, 40000, "060", 60},
+      {20, 562, 20000, nullptr, 30},
+      {12, 642, 0.5, "0.50", 0.5},
+  };
+  for (const ValueCase& c : cases) {
+    SdBed bed;
+    bed.Set(c.token, c.value);
+    bed.Update();
+    const ElementView& v = bed.View("SD", c.order);
+    const double got = v.element->kind == ElementKind::Slider || v.element->kind == ElementKind::MovingImage
+                           ? v.value_y
+                           : v.value;
+    EXPECT_NEAR(got, c.shown, 1e-9) << "element " << c.order << " from " << c.value;
+    if (c.text != nullptr) {
+      EXPECT_EQ(bed.Text("SD", c.order), c.text) << "element " << c.order;
+    }
+  }
+}
+
+TEST(SystemDisplay, FuelPageShowsKilogramsOrCrossesWithoutCapacity) {
+  SdBed bed;
+  bed.Set(303, 100);
+  bed.Set(304, 200);
+  bed.Set(305, 300.5);
+  bed.Set(289, 8388607);  // centre: full of 1000 gallons
+  bed.Set(290, 1000);
+  bed.Set(291, 8388607 / 2.0);  // left inner: half of 2000
+  bed.Set(292, 2000);
+  bed.Set(293, 8388607);  // left outer: no capacity
+  bed.Set(294, 0);
+  bed.Update();
+  EXPECT_EQ(bed.Text("SD", 7), "03040");
+  EXPECT_EQ(bed.Text("SD", 6), "03040");
+  EXPECT_EQ(bed.Text("SD", 4), "XXXXX");
+  EXPECT_DOUBLE_EQ(bed.View("SD", 4).value, 8388607) << "the level is returned all the same";
+  EXPECT_EQ(bed.Text("SD", 2), "001825") << "600.5 gallons";
+  EXPECT_NEAR(bed.View("SD", 2).value, 600.5 * 3.04, 1e-9);
+}
+
+TEST(SystemDisplay, EachBrakeDialShowsItsOwnSide) {
+  SdBed bed;
+  bed.Set(320, 32767 * 0.25);
+  bed.Set(321, 32767 * 0.75);
+  bed.Update();
+  EXPECT_EQ(bed.Text("SD", 43), "025");
+  EXPECT_EQ(bed.Text("SD", 42), "075");
+  EXPECT_NEAR(bed.View("SD", 41).value, 25, 1e-9);
+  EXPECT_NEAR(bed.View("SD", 40).value, 75, 1e-9);
+}
+
+TEST(SystemDisplay, OddHostValuesStayInsideTheirWindows) {
+  const double odd[] = {std::nan(""), std::numeric_limits<double>::infinity(), -1e300, 1e300};
+  for (double v : odd) {
+    SdBed bed;
+    for (uint32_t token : {320u, 321u, 832u, 783u, 752u, 562u, 642u, 289u, 290u, 303u, 304u, 305u})
+      bed.Set(token, v);
+    for (int page = 1; page <= 5; ++page) {
+      bed.SelectPage(page);
+      bed.Update();
+      for (const ElementView& view : bed.host.Find("SD")->views) {
+        if (view.element->kind != ElementKind::StringElement) continue;
+        const auto* s = reinterpret_cast<const StringElement*>(view.element);
+        EXPECT_LE(std::string(s->text).size(), s->char_count) << "element " << view.order << " from " << v;
+      }
+    }
+  }
+}
+
+TEST(SystemDisplay, ElementsKeepTheirLitBitAndHaveNoControls) {
+  SdBed bed;
+  bed.host.Click("Page Keys", 30, 30);  // panel lighting on
+  bed.Update(2);
+  for (const ElementView& v : bed.host.Find("SD")->views)
+    EXPECT_TRUE(v.element->flags & DRAW_LIT) << "element " << v.order << " is drawn bright at all times";
+  bed.host.Click("Page Keys", 30, 30);
+  bed.Update(2);
+  for (const ElementView& v : bed.host.Find("SD")->views) EXPECT_TRUE(v.element->flags & DRAW_LIT);
+  EXPECT_FALSE(bed.host.Click("SD", 100, 40));
+}
+}  // namespace
