@@ -4,33 +4,36 @@
 // of the module, placed as on the aircraft.
 const char* const kDefaultPanel = R"(// VARN default panel
 [Window Titles]
-Window00=Main
+Window00=Glareshield
 Window01=Main panel
 Window02=Pedestal
 Window03=Overhead
 
 [Window00]
-size_mm=1600,1000
+size_mm=800,140
 position=0
 visible=1
 ident=MAIN_PANEL
-gauge00=VARN!Baro, 20, 20, 92, 107
-gauge01=VARN!Autopilot2, 130, 20, 379, 99
-gauge02=VARN!FCU, 530, 20, 142, 98
-gauge03=VARN!FD, 690, 20, 53, 15
+gauge00=VARN!Baro, 60, 20, 92, 107
+gauge01=VARN!Autopilot2, 165, 20, 379, 99
+gauge02=VARN!FCU, 560, 20, 142, 98
+gauge03=VARN!FD, 715, 20, 53, 15
+gauge04=VARN!Warnings, 20, 20, 31, 65
 
 [Window01]
-size_mm=1600,400
+size_mm=900,260
 position=0
 visible=1
-gauge00=VARN!Airspeed, 900, 20, 69, 69
-gauge01=VARN!Standby Attitude, 980, 13, 83, 83
-gauge02=VARN!Stdby Altimeter, 1075, 20, 69, 69
-gauge03=VARN!Clock, 900, 110, 69, 69
-gauge04=VARN!DDRMI, 980, 110, 99, 123
-gauge05=VARN!SD, 400, 20, 198, 78
-gauge06=VARN!Landing Gear, 620, 20, 71, 79
-gauge07=VARN!Gear Lever, 710, 20, 55, 95
+ident=MAIN_PANEL_DISPLAYS
+gauge00=VARN!E/WD, 0, 0, 215, 192
+gauge01=VARN!SD, 235, 20, 198, 78
+gauge02=VARN!Landing Gear, 450, 20, 71, 79
+gauge03=VARN!Gear Lever, 540, 20, 55, 95
+gauge04=VARN!Airspeed, 620, 20, 69, 69
+gauge05=VARN!Standby Attitude, 700, 13, 83, 83
+gauge06=VARN!Stdby Altimeter, 795, 20, 69, 69
+gauge07=VARN!Clock, 620, 110, 69, 69
+gauge08=VARN!DDRMI, 700, 110, 99, 123
 
 [Window02]
 size_mm=600,800
@@ -52,13 +55,5 @@ position=1
 visible=1
 gauge00=VARN!Lights switches, 20, 20, 150, 41
 gauge01=VARN!Landing Light, 200, 20, 68, 29
-gauge01=VARN!Warnings, 130, 20, 31, 65
-gauge02=VARN!Signs, 180, 20, 106, 28
-
-[Window01]
-size_mm=225,192
-position=0
-visible=1
-ident=MAIN_PANEL_DISPLAYS
-gauge00=VARN!E/WD, 0, 0, 215, 192
+gauge02=VARN!Signs, 290, 20, 106, 28
 )";

@@ -1,6 +1,7 @@
 // The module's exported records and the frame's contract with the host.
 #include <cstdio>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "host/loader.h"
@@ -22,34 +23,38 @@ const GaugeRow kGauges[] = {
     {"Standby Attitude", 73}, {"SD", 198},            {"Throttle", 215},
 };
 
-// Every gauge the module has appears in the table's order with its width;
-// the table ends with a null.
+// The table lists exactly the 26 gauges, in order, with their widths, and
+// ends with a null; a lookup finds each name exactly as written.
 TEST(Linkage, ListsTheGaugesInOrderFollowedByNull) {
   TestBed bed;
   const LinkageRecord& linkage = bed.host.linkage();
   EXPECT_EQ(linkage.identifier, 0x13u);
   EXPECT_EQ(linkage.unused[0] | linkage.unused[1] | linkage.unused[2], 0u);
-  size_t n = 0;
-  size_t row = 0;
-  for (; n < GAUGE_TABLE_SIZE && linkage.gauges[n] != nullptr; ++n) {
-    while (row < std::size(kGauges) && std::string(kGauges[row].name) != linkage.gauges[n]->name) ++row;
-    ASSERT_LT(row, std::size(kGauges)) << "out of order or unknown: " << linkage.gauges[n]->name;
+  static_assert(std::size(kGauges) == GAUGE_TABLE_SIZE);
+  for (size_t i = 0; i < GAUGE_TABLE_SIZE; ++i) {
+    const GaugeHeader* g = linkage.gauges[i];
+    ASSERT_NE(g, nullptr) << i;
+    EXPECT_STREQ(g->name, kGauges[i].name) << i;
+    EXPECT_EQ(g->width_mm, kGauges[i].width) << g->name;
+    EXPECT_EQ(g->version, 700u);
+    EXPECT_EQ(g->parameters, nullptr);
+    EXPECT_EQ(g->user_data, 0u);
+    ASSERT_NE(g->elements, nullptr);
+    EXPECT_NE(g->elements[0], nullptr);
+    EXPECT_EQ(g->elements[1], nullptr) << "one root per gauge";
+    EXPECT_EQ(FindGauge(linkage, kGauges[i].name), g);
   }
-  ASSERT_GT(n, 0u);
-  EXPECT_EQ(linkage.gauges[n], nullptr);
-  for (size_t i = 0; i < n; ++i) {
-    const GaugeHeader* g = FindGauge(linkage, linkage.gauges[i]->name);
-    uint32_t width = 0;
-    for (const GaugeRow& r : kGauges) width = std::string(r.name) == g->name ? r.width : width;
-    EXPECT_EQ(linkage.gauges[i]->width_mm, width) << g->name;
-    EXPECT_EQ(linkage.gauges[i]->version, 700u);
-    EXPECT_EQ(linkage.gauges[i]->parameters, nullptr);
-    ASSERT_NE(linkage.gauges[i]->elements, nullptr);
-    EXPECT_NE(linkage.gauges[i]->elements[0], nullptr);
-    EXPECT_EQ(linkage.gauges[i]->elements[1], nullptr) << "one root per gauge";
-  }
-  EXPECT_EQ(linkage.gauges[n], nullptr);
+  EXPECT_EQ(linkage.gauges[GAUGE_TABLE_SIZE], nullptr);
   EXPECT_EQ(FindGauge(linkage, "baro"), nullptr) << "names are exact";
+  EXPECT_EQ(FindGauge(linkage, "Autopilot"), nullptr);
+}
+
+// Five gauges have no gauge callback; every other one has one.
+TEST(Linkage, GaugeCallbacksAreWhereTheTableHasThem) {
+  TestBed bed;
+  const std::set<std::string> without = {"Airspeed", "Stdby Altimeter", "Clock", "DDRMI", "Standby Attitude"};
+  for (const GaugeRow& row : kGauges)
+    EXPECT_EQ(FindGauge(bed.host.linkage(), row.name)->callback == nullptr, without.count(row.name) == 1) << row.name;
 }
 
 TEST(Linkage, ImportTableCarriesTheHostServiceTable) {
