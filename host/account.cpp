@@ -61,6 +61,7 @@ void Account::BeginPhase(Host& host, const std::string& name) {
   start_events_ = host.events.size();
   start_sounds_ = host.sounds.size();
   start_lit_ = LitElements(host);
+  notes_.clear();
   pictures_.clear();
   ranges_.clear();
   // What moved is told from where things stood when the phase began, so that
@@ -134,6 +135,7 @@ void Account::EndPhase(Host& host) {
   std::snprintf(aircraft, sizeof aircraft, "  aircraft: %.0f ft indicated, %.0f kt, %s\n",
                 vars.Get(74), vars.Get(61), vars.Get(60) != 0 ? "on the ground" : "airborne");
   out_ << aircraft;
+  for (const std::string& note : notes_) out_ << "  crew: " << note << "\n";
   auto& placements = host.placements();
   for (size_t i = 0; i < placements.size(); ++i) {
     const std::string& name = placements[i]->name;

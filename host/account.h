@@ -21,6 +21,8 @@ class Account {
  public:
   explicit Account(std::ostream& out) : out_(out) {}
   void BeginPhase(Host& host, const std::string& name);
+  // What the crew did, told with the phase.
+  void Note(const std::string& text) { notes_.push_back(text); }
   void EndPhase(Host& host);
   // Called after every update cycle.
   void Observe(Host& host);
@@ -50,6 +52,7 @@ class Account {
   void ObserveWindow(Window& w, const ElementView& view);
 
   std::ostream& out_;
+  std::vector<std::string> notes_;
   std::string phase_;
   bool open_ = false;
   int start_cycle_ = 0;

@@ -70,12 +70,15 @@ update 90
 snapshot "Lined up on the runway"
 
 phase "Take-off"
-# A first roll with the flaps still up: CONFIG, and the take-off checklist
-# shows what is not done. The crew rejects it.
-model ias 160
-update 360
+# A first roll with the flaps still up: CONFIG and the master caution, under
+# the take-off checklist that shows what is not done. The crew holds the
+# aircraft on the runway past 195 kt: MAX TIRES SPEED, a master warning, brings
+# the message list up with CONFIG in it. The crew rejects the take-off.
+model ias 200
+update 900
 model ias 0
-update 540
+update 1200
+note "take-off rejected: CONFIG with the flaps up, MAX TIRES SPEED past 195 kt"
 # Configured: autobrake MAX (RTO on the ground), flaps 1+F, signs on; the
 # flight controls page.
 click "Landing Gear" 50 60
@@ -113,6 +116,7 @@ event 65595
 # warning, cancelled with EMER CANC; then gear up.
 update 200
 click "Page Keys" 170 18
+note "MASTER WARN flashing with GEAR DOWN; EMER CANC: the light steady, no more cavalry charge"
 update 220
 click "Gear Lever" 20 40
 update 2700

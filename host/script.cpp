@@ -32,6 +32,7 @@ const Verb kVerbs[] = {
     {"event", 1, 2, "event ID [VALUE]"},
     {"sound-fail", 1, 1, "sound-fail N"},
     {"phase", 1, 1, "phase \"NAME\""},
+    {"note", 1, 1, "note \"TEXT\""},
     {"link", 3, 3, "link BLOCK FIELD VALUE"},
     {"snapshot", 1, 1, "snapshot \"CAPTION\""},
     {"failure", 2, 2, "failure KEY on|off"},
@@ -241,6 +242,8 @@ void RunScript(Host& host, const Script& script, std::ostream& dumps, Account* a
       ApplyEvent(host.sim(), id, value);
     } else if (c.verb == "sound-fail") {
       host.sound().FailNextPlays(static_cast<int>(WholeNumber(w[0], 0, 1000000, c, file, "n")));
+    } else if (c.verb == "note") {
+      if (account != nullptr) account->Note(w[0]);
     } else if (c.verb == "phase") {
       if (account != nullptr) account->BeginPhase(host, w[0]);
     } else if (c.verb == "link") {

@@ -14,6 +14,7 @@
 //                        would (not logged as sent by the panel)
 //   sound-fail N         the next N plays of the sound library fail
 //   phase "NAME"         begin a phase of the readable account
+//   note "TEXT"          tell what the crew did, in the phase's account
 //   link BLOCK FIELD VALUE  write one field of a display link block as the
 //                        companion would (link NDPassData Range 080)
 //   snapshot "CAPTION"   draw the panel windows now, with a caption (run, render)
