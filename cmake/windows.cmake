@@ -96,13 +96,6 @@ add_subdirectory(${VARN_GTEST_SOURCE}/googletest ${CMAKE_BINARY_DIR}/googletest 
 add_library(varn_module_parts STATIC ${VARN_MODULE_SOURCES})
 target_include_directories(varn_module_parts PRIVATE ${CMAKE_SOURCE_DIR})
 
-# The probe build of the module also exports the memo slots and the panel
-# lighting switch (dllexport, no .def: only those and the two records).
-add_library(VARN_probe MODULE ${VARN_MODULE_SOURCES} tests/probe/module_probe.cpp)
-target_include_directories(VARN_probe PRIVATE ${CMAKE_SOURCE_DIR})
-set_target_properties(VARN_probe PROPERTIES PREFIX "" SUFFIX ".gau")
-target_link_options(VARN_probe PRIVATE ${VARN_STATIC_LINK})
-
 file(GLOB VARN_TEST_SOURCES CONFIGURE_DEPENDS tests/*.cpp)
 list(FILTER VARN_TEST_SOURCES EXCLUDE REGEX "${VARN_NATIVE_ONLY_REGEX}")
 add_executable(varn_tests ${VARN_TEST_SOURCES})
@@ -113,8 +106,7 @@ target_compile_definitions(varn_tests PRIVATE
   VARN_SOUND_LIBRARY="$<TARGET_FILE:FSSound>"
   VARN_SOUND_ROOT="${CMAKE_BINARY_DIR}"
   VARN_PANEL_PATH="$<TARGET_FILE:varn-panel>"
-  VARN_PROBE_MODULE_PATH="$<TARGET_FILE:VARN_probe>"
   VARN_FIXTURES="${CMAKE_SOURCE_DIR}/tests/fixtures"
   $<$<BOOL:${VARN_ART_DIR}>:VARN_BITMAP_SCRIPT="${VARN_BITMAP_SCRIPT}">)
-target_include_directories(varn_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests ${CMAKE_SOURCE_DIR}/tests/probe)
-add_dependencies(varn_tests VARN VARN_probe FSSound varn-panel)
+target_include_directories(varn_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+add_dependencies(varn_tests VARN FSSound varn-panel)

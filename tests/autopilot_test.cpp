@@ -9,7 +9,7 @@
 
 #include "host/dump.h"
 #include "host/platform.h"
-#include "probe.h"
+#include "test_bed.h"
 
 namespace {
 // Drawing order of the panel's elements.
@@ -27,8 +27,8 @@ constexpr Point kApKey{160, 60}, kAthrKey{185, 85}, kLocKey{80, 80}, kApprKey{34
     kSpdLeft{20, 45}, kSpdCentre{33, 55}, kAltCentre{260, 50}, kAltLeft{245, 45}, kAltRight{275, 45},
     kLegend100{245, 33}, kLegend1000{275, 33};
 
-struct AutopilotBed : ProbeBed {
-  explicit AutopilotBed(bool with_sound = true) : ProbeBed(with_sound) { Place("Autopilot2"); }
+struct AutopilotBed : TestBed {
+  explicit AutopilotBed(bool with_sound = true) : TestBed(with_sound) { Place("Autopilot2"); }
   void Click(Point p) { host.Click("Autopilot2", p.x, p.y); }
   void Hold(Point p, int cycles) { host.Hold("Autopilot2", p.x, p.y, cycles); }
   int Picture(int order) { return View("Autopilot2", order).picture; }
@@ -45,6 +45,7 @@ struct AutopilotBed : ProbeBed {
 
 TEST(AutopilotModes, ApOffIsArmedOnlyByAnAutopilotEngagedInFlight) {
   AutopilotBed bed;
+  bed.PlaceEwd();  // shows the memo slots
   bed.Set(60, 1);
   bed.Set(103, 1);
   bed.Update();
@@ -72,6 +73,7 @@ TEST(AutopilotModes, ApOffIsArmedOnlyByAnAutopilotEngagedInFlight) {
 
 TEST(AutopilotModes, AthrOffIsArmedOnTheGroundToo) {
   AutopilotBed bed;
+  bed.PlaceEwd();  // shows the memo slots
   bed.Set(60, 1);
   bed.Update();
   EXPECT_EQ(bed.Memo(1), "");
@@ -398,12 +400,12 @@ TEST(AutopilotSelectors, StepLegendsClickOnlyOnAChange) {
 
 TEST(AutopilotPanel, EveryElementFollowsThePanelLighting) {
   AutopilotBed bed;
-  bed.SetPanelBright(1);
+  bed.PanelLighting(true);
   bed.Update();
   for (const ElementView& v : bed.host.Find("Autopilot2")->views) {
     EXPECT_TRUE(v.element->flags & DRAW_LIT) << v.order;
   }
-  bed.SetPanelBright(0);
+  bed.PanelLighting(false);
   bed.Update();
   for (const ElementView& v : bed.host.Find("Autopilot2")->views) {
     EXPECT_FALSE(v.element->flags & DRAW_LIT) << v.order;

@@ -12,8 +12,6 @@
 namespace ewd {
 // Drawing order of the E/WD's elements.
 constexpr int kPercentage = 1, kThrustMode = 2, kSelectedConfig = 3, kActualConfig = 4;
-constexpr int MemoLine(int n) { return 9 - n; }
-constexpr int MessageLine(int n) { return 14 - n; }
 constexpr int kFuelOnBoard = 15;
 // Engines 1 to 4.
 constexpr int FuelFlow(int engine) { return 20 - engine; }
@@ -26,13 +24,8 @@ constexpr int N1Readout(int engine) { return 44 - engine; }
 constexpr int Reverser(int engine) { return 48 - engine; }
 // The "Warnings" lights.
 constexpr int kWarnLight = 1, kCautionLight = 2;
-// Updates until the power-up screen has given way to the message list.
-constexpr int kPowerUpCycles = 56;
-
 constexpr uint32_t kGreen = 0x40FF40, kYellow = 0x00FFFF, kAmber = 0x3287FF, kRed = 0x1E1EFF;
 constexpr uint32_t kCyan = 0xFFFF00, kWhite = 0xFFFFFF;
-
-constexpr uint32_t kN1Tokens[4] = {624, 643, 662, 681};
 }  // namespace ewd
 
 struct EwdBed : TestBed {
@@ -48,31 +41,9 @@ struct EwdBed : TestBed {
     for (uint32_t leg : {332u, 333u, 334u}) Set(leg, 0.0);
     Place("E/WD", std::move(parameters));
     Place("Warnings");
-    for (uint32_t token : ewd::kN1Tokens) Set(token, 50.0);
+    EnginesRunning();
   }
 
-  // Past the power-up screen.
-  void PowerUp() { Update(ewd::kPowerUpCycles); }
-
-  std::vector<std::string> Lines() {
-    std::vector<std::string> lines;
-    for (int n = 0; n < 5; ++n) lines.push_back(Text("E/WD", ewd::MessageLine(n)));
-    return lines;
-  }
-  // The non-empty left lines.
-  std::vector<std::string> Listed() {
-    std::vector<std::string> listed;
-    for (const std::string& line : Lines())
-      if (!line.empty()) listed.push_back(line);
-    return listed;
-  }
-  bool Shows(const std::string& text) {
-    for (const std::string& line : Lines())
-      if (line == text) return true;
-    return false;
-  }
-  uint32_t LineColour(int n) { return Element<StringElement>("E/WD", ewd::MessageLine(n)).colour; }
-  std::string Memo(int n) { return Text("E/WD", ewd::MemoLine(n)); }
   int Warn() { return View("Warnings", ewd::kWarnLight).picture; }
   int Caution() { return View("Warnings", ewd::kCautionLight).picture; }
   // Airborne with a wing far from the stall, whatever the model makes of

@@ -185,13 +185,13 @@ TEST(EwdPowerUp, ShowsTheScreenUntil217MarkerUpdatesHavePassed) {
   bed.Set(624, 5.0);  // ENGINE 1 OFF is listed behind the screen
   bed.Update(55);
   EXPECT_EQ(bed.Text("E/WD", MessageLine(0)), "- VELDAN GAUGE -");
-  EXPECT_EQ(bed.LineColour(0), kYellow);
+  EXPECT_EQ(bed.MessageColour(0), kYellow);
   EXPECT_EQ(bed.Text("E/WD", MessageLine(3)), "");
-  for (int n = 1; n < 5; ++n) EXPECT_EQ(bed.LineColour(n), kGreen);
+  for (int n = 1; n < 5; ++n) EXPECT_EQ(bed.MessageColour(n), kGreen);
   EXPECT_EQ(bed.Memo(4), "PRK BRK") << "memo lines show during the power-up screen";
   bed.Update();
-  EXPECT_EQ(bed.Listed(), (std::vector<std::string>{"ENGINE 1 OFF"}));
-  EXPECT_EQ(bed.LineColour(0), kRed);
+  EXPECT_EQ(bed.ListedMessages(), (std::vector<std::string>{"ENGINE 1 OFF"}));
+  EXPECT_EQ(bed.MessageColour(0), kRed);
 }
 
 TEST(EwdPowerUp, RestartsAtEveryInstall) {
@@ -212,16 +212,16 @@ TEST(EwdLines, ShowTheFirstFiveEntriesInTheirPriorityColours) {
   bed.Set(334, 16383.0);                          // GEAR DOWN LOCKED, memo, sixth
   bed.Set(832, 20.0);                             // HIGH GROUND SPEED, advisory
   bed.PowerUp();
-  EXPECT_EQ(bed.Lines(), (std::vector<std::string>{"ENGINE 1 OFF", "ENGINE 2 OFF", "ENGINE 3 OFF",
+  EXPECT_EQ(bed.MessageLines(), (std::vector<std::string>{"ENGINE 1 OFF", "ENGINE 2 OFF", "ENGINE 3 OFF",
                                                    "ENGINE 4 OFF", "HIGH GROUND SPEED"}));
-  EXPECT_EQ(bed.LineColour(3), kRed);
-  EXPECT_EQ(bed.LineColour(4), kYellow);
+  EXPECT_EQ(bed.MessageColour(3), kRed);
+  EXPECT_EQ(bed.MessageColour(4), kYellow);
   bed.Set(624, 50.0);
   bed.Set(643, 50.0);
   bed.Update();
-  EXPECT_EQ(bed.Lines(), (std::vector<std::string>{"ENGINE 3 OFF", "ENGINE 4 OFF", "HIGH GROUND SPEED",
+  EXPECT_EQ(bed.MessageLines(), (std::vector<std::string>{"ENGINE 3 OFF", "ENGINE 4 OFF", "HIGH GROUND SPEED",
                                                    "SPOILERS ARMED", "GEAR DOWN LOCKED"}));
-  EXPECT_EQ(bed.LineColour(4), kGreen);
+  EXPECT_EQ(bed.MessageColour(4), kGreen);
 }
 
 TEST(EwdLines, MemoLinesKeepTheirOwnColours) {

@@ -1,9 +1,6 @@
 // The test bed for the radios, standby instruments and lights.
 #pragma once
 
-#include <cstdio>
-#include <cstring>
-#include <memory>
 #include <string>
 
 #include "host/loader.h"
@@ -38,27 +35,3 @@ struct InstrumentsBed : TestBed {
 
   bool sounds = false;
 };
-
-// The address of a module-level cell in this bed's own copy of the module,
-// found by its distance from Linkage in the module file's symbol table; null
-// where the file carries no symbol table. For state that belongs to gauges of
-// other areas: the message list that the E/WD shows, the panel-lighting flag
-// that the monitoring control panel sets.
-inline void* ModuleCell(TestBed& bed, const char* name) {
-  const std::string command = std::string("nm ") + VARN_MODULE_PATH;
-  std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
-  if (pipe == nullptr) return nullptr;
-  unsigned long long linkage = 0, cell = 0;
-  bool have_linkage = false, have_cell = false;
-  char line[512];
-  while (std::fgets(line, sizeof line, pipe.get()) != nullptr) {
-    unsigned long long address = 0;
-    char type = 0;
-    char symbol[256] = {};
-    if (std::sscanf(line, "%llx %c %255s", &address, &type, symbol) != 3) continue;
-    if (std::strcmp(symbol, "Linkage") == 0) have_linkage = true, linkage = address;
-    if (std::strcmp(symbol, name) == 0) have_cell = true, cell = address;
-  }
-  if (!have_linkage || !have_cell) return nullptr;
-  return const_cast<char*>(reinterpret_cast<const char*>(&bed.host.linkage())) + (cell - linkage);
-}

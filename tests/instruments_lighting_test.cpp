@@ -1,6 +1,5 @@
 // Which parts of the radios, standby instruments and lights follow the panel
-// lighting. The INTEG LT knob that sets the flag belongs to the monitoring
-// control panel; here the flag is set in the module's own cell in its place.
+// lighting, switched with the INTEG LT knob of the monitoring control panel.
 #include <string>
 #include <vector>
 
@@ -35,22 +34,20 @@ bool IsLit(TestBed& bed, const std::string& gauge, int order) {
 
 TEST(InstrumentsLighting, ElementsFollowThePanelLightingWhereTheyHaveIt) {
   InstrumentsBed bed;
-  auto* panel_bright = static_cast<int32_t*>(ModuleCell(bed, "PanelBright"));
-  if (panel_bright == nullptr) GTEST_SKIP() << "the module file has no symbol table";
   for (const Lit& g : kLighting) bed.Place(g.gauge);
   bed.host.Click("XPNDR", 40, 70);  // STBY: the code window shows
   bed.Update();
   for (const Lit& g : kLighting) {
     for (size_t order = 0; order < g.follows.size(); ++order) EXPECT_FALSE(IsLit(bed, g.gauge, order)) << g.gauge;
   }
-  *panel_bright = 1;
+  bed.PanelLighting(true);
   bed.Update();
   for (const Lit& g : kLighting) {
     ASSERT_EQ(bed.host.Find(g.gauge)->views.size(), g.follows.size()) << g.gauge;
     for (size_t order = 0; order < g.follows.size(); ++order)
       EXPECT_EQ(IsLit(bed, g.gauge, order), g.follows[order]) << g.gauge << " element " << order;
   }
-  *panel_bright = 0;
+  bed.PanelLighting(false);
   bed.Update();
   for (const Lit& g : kLighting) {
     for (size_t order = 0; order < g.follows.size(); ++order) EXPECT_FALSE(IsLit(bed, g.gauge, order)) << g.gauge;
@@ -59,10 +56,8 @@ TEST(InstrumentsLighting, ElementsFollowThePanelLightingWhereTheyHaveIt) {
 
 TEST(InstrumentsLighting, TransponderCodeWindowIsLeftAloneInOffAndTheLampKeepsTheDrawnMarker) {
   InstrumentsBed bed;
-  auto* panel_bright = static_cast<int32_t*>(ModuleCell(bed, "PanelBright"));
-  if (panel_bright == nullptr) GTEST_SKIP() << "the module file has no symbol table";
   bed.Place("XPNDR");
-  *panel_bright = 1;
+  bed.PanelLighting(true);
   bed.View("XPNDR", 3).element->flags |= DRAW_DRAWN;  // as the host marks what it drew
   bed.Update();
   EXPECT_FALSE(IsLit(bed, "XPNDR", 1)) << "OFF: hidden, the lighting rule not applied";

@@ -167,7 +167,7 @@ TEST(LandingGear, AutobrakeKeysWriteTheMemo) {
   GearBed bed;
   REQUIRE_MEMO_DISPLAY(bed);
   bed.Update();
-  EXPECT_EQ(MemoLine(bed, 2), "") << "nothing written before the first key";
+  EXPECT_EQ(bed.Memo(2), "") << "nothing written before the first key";
   struct Step {
     void (GearBed::*key)();
     const char* memo;
@@ -176,15 +176,15 @@ TEST(LandingGear, AutobrakeKeysWriteTheMemo) {
   for (const Step& s : steps) {
     (bed.*s.key)();
     bed.Update();
-    EXPECT_EQ(MemoLine(bed, 2), s.memo);
+    EXPECT_EQ(bed.Memo(2), s.memo);
   }
   bed.Set(832, 100);
   bed.Airborne();
   bed.Update();
-  EXPECT_EQ(MemoLine(bed, 2), "AUTOBK OFF") << "RTO off after lift-off";
+  EXPECT_EQ(bed.Memo(2), "AUTOBK OFF") << "RTO off after lift-off";
   bed.Max();
   bed.Update();
-  EXPECT_EQ(MemoLine(bed, 2), "AUTOBK MAX");
+  EXPECT_EQ(bed.Memo(2), "AUTOBK MAX");
 }
 
 TEST(LandingGear, KeysPlayTheButtonSound) {

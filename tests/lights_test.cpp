@@ -1,5 +1,5 @@
 // "Landing Light" and "Lights switches" driven as the simulator drives them,
-// with the landing-light memo in the message list.
+// with the landing-light memo in the message list on the E/WD.
 #include <string>
 #include <vector>
 
@@ -11,19 +11,22 @@ constexpr int kLeftSwitch = 1, kRightSwitch = 2;
 constexpr int kNavLever = 1, kStrobeLever = 2, kPanelLever = 3;
 constexpr const char* kMemo = "LDG LIGHTS ON";
 
-// The entries of this bed's message list that hold the memo, read from the
-// module's own list.
-int MemoEntries(TestBed& bed, int32_t* priority = nullptr) {
-  const auto* list = static_cast<const EcamEntry*>(ModuleCell(bed, "EcamMessageList"));
-  if (list == nullptr) return -1;
-  int n = 0;
-  for (int i = 0; i < ECAM_ENTRY_COUNT; ++i) {
-    if (list[i].occupied && std::string(list[i].text) == kMemo) {
-      ++n;
-      if (priority != nullptr) *priority = list[i].priority;
-    }
-  }
-  return n;
+// The landing-light memo as the crew reads it: on the E/WD, placed after
+// the switches, whose message lines show the list once past the power-up
+// screen. With the engines running the list holds only the gear's memo
+// besides the lights'.
+void PlaceMemoReader(TestBed& bed) {
+  bed.PlaceEwd();
+  bed.EnginesRunning();
+  bed.PowerUp();
+}
+
+// The message line that shows the text, or -1.
+int LineOf(TestBed& bed, const std::string& text) {
+  const std::vector<std::string> lines = bed.MessageLines();
+  for (size_t n = 0; n < lines.size(); ++n)
+    if (lines[n] == text) return static_cast<int>(n);
+  return -1;
 }
 
 TEST(LandingLight, ClickOnTheStripTogglesTheLightsAndBothSwitchesFollow) {
@@ -47,36 +50,41 @@ TEST(LandingLight, MemoIsPostedOnceWhileTheLightsAreOn) {
   InstrumentsBed bed;
   bed.Place("Landing Light");
   bed.Place("Landing Light");  // four switch pictures run the rule
-  bed.Update();
-  if (MemoEntries(bed) < 0) GTEST_SKIP() << "the module file has no symbol table";
-  EXPECT_EQ(MemoEntries(bed), 0);
+  PlaceMemoReader(bed);
+  EXPECT_EQ(bed.MessageLinesShowing(kMemo), 0);
   bed.host.Click("Landing Light", 30, 20);
   bed.Update();
-  int32_t priority = -1;
-  EXPECT_EQ(MemoEntries(bed, &priority), 1) << "posted once, not once per picture";
-  EXPECT_EQ(priority, 0);
+  EXPECT_EQ(bed.MessageLinesShowing(kMemo), 1) << "posted once, not once per picture";
+  // Posted as a memo: in the memo's colour, and below the gear's memo,
+  // which a higher priority would have overtaken.
+  ASSERT_GE(LineOf(bed, kMemo), 0);
+  EXPECT_EQ(bed.MessageColour(LineOf(bed, kMemo)), COLOUR_GREEN);
+  ASSERT_GE(LineOf(bed, "GEAR DOWN LOCKED"), 0);
+  EXPECT_LT(LineOf(bed, "GEAR DOWN LOCKED"), LineOf(bed, kMemo));
   bed.Update(5);
-  EXPECT_EQ(MemoEntries(bed), 1);
+  EXPECT_EQ(bed.MessageLinesShowing(kMemo), 1);
   bed.host.Click("Landing Light", 30, 20);
   bed.Update();
-  EXPECT_EQ(MemoEntries(bed), 0) << "withdrawn at the next update";
+  EXPECT_EQ(bed.MessageLinesShowing(kMemo), 0) << "withdrawn at the next update";
   // Only exactly 1 counts as on.
   bed.Set(14, 0.5);
   bed.Update();
-  EXPECT_EQ(MemoEntries(bed), 0);
+  EXPECT_EQ(bed.MessageLinesShowing(kMemo), 0);
   EXPECT_EQ(bed.View("Landing Light", kLeftSwitch).picture, 0);
   bed.Set(14, 1.0);
   bed.Update();
-  EXPECT_EQ(MemoEntries(bed), 1);
+  EXPECT_EQ(bed.MessageLinesShowing(kMemo), 1);
 }
 
-TEST(LandingLight, LightsOnAtLoadPostTheMemoAtTheFirstUpdate) {
+// The E/WD's message lines show the list only once past its power-up
+// screen; the memo is there at the first update that shows them, with no
+// click on the switches.
+TEST(LandingLight, LightsOnAtLoadPostTheMemoWithoutAClick) {
   InstrumentsBed bed;
   bed.Set(14, 1.0);
   bed.Place("Landing Light");
-  bed.Update();
-  if (MemoEntries(bed) < 0) GTEST_SKIP() << "the module file has no symbol table";
-  EXPECT_EQ(MemoEntries(bed), 1);
+  PlaceMemoReader(bed);
+  EXPECT_EQ(bed.MessageLinesShowing(kMemo), 1);
 }
 
 TEST(LightsSwitches, EachLeverSendsItsOwnEventAndShowsItsLight) {

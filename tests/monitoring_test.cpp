@@ -33,10 +33,10 @@ void Check(const RuleCase& c) {
   EwdBed bed;
   if (c.in_flight) bed.InFlight();
   bed.PowerUp();
-  ASSERT_EQ(bed.Listed(), std::vector<std::string>{}) << c.name << ": a quiet start";
+  ASSERT_EQ(bed.ListedMessages(), std::vector<std::string>{}) << c.name << ": a quiet start";
   for (const Pin& p : c.pins) bed.Set(p.token, p.value);
   bed.Update();
-  EXPECT_EQ(bed.Listed(), c.listed) << c.name;
+  EXPECT_EQ(bed.ListedMessages(), c.listed) << c.name;
   EXPECT_EQ(bed.Warn(), c.warn) << c.name;
   EXPECT_EQ(bed.Caution(), c.caution) << c.name;
 }
@@ -149,11 +149,11 @@ TEST(MonitoringRules, TextsStayWhileTheirConditionsLastAndGoWhenTheyEnd) {
     for (int i = 0; i < 5; ++i) {
       bed.Update();
       bed.host.Service("E/WD", SVC_INIT);  // extra evaluations
-      EXPECT_EQ(bed.Listed(), std::vector<std::string>{c.text}) << c.text << " update " << i;
+      EXPECT_EQ(bed.ListedMessages(), std::vector<std::string>{c.text}) << c.text << " update " << i;
     }
     for (const Pin& p : c.off) bed.Set(p.token, p.value);
     bed.Update();
-    EXPECT_EQ(bed.Listed(), std::vector<std::string>{}) << c.text << " after its end";
+    EXPECT_EQ(bed.ListedMessages(), std::vector<std::string>{}) << c.text << " after its end";
   }
 }
 
@@ -163,21 +163,21 @@ TEST(MonitoringRules, LowFuelReplacesUnsufficientFuelAndGivesWayAgain) {
   bed.Set(305, 0);
   bed.Set(303, 986.52);  // 2999 kg
   bed.PowerUp();
-  EXPECT_EQ(bed.Listed(), std::vector<std::string>{"UNSUFFICENT FUEL"});
-  EXPECT_EQ(bed.LineColour(0), kAmber);
+  EXPECT_EQ(bed.ListedMessages(), std::vector<std::string>{"UNSUFFICENT FUEL"});
+  EXPECT_EQ(bed.MessageColour(0), kAmber);
   bed.Set(303, 328.62);  // 999 kg
   bed.Update();
-  EXPECT_EQ(bed.Listed(), std::vector<std::string>{"LOW FUEL"});
+  EXPECT_EQ(bed.ListedMessages(), std::vector<std::string>{"LOW FUEL"});
   EXPECT_EQ(bed.Caution(), 0);
   EXPECT_EQ(bed.Warn(), 1);
   bed.Update(3);
-  EXPECT_EQ(bed.Listed(), std::vector<std::string>{"LOW FUEL"}) << "not posted again below LOW FUEL";
+  EXPECT_EQ(bed.ListedMessages(), std::vector<std::string>{"LOW FUEL"}) << "not posted again below LOW FUEL";
   bed.Set(303, 500);  // 1520 kg
   bed.Update();
-  EXPECT_EQ(bed.Listed(), std::vector<std::string>{}) << "LOW FUEL withdrawn first";
+  EXPECT_EQ(bed.ListedMessages(), std::vector<std::string>{}) << "LOW FUEL withdrawn first";
   EXPECT_EQ(bed.Caution(), 1);
   bed.Update();
-  EXPECT_EQ(bed.Listed(), std::vector<std::string>{"UNSUFFICENT FUEL"});
+  EXPECT_EQ(bed.ListedMessages(), std::vector<std::string>{"UNSUFFICENT FUEL"});
 }
 
 TEST(MonitoringRules, StallReplacesStallWarningAndTheCautionStays) {
@@ -186,21 +186,21 @@ TEST(MonitoringRules, StallReplacesStallWarningAndTheCautionStays) {
   bed.PowerUp();
   bed.Set(349, 24999);
   bed.Update();
-  EXPECT_EQ(bed.Listed(), std::vector<std::string>{"STALL WARNING"});
+  EXPECT_EQ(bed.ListedMessages(), std::vector<std::string>{"STALL WARNING"});
   EXPECT_EQ(bed.Caution(), 1);
   bed.Set(67, 1);
   bed.Update();
-  EXPECT_EQ(bed.Listed(), std::vector<std::string>{"STALL"});
+  EXPECT_EQ(bed.ListedMessages(), std::vector<std::string>{"STALL"});
   EXPECT_EQ(bed.Caution(), 1);
   EXPECT_EQ(bed.Warn(), 1);
   bed.Set(67, 0);
   bed.Update();
-  EXPECT_EQ(bed.Listed(), std::vector<std::string>{});
+  EXPECT_EQ(bed.ListedMessages(), std::vector<std::string>{});
   bed.Update();
-  EXPECT_EQ(bed.Listed(), std::vector<std::string>{"STALL WARNING"});
+  EXPECT_EQ(bed.ListedMessages(), std::vector<std::string>{"STALL WARNING"});
   bed.Set(349, 30000);
   bed.Update();
-  EXPECT_EQ(bed.Listed(), std::vector<std::string>{});
+  EXPECT_EQ(bed.ListedMessages(), std::vector<std::string>{});
   EXPECT_EQ(bed.Caution(), 0);
 }
 
@@ -210,16 +210,16 @@ TEST(MonitoringRules, GearDownWithdrawsGearDownLockedInEveryEvaluation) {
   bed.Set(74, 12000);
   for (uint32_t leg : {332u, 333u, 334u}) bed.Set(leg, 16383);
   bed.PowerUp();
-  EXPECT_EQ(bed.Listed(), std::vector<std::string>{"GEAR DOWN LOCKED"});
+  EXPECT_EQ(bed.ListedMessages(), std::vector<std::string>{"GEAR DOWN LOCKED"});
   bed.Set(61, 260);
   for (int i = 0; i < 3; ++i) {
     bed.Update();
     bed.host.Service("E/WD", SVC_UPDATE);
-    EXPECT_EQ(bed.Listed(), std::vector<std::string>{"GEAR DOWN"});
+    EXPECT_EQ(bed.ListedMessages(), std::vector<std::string>{"GEAR DOWN"});
   }
   bed.Set(61, 240);
   bed.Update();
-  EXPECT_EQ(bed.Listed(), std::vector<std::string>{"GEAR DOWN LOCKED"});
+  EXPECT_EQ(bed.ListedMessages(), std::vector<std::string>{"GEAR DOWN LOCKED"});
 }
 
 TEST(MonitoringRules, SignsPostTheirMemosOnTheNextEvaluation) {
@@ -227,16 +227,16 @@ TEST(MonitoringRules, SignsPostTheirMemosOnTheNextEvaluation) {
   bed.Place("Signs");
   bed.PowerUp();
   bed.host.Click("Signs", 20, 12);
-  EXPECT_EQ(bed.Listed(), std::vector<std::string>{});
+  EXPECT_EQ(bed.ListedMessages(), std::vector<std::string>{});
   bed.Update();
-  EXPECT_EQ(bed.Listed(), std::vector<std::string>{"SEAT BELT"});
-  EXPECT_EQ(bed.LineColour(0), kGreen);
+  EXPECT_EQ(bed.ListedMessages(), std::vector<std::string>{"SEAT BELT"});
+  EXPECT_EQ(bed.MessageColour(0), kGreen);
   bed.host.Click("Signs", 70, 12);
   bed.Update();
-  EXPECT_EQ(bed.Listed(), (std::vector<std::string>{"SEAT BELT", "NO SMOKING"}));
+  EXPECT_EQ(bed.ListedMessages(), (std::vector<std::string>{"SEAT BELT", "NO SMOKING"}));
   bed.host.Click("Signs", 20, 12);
   bed.Update();
-  EXPECT_EQ(bed.Listed(), std::vector<std::string>{"NO SMOKING"});
+  EXPECT_EQ(bed.ListedMessages(), std::vector<std::string>{"NO SMOKING"});
 }
 
 // Whatever service codes the host sends and however often, the result of an
@@ -261,7 +261,7 @@ TEST(MonitoringEvaluation, GivesTheSameResultHoweverOftenItRuns) {
       }
       bed.Update();
       std::string line;
-      for (const std::string& text : bed.Lines()) line += text + "|";
+      for (const std::string& text : bed.MessageLines()) line += text + "|";
       for (int n = 0; n < 5; ++n) line += bed.Memo(n) + "|";
       line += std::to_string(bed.Warn()) + std::to_string(bed.Caution());
       line += "|" + std::to_string(bed.EventCount(65599));
@@ -303,24 +303,24 @@ TEST(Checklists, TakeoffItemsTurnGreenAsTheyAreDone) {
   PhaseBed bed;
   bed.Set(743, 1);
   bed.TakeoffRoll();
-  EXPECT_EQ(bed.Lines(), (std::vector<std::string>{"TO CHECKLIST", "AUTOBRK......RTO", "FLAPS........TO",
+  EXPECT_EQ(bed.MessageLines(), (std::vector<std::string>{"TO CHECKLIST", "AUTOBRK......RTO", "FLAPS........TO",
                                                    "LDG LIGHTS...ON", "SIGNS........ON"}));
-  EXPECT_EQ(bed.LineColour(0), kWhite);
-  for (int n = 1; n < 5; ++n) EXPECT_EQ(bed.LineColour(n), kCyan) << n;
+  EXPECT_EQ(bed.MessageColour(0), kWhite);
+  for (int n = 1; n < 5; ++n) EXPECT_EQ(bed.MessageColour(n), kCyan) << n;
   bed.Set(743, 0);
   bed.Set(329, 8000);
   bed.Set(14, 1);
   bed.host.Click("Signs", 20, 12);
   bed.Update();
-  EXPECT_EQ(bed.LineColour(1), kGreen);
-  EXPECT_EQ(bed.LineColour(2), kGreen);
+  EXPECT_EQ(bed.MessageColour(1), kGreen);
+  EXPECT_EQ(bed.MessageColour(2), kGreen);
   EXPECT_EQ(bed.Text("E/WD", MessageLine(3)), "LDG LIGHTS...ON ");
-  EXPECT_EQ(bed.LineColour(3), kGreen);
-  EXPECT_EQ(bed.LineColour(4), kCyan) << "one sign is not enough";
+  EXPECT_EQ(bed.MessageColour(3), kGreen);
+  EXPECT_EQ(bed.MessageColour(4), kCyan) << "one sign is not enough";
   bed.host.Click("Signs", 70, 12);
   bed.Update();
   EXPECT_EQ(bed.Text("E/WD", MessageLine(4)), "SIGNS........ON ");
-  EXPECT_EQ(bed.LineColour(4), kGreen);
+  EXPECT_EQ(bed.MessageColour(4), kGreen);
 }
 
 TEST(Checklists, FlapsItemNeedsTheTakeoffRange) {
@@ -328,7 +328,7 @@ TEST(Checklists, FlapsItemNeedsTheTakeoffRange) {
     PhaseBed bed;
     bed.Set(329, flap);
     bed.TakeoffRoll();
-    EXPECT_EQ(bed.LineColour(2), kCyan) << flap;
+    EXPECT_EQ(bed.MessageColour(2), kCyan) << flap;
   }
 }
 
@@ -348,22 +348,22 @@ TEST(Checklists, TakeoffChecklistEndsAboveTenFeet) {
 TEST(Checklists, LandingChecklistComesBelow1000FeetDescendingAndEnds) {
   PhaseBed bed;
   bed.Approach();
-  EXPECT_EQ(bed.Lines(), (std::vector<std::string>{"LDG CHECKLIST", "GEAR.......DOWN", "FLAPS......LDG",
+  EXPECT_EQ(bed.MessageLines(), (std::vector<std::string>{"LDG CHECKLIST", "GEAR.......DOWN", "FLAPS......LDG",
                                                    "SPOILERS...ARMED", "LDG LIGHTS.ON"}));
   for (uint32_t leg : {332u, 333u, 334u}) bed.Set(leg, 16383);
   bed.Set(329, kFlapStep4);
   bed.Set(324, 1);
   bed.Set(14, 1);
   bed.Update();
-  EXPECT_EQ(bed.Lines(), (std::vector<std::string>{"LDG CHECKLIST", "GEAR.......DOWN ", "FLAPS......LDG",
+  EXPECT_EQ(bed.MessageLines(), (std::vector<std::string>{"LDG CHECKLIST", "GEAR.......DOWN ", "FLAPS......LDG",
                                                    "SPOILERS...ARMED ", "LDG LIGHTS.ON "}));
-  for (int n = 1; n < 5; ++n) EXPECT_EQ(bed.LineColour(n), kGreen) << n;
+  for (int n = 1; n < 5; ++n) EXPECT_EQ(bed.MessageColour(n), kGreen) << n;
   // On the ground below 60 knots it ends.
   bed.Set(60, 1);
   bed.Set(65, 0);
   bed.Set(832, 30.85);
   bed.Update();
-  EXPECT_EQ(bed.Listed(), (std::vector<std::string>{"HIGH GROUND SPEED", "SPOILERS ARMED", "GEAR DOWN LOCKED"}));
+  EXPECT_EQ(bed.ListedMessages(), (std::vector<std::string>{"HIGH GROUND SPEED", "SPOILERS ARMED", "GEAR DOWN LOCKED"}));
 }
 
 TEST(Checklists, LandingChecklistNeedsGearOrLandingFlapsAndADescent) {
@@ -404,11 +404,11 @@ TEST(Checklists, AMasterWarningShowsTheListUntilItEnds) {
   bed.Approach();
   bed.Set(68, 1);
   bed.Update();
-  EXPECT_EQ(bed.Listed(), std::vector<std::string>{"OVERSPEED"});
-  EXPECT_EQ(bed.LineColour(0), kRed);
+  EXPECT_EQ(bed.ListedMessages(), std::vector<std::string>{"OVERSPEED"});
+  EXPECT_EQ(bed.MessageColour(0), kRed);
   bed.Set(68, 0);
   bed.Update();
   EXPECT_EQ(bed.Text("E/WD", MessageLine(0)), "LDG CHECKLIST");
-  EXPECT_EQ(bed.LineColour(0), kWhite);
+  EXPECT_EQ(bed.MessageColour(0), kWhite);
 }
 }  // namespace

@@ -37,14 +37,14 @@ TEST(PedestalInterplay, ToConfigCallsUpTheTakeoffChecklistOnTheGroundAndClrClear
   MonitoredBed bed;
   REQUIRE_MONITORING(bed);
   bed.Update(kPowerUp);
-  EXPECT_FALSE(Lists(LeftLines(bed), "TO CHECKLIST"));
+  EXPECT_FALSE(Lists(bed.MessageLines(), "TO CHECKLIST"));
   bed.ToConfig();
   bed.Update();
-  EXPECT_EQ(LeftLines(bed)[0], "TO CHECKLIST");
-  EXPECT_EQ(LeftLines(bed)[1], "AUTOBRK......RTO");
+  EXPECT_EQ(bed.MessageLines()[0], "TO CHECKLIST");
+  EXPECT_EQ(bed.MessageLines()[1], "AUTOBRK......RTO");
   bed.Clr();
   bed.Update();
-  EXPECT_FALSE(Lists(LeftLines(bed), "TO CHECKLIST"));
+  EXPECT_FALSE(Lists(bed.MessageLines(), "TO CHECKLIST"));
 }
 
 TEST(PedestalInterplay, ToConfigInFlightLeavesTheChecklistAlone) {
@@ -56,7 +56,7 @@ TEST(PedestalInterplay, ToConfigInFlightLeavesTheChecklistAlone) {
   bed.Update(kPowerUp);
   bed.ToConfig();
   bed.Update();
-  EXPECT_FALSE(Lists(LeftLines(bed), "TO CHECKLIST"));
+  EXPECT_FALSE(Lists(bed.MessageLines(), "TO CHECKLIST"));
 }
 
 TEST(PedestalInterplay, EmerCancSilencesTheMasterWarningAndHoldsItsLightSteady) {

@@ -6,8 +6,27 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "host/host.h"
+
+// The E/WD's lines by drawing order: memo line n shows memo slot n, message
+// line n entry n of the message list; its power-up screen holds the message
+// lines for the first updates.
+namespace ewd {
+constexpr int MemoLine(int n) { return 9 - n; }
+constexpr int MessageLine(int n) { return 14 - n; }
+// Updates until the power-up screen has given way to the message list.
+constexpr int kPowerUpCycles = 56;
+// N1 of engines 1 to 4.
+constexpr uint32_t kN1Tokens[4] = {624, 643, 662, 681};
+}  // namespace ewd
+
+// The INTEG LT knob of "Page Keys": its drawing order and a point inside it.
+namespace integ_lt {
+constexpr int kKnob = 1;
+constexpr int kX = 30, kY = 30;
+}  // namespace integ_lt
 
 struct TestBed {
   explicit TestBed(bool with_sound = true, const char* module = VARN_MODULE_PATH)
@@ -61,5 +80,62 @@ struct TestBed {
     return n;
   }
 
+  // ---- the E/WD, as the crew reads it ----
+  // Its monitoring evaluates the aircraft on every call and posts what it
+  // finds (ENGINE n OFF below 10 % N1, GEAR DOWN LOCKED with the gear down,
+  // PRK BRK ...). Place it after the gauges under test, so that its lines
+  // show what they wrote in the same update cycle.
+  Placement& PlaceEwd(std::optional<std::string> parameters = std::nullopt) {
+    return Place("E/WD", std::move(parameters));
+  }
+  // Engines running: the message list holds no ENGINE n OFF.
+  void EnginesRunning() {
+    for (uint32_t token : ewd::kN1Tokens) Set(token, 50.0);
+  }
+  // Past the E/WD's power-up screen.
+  void PowerUp() { Update(ewd::kPowerUpCycles); }
+
+  // Memo slot n (0 to 4) on the E/WD's memo line n.
+  std::string Memo(int n) { return EwdText(ewd::MemoLine(n)); }
+  // The five message lines (the message list, or a checklist).
+  std::vector<std::string> MessageLines() {
+    std::vector<std::string> lines;
+    for (int n = 0; n < 5; ++n) lines.push_back(EwdText(ewd::MessageLine(n)));
+    return lines;
+  }
+  // The non-empty message lines.
+  std::vector<std::string> ListedMessages() {
+    std::vector<std::string> listed;
+    for (const std::string& line : MessageLines())
+      if (!line.empty()) listed.push_back(line);
+    return listed;
+  }
+  // How many message lines show exactly this text.
+  int MessageLinesShowing(const std::string& text) {
+    int n = 0;
+    for (const std::string& line : MessageLines()) n += line == text;
+    return n;
+  }
+  bool ShowsMessage(const std::string& text) { return MessageLinesShowing(text) > 0; }
+  uint32_t MessageColour(int n) { return Element<StringElement>("E/WD", ewd::MessageLine(n)).colour; }
+
+  // ---- the panel lighting, as the crew switches it ----
+  // A click on the INTEG LT knob of "Page Keys" (placed at the first use)
+  // where the knob stood otherwise at the last update; each click toggles
+  // the lighting and plays SND_CLICK.
+  void PanelLighting(bool on) {
+    if (host.Find("Page Keys") == nullptr) Place("Page Keys");
+    if ((View("Page Keys", integ_lt::kKnob).picture == 1) != on) host.Click("Page Keys", integ_lt::kX, integ_lt::kY);
+  }
+
   Host host;
+
+ private:
+  std::string EwdText(int order) {
+    if (host.Find("E/WD") == nullptr) {
+      ADD_FAILURE() << "no E/WD on the panel";
+      return "(no E/WD)";
+    }
+    return Text("E/WD", order);
+  }
 };

@@ -7,7 +7,7 @@
 namespace {
 constexpr int kFdKey = 1, kLsKey = 2;
 
-struct FdBed : ProbeBed {
+struct FdBed : TestBed {
   // The autopilot panel holds the module's sound table.
   FdBed() {
     Place("Autopilot2");
@@ -77,7 +77,7 @@ TEST_F(FdPanel, WithoutABlockTheKeysStillToggle) {
 // time; the FD key goes through the lighting rule, once per change.
 TEST_F(FdPanel, BothKeysLightButOnlyLsAsksForARedrawEachUpdate) {
   FdBed bed;
-  bed.SetPanelBright(1);
+  bed.PanelLighting(true);
   bed.Update();
   Placement* p = bed.host.Find("FD");
   ElementHeader* fd = p->views[kFdKey].element;
@@ -90,7 +90,7 @@ TEST_F(FdPanel, BothKeysLightButOnlyLsAsksForARedrawEachUpdate) {
   bed.Update();
   EXPECT_TRUE(fd->flags & DRAW_DRAWN);
   EXPECT_FALSE(ls->flags & DRAW_DRAWN);
-  bed.SetPanelBright(0);
+  bed.PanelLighting(false);
   bed.Update();
   EXPECT_FALSE(fd->flags & DRAW_LIT);
   EXPECT_FALSE(ls->flags & DRAW_LIT);

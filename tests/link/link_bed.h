@@ -15,7 +15,7 @@
 #include <string>
 
 #include "host/link_blocks.h"
-#include "probe.h"
+#include "test_bed.h"
 
 // Where Linux keeps the POSIX shared-memory names.
 inline std::string ShmPath(const LinkBlockLayout& block) { return std::string("/dev/shm") + block.os_name; }

@@ -9,7 +9,7 @@ namespace {
 constexpr int kModeKnob = 1, kRangeKnob = 2, kFirstKey = 3;
 enum Position { kLs = 0, kPln, kMap, kArc, kPlan, kEng };  // pictures of the mode selector
 
-struct NdBed : ProbeBed {
+struct NdBed : TestBed {
   // The autopilot panel holds the module's sound table.
   NdBed() {
     Place("Autopilot2");
@@ -238,7 +238,7 @@ TEST_F(NdPanel, TheBlockIsHeldUntilTheLastPanelIsKilled) {
 
 TEST_F(NdPanel, KeysFollowThePanelLightingAndTheSelectorsDoNot) {
   NdBed bed;
-  bed.SetPanelBright(1);
+  bed.PanelLighting(true);
   bed.Update();
   Placement* p = bed.host.Find("FCU");
   EXPECT_TRUE(p->views[0].element->flags & DRAW_LIT) << "background";

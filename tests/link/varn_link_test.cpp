@@ -31,7 +31,7 @@ CommandRun Command(const std::string& command) {
 
 CommandRun VarnLink(const std::string& args) { return Command(std::string(VARN_LINK_PATH) + " " + args); }
 
-struct PanelBed : ProbeBed {
+struct PanelBed : TestBed {
   PanelBed() {
     Place("Autopilot2");
     Place("FCU");
