@@ -9,7 +9,6 @@
 namespace {
 // Updates until the E/WD's power-up screen gives way to its lines.
 constexpr int kPowerUp = 60;
-constexpr uint32_t kN1[4] = {624, 643, 662, 681};
 
 bool Lists(const std::vector<std::string>& lines, const std::string& text) {
   return std::find(lines.begin(), lines.end(), text) != lines.end();
@@ -22,7 +21,7 @@ struct MonitoredBed : TestBed {
     Place("E/WD");
     Place("Warnings");
     Place("Page Keys");
-    for (uint32_t t : kN1) Set(t, 50);  // engines running
+    EnginesRunning();
     ready = true;
   }
   void ToConfig() { host.Click("Page Keys", 90, 15); }

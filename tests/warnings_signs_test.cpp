@@ -106,7 +106,7 @@ TEST(StallThreshold, ComesFromTheWarningsParameterText) {
     TestBed bed;
     bed.Place("E/WD");
     bed.Place("Warnings", c.text);
-    for (uint32_t token : kN1Tokens) bed.Set(token, 50);
+    bed.EnginesRunning();
     bed.Set(60, 0);
     bed.Set(67, 0);
     bed.Set(349, c.margin);
