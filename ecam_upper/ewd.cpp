@@ -21,30 +21,15 @@ namespace {
 constexpr uint32_t kDrawImage = 0x7;
 constexpr uint32_t kDrawString = 0x6;
 constexpr uint32_t kBackground = 0x000000;
-constexpr uint32_t kHighlight = 0x5A5A5A;
 constexpr uint32_t kCentred = 0x25;
 constexpr uint32_t kHelpDisplay = 43806;
 
 constexpr StringElement Text(int32_t x, int32_t y, uint32_t w, uint32_t h, uint32_t chars, uint32_t colour,
                              SimVar s0, SimVar s1, SimVar s2, ElementCallback update,
                              ElementHeader** next) {
-  return StringElement{
-      .header = Element(ElementKind::StringElement, NO_BITMAP, x, y, kDrawString, &EwdGauge, next, FailuresA),
-      .slots = {s0, s1, s2},
-      .text = nullptr,
-      .host_work = {},
-      .box_w = w,
-      .box_h = h,
-      .colour = colour,
-      .background = kBackground,
-      .highlight = kHighlight,
-      .font = "Lucida Console",
-      .weight = 400,
-      .charset = 1,  // the system default character set
-      .format = kCentred,
-      .char_count = chars,
-      .update = update,
-  };
+  return TextWindow(Element(ElementKind::StringElement, NO_BITMAP, x, y, kDrawString, &EwdGauge, next, FailuresA),
+      s0, s1, s2, w, h, chars,
+      TextLook{"Lucida Console", 400, colour, kBackground, kCentred}, update);
 }
 
 constexpr Needle Pointer(uint32_t bitmap, int32_t x, int32_t y, int32_t pivot_y, uint32_t token,

@@ -219,24 +219,9 @@ static constexpr Icon ApIcon(uint32_t bitmap, int32_t x, int32_t y, uint32_t tok
 
 static constexpr StringElement ApWindow(int32_t x, uint32_t box_w, uint32_t chars, uint32_t slot0,
                                         uint32_t slot1, ElementCallback rule) {
-  return StringElement{
-      .header = Element(ElementKind::StringElement, NO_BITMAP, x, 11, 0x3, &AutopilotGauge, nullptr,
-                        FailuresB),
-      .slots = {Var(slot0), Var(slot1), Var(0)},
-      .text = nullptr,
-      .host_work = {},
-      .box_w = box_w,
-      .box_h = 16,
-      .colour = 0x3287FF,
-      .background = 0x14195F,
-      .highlight = 0x5A5A5A,
-      .font = "Quartz",
-      .weight = 700,
-      .charset = 1,
-      .format = 0x24,
-      .char_count = chars,
-      .update = rule,
-  };
+  return TextWindow(Element(ElementKind::StringElement, NO_BITMAP, x, 11, 0x3, &AutopilotGauge, nullptr, FailuresB),
+      Var(slot0), Var(slot1), Var(0), box_w, 16, chars,
+      TextLook{"Quartz", 700, 0x3287FF, 0x14195F, 0x24}, rule);
 }
 
 // The twenty children of the background, in drawing order.

@@ -143,24 +143,10 @@ static Icon BaroSelector = {
 };
 static ElementHeader* BaroAfterWindow[] = {&BaroSelector.header, nullptr};
 
-static StringElement BaroWindow = {
-    .header = Element(ElementKind::StringElement, NO_BITMAP, 4, 5, 0x3, &BaroGauge, BaroAfterWindow,
-                      FailuresB),
-    .slots = {Var(kTokenSettingHpa), Var(kTokenSettingInHg), Var(0)},
-    .text = nullptr,
-    .host_work = {},
-    .box_w = 50,
-    .box_h = 16,
-    .colour = 0x3287FF,
-    .background = 0x14195F,
-    .highlight = 0x5A5A5A,
-    .font = "Quartz",
-    .weight = 700,
-    .charset = 1,
-    .format = 0x25,
-    .char_count = 5,
-    .update = BaroWindowRule,
-};
+static StringElement BaroWindow = TextWindow(
+    Element(ElementKind::StringElement, NO_BITMAP, 4, 5, 0x3, &BaroGauge, BaroAfterWindow, FailuresB),
+    Var(kTokenSettingHpa), Var(kTokenSettingInHg), Var(0), 50, 16, 5,
+    TextLook{"Quartz", 700, 0x3287FF, 0x14195F, 0x25}, BaroWindowRule);
 static ElementHeader* BaroAfterBackground[] = {&BaroWindow.header, nullptr};
 
 static StaticImage BaroBackground = {

@@ -29,6 +29,42 @@ constexpr ElementHeader Element(ElementKind kind, uint32_t bitmap, int32_t x, in
 
 constexpr SimVar Var(uint32_t token) { return SimVar{token, 0, 0, 0.0, 0.0}; }
 
+// The look of a text window: its face, weight, colours and alignment (0x24
+// left, 0x25 centred).
+struct TextLook {
+  const char* font;
+  uint32_t weight;
+  uint32_t colour;
+  uint32_t background;
+  uint32_t format;
+};
+
+// A text window as every string element of the module declares it: the
+// highlight colour 0x5A5A5A and the system default character set.
+constexpr StringElement TextWindow(const ElementHeader& header, SimVar slot0, SimVar slot1, SimVar slot2,
+                                   uint32_t box_w, uint32_t box_h, uint32_t chars, const TextLook& look,
+                                   ElementCallback update) {
+  StringElement e{
+      .header = header,
+      .slots = {slot0, slot1, slot2},
+      .text = nullptr,
+      .host_work = {},
+      .box_w = box_w,
+      .box_h = box_h,
+      .colour = look.colour,
+      .background = look.background,
+      .highlight = 0x5A5A5A,
+      .font = {},
+      .weight = look.weight,
+      .charset = 1,
+      .format = look.format,
+      .char_count = chars,
+      .update = update,
+  };
+  for (size_t i = 0; i + 1 < FONT_FACE_SIZE && look.font[i] != '\0'; ++i) e.font[i] = look.font[i];
+  return e;
+}
+
 constexpr MouseRect MouseParent(uint32_t help_id = 0) {
   return MouseRect{MOUSE_PARENT, 0, 0, 0, 0, CURSOR_NONE, help_id, 0, 0, nullptr, 0};
 }

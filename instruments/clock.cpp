@@ -143,23 +143,10 @@ static Icon ClockSelectorIcon = {
 };
 static ElementHeader* ClockAfterWindow[] = {&ChronoHand.header, &ClockSelectorIcon.header, nullptr};
 
-static StringElement ClockWindow = {
-    .header = Element(ElementKind::StringElement, NO_BITMAP, 16, 28, 0x2, &ClockGauge, ClockAfterWindow, FailuresA),
-    .slots = {Var(kTokenHour), Var(kTokenMinute), Var(kTokenSimulationRate)},
-    .text = nullptr,
-    .host_work = {},
-    .box_w = 37,
-    .box_h = 13,
-    .colour = 0xD2D2D2,
-    .background = 0x080808,
-    .highlight = 0x5A5A5A,
-    .font = "Quartz",
-    .weight = 400,
-    .charset = 1,
-    .format = 0x25,
-    .char_count = 5,
-    .update = ClockWindowRule,
-};
+static StringElement ClockWindow = TextWindow(
+    Element(ElementKind::StringElement, NO_BITMAP, 16, 28, 0x2, &ClockGauge, ClockAfterWindow, FailuresA),
+    Var(kTokenHour), Var(kTokenMinute), Var(kTokenSimulationRate), 37, 13, 5,
+    TextLook{"Quartz", 400, 0xD2D2D2, 0x080808, 0x25}, ClockWindowRule);
 static ElementHeader* ClockAfterBackground[] = {&ClockWindow.header, nullptr};
 
 static StaticImage ClockBackground = {

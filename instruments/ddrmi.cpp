@@ -87,23 +87,9 @@ static int32_t DdrmiRightKnob(MousePoint*, uint32_t) {
 }
 
 constexpr StringElement DistanceWindow(int32_t x, uint32_t token, ElementHeader** children, ElementCallback update) {
-  return StringElement{
-      .header = Element(ElementKind::StringElement, NO_BITMAP, x, 22, 0x2, &DdrmiGauge, children),
-      .slots = {Var(token), Var(0), Var(0)},
-      .text = nullptr,
-      .host_work = {},
-      .box_w = 36,
-      .box_h = 13,
-      .colour = 0xFFFFFF,
-      .background = 0x080808,
-      .highlight = 0x5A5A5A,
-      .font = "Quartz",
-      .weight = 400,
-      .charset = 1,
-      .format = 0x25,
-      .char_count = 5,
-      .update = update,
-  };
+  return TextWindow(Element(ElementKind::StringElement, NO_BITMAP, x, 22, 0x2, &DdrmiGauge, children),
+      Var(token), Var(0), Var(0), 36, 13, 5,
+      TextLook{"Quartz", 400, 0xFFFFFF, 0x080808, 0x25}, update);
 }
 
 constexpr Needle BearingNeedle(uint32_t bitmap, int32_t pivot_x, int32_t pivot_y, ElementHeader** children,

@@ -267,40 +267,14 @@ static int32_t RadioPowerSwitch(MousePoint*, uint32_t) {
 }
 
 // The fan: every element is a child of the background.
-static StringElement RadioActive = {
-    .header = Element(ElementKind::StringElement, NO_BITMAP, 19, 11, 0x3, &RadioGauge, nullptr, FailuresB),
-    .slots = {Var(0), Var(0), Var(0)},
-    .text = nullptr,
-    .host_work = {},
-    .box_w = 72,
-    .box_h = 14,
-    .colour = 0x3287FF,
-    .background = 0x080808,
-    .highlight = 0x5A5A5A,
-    .font = "Quartz",
-    .weight = 400,
-    .charset = 1,
-    .format = 0x25,
-    .char_count = 7,
-    .update = RadioActiveRule,
-};
-static StringElement RadioStandbyWindow = {
-    .header = Element(ElementKind::StringElement, NO_BITMAP, 131, 11, 0x3, &RadioGauge, nullptr, FailuresB),
-    .slots = {Var(0), Var(0), Var(0)},
-    .text = nullptr,
-    .host_work = {},
-    .box_w = 72,
-    .box_h = 14,
-    .colour = 0x3287FF,
-    .background = 0x080808,
-    .highlight = 0x5A5A5A,
-    .font = "Quartz",
-    .weight = 400,
-    .charset = 1,
-    .format = 0x25,
-    .char_count = 7,
-    .update = RadioStandbyRule,
-};
+static StringElement RadioActive = TextWindow(
+    Element(ElementKind::StringElement, NO_BITMAP, 19, 11, 0x3, &RadioGauge, nullptr, FailuresB),
+    Var(0), Var(0), Var(0), 72, 14, 7,
+    TextLook{"Quartz", 400, 0x3287FF, 0x080808, 0x25}, RadioActiveRule);
+static StringElement RadioStandbyWindow = TextWindow(
+    Element(ElementKind::StringElement, NO_BITMAP, 131, 11, 0x3, &RadioGauge, nullptr, FailuresB),
+    Var(0), Var(0), Var(0), 72, 14, 7,
+    TextLook{"Quartz", 400, 0x3287FF, 0x080808, 0x25}, RadioStandbyRule);
 
 constexpr Icon RadioIcon(uint32_t bitmap, int32_t x, int32_t y, const FailureRecord* failures, SimVar var,
                          ElementCallback update) {

@@ -167,44 +167,16 @@ static Needle StbyAltPointer = {
 };
 static ElementHeader* StbyAltAfterCounter[] = {&StbyAltPointer.header, nullptr};
 
-static StringElement StbyAltCounter = {
-    .header = Element(ElementKind::StringElement, NO_BITMAP, 12, 24, 0x2, &StbyAltimeterGauge, StbyAltAfterCounter,
-                      FailuresA),
-    .slots = {Var(kTokenAltitudeMetres), Var(0), Var(0)},
-    .text = nullptr,
-    .host_work = {},
-    .box_w = 40,
-    .box_h = 10,
-    .colour = 0xD2D2D2,
-    .background = 0x080808,
-    .highlight = 0x5A5A5A,
-    .font = "Quartz",
-    .weight = 400,
-    .charset = 1,
-    .format = 0x25,
-    .char_count = 5,
-    .update = StbyAltCounterRule,
-};
+static StringElement StbyAltCounter = TextWindow(
+    Element(ElementKind::StringElement, NO_BITMAP, 12, 24, 0x2, &StbyAltimeterGauge, StbyAltAfterCounter, FailuresA),
+    Var(kTokenAltitudeMetres), Var(0), Var(0), 40, 10, 5,
+    TextLook{"Quartz", 400, 0xD2D2D2, 0x080808, 0x25}, StbyAltCounterRule);
 static ElementHeader* StbyAltAfterBaroWindow[] = {&StbyAltCounter.header, nullptr};
 
-static StringElement StbyBaroWindow = {
-    .header = Element(ElementKind::StringElement, NO_BITMAP, 25, 49, 0x2, &StbyAltimeterGauge, StbyAltAfterBaroWindow,
-                      FailuresA),
-    .slots = {Var(0), Var(0), Var(0)},
-    .text = nullptr,
-    .host_work = {},
-    .box_w = 18,
-    .box_h = 8,
-    .colour = 0xD2D2D2,
-    .background = 0x080808,
-    .highlight = 0x5A5A5A,
-    .font = "Quartz",
-    .weight = 400,
-    .charset = 1,
-    .format = 0x25,
-    .char_count = 4,
-    .update = StbyBaroWindowRule,
-};
+static StringElement StbyBaroWindow = TextWindow(
+    Element(ElementKind::StringElement, NO_BITMAP, 25, 49, 0x2, &StbyAltimeterGauge, StbyAltAfterBaroWindow, FailuresA),
+    Var(0), Var(0), Var(0), 18, 8, 4,
+    TextLook{"Quartz", 400, 0xD2D2D2, 0x080808, 0x25}, StbyBaroWindowRule);
 static ElementHeader* StbyAltAfterBackground[] = {&StbyBaroWindow.header, nullptr};
 
 static StaticImage StbyAltBackground = {

@@ -96,23 +96,10 @@ static int32_t XpndrTowardsXpdr(MousePoint*, uint32_t) {
 }
 
 // The fan: every element is a child of the background.
-static StringElement XpndrCode = {
-    .header = Element(ElementKind::StringElement, NO_BITMAP, 75, 11, 0x3, &XpndrGauge, nullptr, FailuresB),
-    .slots = {Var(kTokenCode), Var(0), Var(0)},
-    .text = nullptr,
-    .host_work = {},
-    .box_w = 72,
-    .box_h = 14,
-    .colour = 0x3287FF,
-    .background = 0x080808,
-    .highlight = 0x5A5A5A,
-    .font = "Quartz",
-    .weight = 400,
-    .charset = 1,
-    .format = 0x25,
-    .char_count = 4,
-    .update = XpndrCodeRule,
-};
+static StringElement XpndrCode = TextWindow(
+    Element(ElementKind::StringElement, NO_BITMAP, 75, 11, 0x3, &XpndrGauge, nullptr, FailuresB),
+    Var(kTokenCode), Var(0), Var(0), 72, 14, 4,
+    TextLook{"Quartz", 400, 0x3287FF, 0x080808, 0x25}, XpndrCodeRule);
 static Icon XpndrSelector = {
     .header = Element(ElementKind::Icon, 0x3101, 24, 67, 0x3, &XpndrGauge, nullptr),
     .var = Var(0),

@@ -107,23 +107,10 @@ static Icon RudderTrimKnobIcon = {
     .update = KnobRule,
 };
 
-static StringElement RudderTrimWindow = {
-    .header = Element(ElementKind::StringElement, NO_BITMAP, 3, 3, 0x3, &RudderTrimGauge, nullptr, FailuresA),
-    .slots = {Var(kTokenRudderTrim), Var(0), Var(0)},
-    .text = nullptr,
-    .host_work = {},
-    .box_w = 57,
-    .box_h = 14,
-    .colour = 0x3287FF,
-    .background = 0x080808,
-    .highlight = 0x5A5A5A,
-    .font = "Quartz",
-    .weight = 400,
-    .charset = 1,
-    .format = 0x25,
-    .char_count = 4,
-    .update = TrimWindowRule,
-};
+static StringElement RudderTrimWindow = TextWindow(
+    Element(ElementKind::StringElement, NO_BITMAP, 3, 3, 0x3, &RudderTrimGauge, nullptr, FailuresA),
+    Var(kTokenRudderTrim), Var(0), Var(0), 57, 14, 4,
+    TextLook{"Quartz", 400, 0x3287FF, 0x080808, 0x25}, TrimWindowRule);
 static ElementHeader* RudderTrimChildren[] = {&RudderTrimWindow.header, &RudderTrimKnobIcon.header, nullptr};
 
 static StaticImage RudderTrimBackground = {

@@ -164,23 +164,9 @@ constexpr uint32_t kFlags = 0x7;
 constexpr StringElement SdString(int32_t x, int32_t y, uint32_t w, uint32_t chars, uint32_t colour,
                                  ElementHeader** next, ElementCallback rule, SimVar a, SimVar b = Var(0),
                                  SimVar c = Var(0), uint32_t flags = kFlags) {
-  return StringElement{
-      .header = Element(ElementKind::StringElement, NO_BITMAP, x, y, flags, &SdGauge, next, FailuresA),
-      .slots = {a, b, c},
-      .text = nullptr,
-      .host_work = {},
-      .box_w = w,
-      .box_h = 11,
-      .colour = colour,
-      .background = 0x000000,
-      .highlight = 0x5A5A5A,
-      .font = "Lucida Console",
-      .weight = 400,
-      .charset = 1,
-      .format = 0x25,
-      .char_count = chars,
-      .update = rule,
-  };
+  return TextWindow(Element(ElementKind::StringElement, NO_BITMAP, x, y, flags, &SdGauge, next, FailuresA),
+      a, b, c, w, 11, chars,
+      TextLook{"Lucida Console", 400, colour, 0x000000, 0x25}, rule);
 }
 
 constexpr Icon SdIcon(uint32_t bitmap, int32_t x, int32_t y, uint32_t pictures, SimVar var,
