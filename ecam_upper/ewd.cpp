@@ -49,15 +49,8 @@ constexpr Needle Pointer(uint32_t bitmap, int32_t x, int32_t y, int32_t pivot_y,
 
 constexpr Icon Pictures(uint32_t bitmap, int32_t x, int32_t y, uint32_t token, uint32_t count,
                         ElementCallback update, ElementHeader** next) {
-  return Icon{
-      .header = Element(ElementKind::Icon, bitmap, x, y, kDrawImage, &EwdGauge, next, FailuresA),
-      .var = Var(token),
-      .switch_type = 0,
-      .scale = 0.0,
-      .offset = 0.0,
-      .picture_count = count,
-      .update = update,
-  };
+  return IconElement(Element(ElementKind::Icon, bitmap, x, y, kDrawImage, &EwdGauge, next, FailuresA),
+      Var(token), 0, count, update);
 }
 
 constexpr SimVar None = Var(0);

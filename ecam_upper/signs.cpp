@@ -49,24 +49,12 @@ static int32_t NoSmokingSwitch(MousePoint*, uint32_t) {
   return 1;
 }
 
-static Icon SignsNoSmoking = {
-    .header = Element(ElementKind::Icon, 0x4900, 65, 10, 0x3, &SignsGauge, nullptr, FailuresA),
-    .var = Var(0),
-    .switch_type = 0,
-    .scale = 0.0,
-    .offset = 0.0,
-    .picture_count = 2,
-    .update = NoSmokingSwitchRule,
-};
-static Icon SignsSeatBelts = {
-    .header = Element(ElementKind::Icon, 0x4800, 17, 10, 0x3, &SignsGauge, nullptr, FailuresA),
-    .var = Var(0),
-    .switch_type = 0,
-    .scale = 0.0,
-    .offset = 0.0,
-    .picture_count = 2,
-    .update = SeatBeltsSwitchRule,
-};
+static Icon SignsNoSmoking = IconElement(
+    Element(ElementKind::Icon, 0x4900, 65, 10, 0x3, &SignsGauge, nullptr, FailuresA),
+    Var(0), 0, 2, NoSmokingSwitchRule);
+static Icon SignsSeatBelts = IconElement(
+    Element(ElementKind::Icon, 0x4800, 17, 10, 0x3, &SignsGauge, nullptr, FailuresA),
+    Var(0), 0, 2, SeatBeltsSwitchRule);
 static ElementHeader* SignsSwitches[] = {&SignsSeatBelts.header, &SignsNoSmoking.header, nullptr};
 
 static StaticImage SignsPanel = {

@@ -70,24 +70,12 @@ static void WarningsCallback(GaugeHeader* gauge, int32_t service, uintptr_t) {
   if (service == SVC_INSTALL) StallThreshold = ReadStallThreshold(gauge->parameters);
 }
 
-static Icon WarningsCaution = {
-    .header = Element(ElementKind::Icon, 0x4E00, 0, 36, 0x7, &WarningsGauge, nullptr, FailuresA),
-    .var = Var(0),
-    .switch_type = 0,
-    .scale = 0.0,
-    .offset = 0.0,
-    .picture_count = 2,
-    .update = CautionLightRule,
-};
-static Icon WarningsWarning = {
-    .header = Element(ElementKind::Icon, 0x4D00, 0, 0, 0x7, &WarningsGauge, nullptr, FailuresA),
-    .var = Var(0),
-    .switch_type = 0,
-    .scale = 0.0,
-    .offset = 0.0,
-    .picture_count = 2,
-    .update = WarningLightRule,
-};
+static Icon WarningsCaution = IconElement(
+    Element(ElementKind::Icon, 0x4E00, 0, 36, 0x7, &WarningsGauge, nullptr, FailuresA),
+    Var(0), 0, 2, CautionLightRule);
+static Icon WarningsWarning = IconElement(
+    Element(ElementKind::Icon, 0x4D00, 0, 0, 0x7, &WarningsGauge, nullptr, FailuresA),
+    Var(0), 0, 2, WarningLightRule);
 static ElementHeader* WarningsLights[] = {&WarningsWarning.header, &WarningsCaution.header, nullptr};
 
 static StaticImage WarningsPanel = {

@@ -206,15 +206,8 @@ static void AutopilotCallback(GaugeHeader* gauge, int32_t service, uintptr_t) {
 
 static constexpr Icon ApIcon(uint32_t bitmap, int32_t x, int32_t y, uint32_t token, uint32_t pictures,
                              const FailureRecord* failures, ElementCallback rule) {
-  return Icon{
-      .header = Element(ElementKind::Icon, bitmap, x, y, 0x3, &AutopilotGauge, nullptr, failures),
-      .var = Var(token),
-      .switch_type = 0,
-      .scale = 0.0,
-      .offset = 0.0,
-      .picture_count = pictures,
-      .update = rule,
-  };
+  return IconElement(Element(ElementKind::Icon, bitmap, x, y, 0x3, &AutopilotGauge, nullptr, failures),
+      Var(token), 0, pictures, rule);
 }
 
 static constexpr StringElement ApWindow(int32_t x, uint32_t box_w, uint32_t chars, uint32_t slot0,

@@ -132,15 +132,9 @@ static Needle BaroCap = {
 };
 static ElementHeader* BaroAfterSelector[] = {&BaroCap.header, nullptr};
 
-static Icon BaroSelector = {
-    .header = Element(ElementKind::Icon, 0x1100, 15, 37, 0x3, &BaroGauge, BaroAfterSelector),
-    .var = Var(0),
-    .switch_type = 0,
-    .scale = 0.0,
-    .offset = 0.0,
-    .picture_count = 2,
-    .update = BaroSelectorRule,
-};
+static Icon BaroSelector = IconElement(
+    Element(ElementKind::Icon, 0x1100, 15, 37, 0x3, &BaroGauge, BaroAfterSelector),
+    Var(0), 0, 2, BaroSelectorRule);
 static ElementHeader* BaroAfterWindow[] = {&BaroSelector.header, nullptr};
 
 static StringElement BaroWindow = TextWindow(

@@ -80,15 +80,8 @@ static int32_t LsKey(MousePoint*, uint32_t) {
 }
 
 static constexpr Icon MakeKey(uint32_t bitmap, int32_t x, ElementCallback rule) {
-  return Icon{
-      .header = Element(ElementKind::Icon, bitmap, x, 0, 0x3, &FdGauge, nullptr, FailuresA),
-      .var = Var(0),
-      .switch_type = 0,
-      .scale = 0.0,
-      .offset = 0.0,
-      .picture_count = 2,
-      .update = rule,
-  };
+  return IconElement(Element(ElementKind::Icon, bitmap, x, 0, 0x3, &FdGauge, nullptr, FailuresA),
+      Var(0), 0, 2, rule);
 }
 
 //                          bitmap   x  value

@@ -197,27 +197,13 @@ static int32_t OptionKey(MousePoint*, uint32_t) {
 // ---- declarations ---------------------------------------------------------------------
 
 static constexpr Icon MakeKnob(uint32_t bitmap, int32_t x, int32_t y, ElementCallback rule) {
-  return Icon{
-      .header = Element(ElementKind::Icon, bitmap, x, y, 0x3, &FcuGauge, nullptr),
-      .var = Var(0),
-      .switch_type = 3,
-      .scale = 0.0,
-      .offset = 0.0,
-      .picture_count = 6,
-      .update = rule,
-  };
+  return IconElement(Element(ElementKind::Icon, bitmap, x, y, 0x3, &FcuGauge, nullptr),
+      Var(0), 3, 6, rule);
 }
 
 static constexpr Icon MakeKey(uint32_t bitmap, int32_t x, int32_t y, ElementCallback rule) {
-  return Icon{
-      .header = Element(ElementKind::Icon, bitmap, x, y, 0x3, &FcuGauge, nullptr, FailuresA),
-      .var = Var(0),
-      .switch_type = 0,
-      .scale = 0.0,
-      .offset = 0.0,
-      .picture_count = 2,
-      .update = rule,
-  };
+  return IconElement(Element(ElementKind::Icon, bitmap, x, y, 0x3, &FcuGauge, nullptr, FailuresA),
+      Var(0), 0, 2, rule);
 }
 
 //                                  bitmap   x    y   value

@@ -81,6 +81,21 @@ constexpr MouseRect MouseEndParent() {
 }
 constexpr MouseRect MouseEnd() { return MouseRect{MOUSE_END, 0, 0, 0, 0, 0, 0, 0, 0, nullptr, 0}; }
 
+// An icon as every icon of the module declares it: no scale and no offset.
+// Switch type 0 on lamps, keys and labels, 3 on the multi-position knobs.
+constexpr Icon IconElement(const ElementHeader& header, SimVar var, uint32_t switch_type, uint32_t pictures,
+                           ElementCallback update) {
+  return Icon{
+      .header = header,
+      .var = var,
+      .switch_type = switch_type,
+      .scale = 0.0,
+      .offset = 0.0,
+      .picture_count = pictures,
+      .update = update,
+  };
+}
+
 // The element record behind a header the host passes to a callback.
 template <typename Record>
 Record* As(ElementHeader* element) {

@@ -132,15 +132,9 @@ static Needle ChronoHand = {
     .host_work = {},
     .update = ChronoHandRule,
 };
-static Icon ClockSelectorIcon = {
-    .header = Element(ElementKind::Icon, 0x5400, 51, 53, 0x3, &ClockGauge, nullptr),
-    .var = Var(0),
-    .switch_type = 0,
-    .scale = 0.0,
-    .offset = 0.0,
-    .picture_count = 2,
-    .update = ClockSelectorRule,
-};
+static Icon ClockSelectorIcon = IconElement(
+    Element(ElementKind::Icon, 0x5400, 51, 53, 0x3, &ClockGauge, nullptr),
+    Var(0), 0, 2, ClockSelectorRule);
 static ElementHeader* ClockAfterWindow[] = {&ChronoHand.header, &ClockSelectorIcon.header, nullptr};
 
 static StringElement ClockWindow = TextWindow(

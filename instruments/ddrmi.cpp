@@ -107,15 +107,8 @@ constexpr Needle BearingNeedle(uint32_t bitmap, int32_t pivot_x, int32_t pivot_y
 }
 
 constexpr Icon SelectorKnob(uint32_t bitmap, int32_t x, ElementHeader** children, ElementCallback update) {
-  return Icon{
-      .header = Element(ElementKind::Icon, bitmap, x, 94, 0x3, &DdrmiGauge, children),
-      .var = Var(0),
-      .switch_type = 0,
-      .scale = 0.0,
-      .offset = 0.0,
-      .picture_count = 2,
-      .update = update,
-  };
+  return IconElement(Element(ElementKind::Icon, bitmap, x, 94, 0x3, &DdrmiGauge, children),
+      Var(0), 0, 2, update);
 }
 
 // The chain, declared from its last element back to the root.

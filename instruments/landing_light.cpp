@@ -53,15 +53,8 @@ static int32_t LandingLightStrip(MousePoint*, uint32_t) {
 }
 
 constexpr Icon LandingSwitch(int32_t x) {
-  return Icon{
-      .header = Element(ElementKind::Icon, 0x4500, x, 9, 0x3, &LandingLightGauge, nullptr),
-      .var = Var(kTokenLandingLights),
-      .switch_type = 0,
-      .scale = 0.0,
-      .offset = 0.0,
-      .picture_count = 2,
-      .update = LandingLightRule,
-  };
+  return IconElement(Element(ElementKind::Icon, 0x4500, x, 9, 0x3, &LandingLightGauge, nullptr),
+      Var(kTokenLandingLights), 0, 2, LandingLightRule);
 }
 
 static Icon LandingSwitchLeft = LandingSwitch(0);

@@ -40,15 +40,8 @@ static int32_t PanelLightsLever(MousePoint*, uint32_t) { return Toggle(kEventPan
 
 // Each lever shows its light's value as the host has it.
 constexpr Icon Lever(int32_t x, uint32_t token) {
-  return Icon{
-      .header = Element(ElementKind::Icon, 0x4300, x, 13, 0x3, &LightsSwitchesGauge, nullptr),
-      .var = Var(token),
-      .switch_type = 0,
-      .scale = 0.0,
-      .offset = 0.0,
-      .picture_count = 2,
-      .update = nullptr,
-  };
+  return IconElement(Element(ElementKind::Icon, 0x4300, x, 13, 0x3, &LightsSwitchesGauge, nullptr),
+      Var(token), 0, 2, nullptr);
 }
 
 static Icon NavLever = Lever(4, kTokenNavLights);

@@ -278,15 +278,8 @@ static StringElement RadioStandbyWindow = TextWindow(
 
 constexpr Icon RadioIcon(uint32_t bitmap, int32_t x, int32_t y, const FailureRecord* failures, SimVar var,
                          ElementCallback update) {
-  return Icon{
-      .header = Element(ElementKind::Icon, bitmap, x, y, 0x3, &RadioGauge, nullptr, failures),
-      .var = var,
-      .switch_type = 0,
-      .scale = 0.0,
-      .offset = 0.0,
-      .picture_count = 2,
-      .update = update,
-  };
+  return IconElement(Element(ElementKind::Icon, bitmap, x, y, 0x3, &RadioGauge, nullptr, failures),
+      var, 0, 2, update);
 }
 
 //                              bitmap  x    y   failures   variable                 callback

@@ -139,15 +139,9 @@ static int32_t StbyAltSyncButton(MousePoint*, uint32_t) {
 }
 
 // The chain, declared from its last element back to the root.
-static Icon StbyBaroUnitIcon = {
-    .header = Element(ElementKind::Icon, 0x5400, 51, 53, 0x3, &StbyAltimeterGauge, nullptr),
-    .var = Var(0),
-    .switch_type = 0,
-    .scale = 0.0,
-    .offset = 0.0,
-    .picture_count = 2,
-    .update = StbyBaroUnitRule,
-};
+static Icon StbyBaroUnitIcon = IconElement(
+    Element(ElementKind::Icon, 0x5400, 51, 53, 0x3, &StbyAltimeterGauge, nullptr),
+    Var(0), 0, 2, StbyBaroUnitRule);
 static ElementHeader* StbyAltAfterPointer[] = {&StbyBaroUnitIcon.header, nullptr};
 
 // 0 ft at 12 o'clock, 500 ft at 6 o'clock.

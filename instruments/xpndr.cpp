@@ -100,24 +100,12 @@ static StringElement XpndrCode = TextWindow(
     Element(ElementKind::StringElement, NO_BITMAP, 75, 11, 0x3, &XpndrGauge, nullptr, FailuresB),
     Var(kTokenCode), Var(0), Var(0), 72, 14, 4,
     TextLook{"Quartz", 400, 0x3287FF, 0x080808, 0x25}, XpndrCodeRule);
-static Icon XpndrSelector = {
-    .header = Element(ElementKind::Icon, 0x3101, 24, 67, 0x3, &XpndrGauge, nullptr),
-    .var = Var(0),
-    .switch_type = 3,
-    .scale = 0.0,
-    .offset = 0.0,
-    .picture_count = 3,
-    .update = XpndrSelectorRule,
-};
-static Icon XpndrIdentLamp = {
-    .header = Element(ElementKind::Icon, 0x4f10, 179, 64, 0x3, &XpndrGauge, nullptr),
-    .var = Var(0),
-    .switch_type = 0,
-    .scale = 0.0,
-    .offset = 0.0,
-    .picture_count = 2,
-    .update = XpndrIdentLampRule,
-};
+static Icon XpndrSelector = IconElement(
+    Element(ElementKind::Icon, 0x3101, 24, 67, 0x3, &XpndrGauge, nullptr),
+    Var(0), 3, 3, XpndrSelectorRule);
+static Icon XpndrIdentLamp = IconElement(
+    Element(ElementKind::Icon, 0x4f10, 179, 64, 0x3, &XpndrGauge, nullptr),
+    Var(0), 0, 2, XpndrIdentLampRule);
 static ElementHeader* XpndrAfterBackground[] = {
     &XpndrCode.header, &XpndrSelector.header, &XpndrIdentLamp.header, nullptr,
 };

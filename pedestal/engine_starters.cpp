@@ -119,15 +119,8 @@ static int32_t Master3(MousePoint*, uint32_t) { return ToggleMaster(2); }
 static int32_t Master4(MousePoint*, uint32_t) { return ToggleMaster(3); }
 
 static constexpr Icon MasterSwitch(uint32_t bitmap, int32_t x, uint32_t token) {
-  return Icon{
-      .header = Element(ElementKind::Icon, bitmap, x, 0, 0x3, &EngineStartersGauge, nullptr),
-      .var = Var(token),
-      .switch_type = 0,
-      .scale = 0.0,
-      .offset = 0.0,
-      .picture_count = 2,
-      .update = nullptr,
-  };
+  return IconElement(Element(ElementKind::Icon, bitmap, x, 0, 0x3, &EngineStartersGauge, nullptr),
+      Var(token), 0, 2, nullptr);
 }
 
 // The background with five children, in drawing order; the switches show
@@ -136,15 +129,9 @@ static Icon StartMaster1 = MasterSwitch(0x4F30, 0, 560);
 static Icon StartMaster2 = MasterSwitch(0x4F40, 34, 570);
 static Icon StartMaster3 = MasterSwitch(0x4F50, 138, 580);
 static Icon StartMaster4 = MasterSwitch(0x4F60, 172, 590);
-static Icon StartSelector = {
-    .header = Element(ElementKind::Icon, 0x3101, 91, 19, 0x3, &EngineStartersGauge, nullptr),
-    .var = Var(0),
-    .switch_type = 3,
-    .scale = 0.0,
-    .offset = 0.0,
-    .picture_count = 3,
-    .update = SelectorRule,
-};
+static Icon StartSelector = IconElement(
+    Element(ElementKind::Icon, 0x3101, 91, 19, 0x3, &EngineStartersGauge, nullptr),
+    Var(0), 3, 3, SelectorRule);
 static ElementHeader* StartersChildren[] = {
     &StartMaster1.header, &StartMaster2.header, &StartMaster3.header,
     &StartMaster4.header, &StartSelector.header, nullptr,

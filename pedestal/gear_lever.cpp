@@ -20,15 +20,9 @@ static void GearLeverCallback(GaugeHeader* gauge, int32_t service, uintptr_t) {
   if (service == SVC_UPDATE) GearLeverBackgroundBright = ApplyBright(gauge, GearLeverBackgroundBright);
 }
 
-static Icon GearLeverHandle = {
-    .header = Element(ElementKind::Icon, 0x3800, 15, 8, 0x3, &GearLeverGauge, nullptr),
-    .var = Var(kTokenGearHandle),
-    .switch_type = 0,
-    .scale = 0.0,
-    .offset = 0.0,
-    .picture_count = 2,
-    .update = GearLeverRule,
-};
+static Icon GearLeverHandle = IconElement(
+    Element(ElementKind::Icon, 0x3800, 15, 8, 0x3, &GearLeverGauge, nullptr),
+    Var(kTokenGearHandle), 0, 2, GearLeverRule);
 static ElementHeader* GearLeverChildren[] = {&GearLeverHandle.header, nullptr};
 
 static StaticImage GearLeverBackground = {

@@ -142,15 +142,8 @@ static void LandingGearCallback(GaugeHeader* gauge, int32_t service, uintptr_t) 
 }
 
 static constexpr Icon Lamp(uint32_t bitmap, int32_t x, int32_t y, uint32_t token, ElementCallback rule) {
-  return Icon{
-      .header = Element(ElementKind::Icon, bitmap, x, y, 0x7, &LandingGearGauge, nullptr, FailuresA),
-      .var = Var(token),
-      .switch_type = 0,
-      .scale = 0.0,
-      .offset = 0.0,
-      .picture_count = 2,
-      .update = rule,
-  };
+  return IconElement(Element(ElementKind::Icon, bitmap, x, y, 0x7, &LandingGearGauge, nullptr, FailuresA),
+      Var(token), 0, 2, rule);
 }
 
 // The background with twelve children, in drawing order.

@@ -95,15 +95,8 @@ static int32_t ClrKey(MousePoint*, uint32_t) {
 }
 
 static constexpr Icon PageKey(uint32_t bitmap, int32_t x, int32_t y, ElementCallback rule) {
-  return Icon{
-      .header = Element(ElementKind::Icon, bitmap, x, y, 0x3, &PageKeysGauge, nullptr),
-      .var = Var(0),
-      .switch_type = 0,
-      .scale = 0.0,
-      .offset = 0.0,
-      .picture_count = 2,
-      .update = rule,
-  };
+  return IconElement(Element(ElementKind::Icon, bitmap, x, y, 0x3, &PageKeysGauge, nullptr),
+      Var(0), 0, 2, rule);
 }
 
 // The background with six children, in drawing order.

@@ -97,15 +97,9 @@ static int32_t ResetKey(MousePoint*, uint32_t) {
   return 1;
 }
 
-static Icon RudderTrimKnobIcon = {
-    .header = Element(ElementKind::Icon, 0x3101, 10, 27, 0x3, &RudderTrimGauge, nullptr),
-    .var = Var(0),
-    .switch_type = 3,
-    .scale = 0.0,
-    .offset = 0.0,
-    .picture_count = 3,
-    .update = KnobRule,
-};
+static Icon RudderTrimKnobIcon = IconElement(
+    Element(ElementKind::Icon, 0x3101, 10, 27, 0x3, &RudderTrimGauge, nullptr),
+    Var(0), 3, 3, KnobRule);
 
 static StringElement RudderTrimWindow = TextWindow(
     Element(ElementKind::StringElement, NO_BITMAP, 3, 3, 0x3, &RudderTrimGauge, nullptr, FailuresA),

@@ -171,15 +171,8 @@ constexpr StringElement SdString(int32_t x, int32_t y, uint32_t w, uint32_t char
 
 constexpr Icon SdIcon(uint32_t bitmap, int32_t x, int32_t y, uint32_t pictures, SimVar var,
                       ElementHeader** next, ElementCallback rule) {
-  return Icon{
-      .header = Element(ElementKind::Icon, bitmap, x, y, kFlags, &SdGauge, next, FailuresA),
-      .var = var,
-      .switch_type = 0,
-      .scale = 0.0,
-      .offset = 0.0,
-      .picture_count = pictures,
-      .update = rule,
-  };
+  return IconElement(Element(ElementKind::Icon, bitmap, x, y, kFlags, &SdGauge, next, FailuresA),
+      var, 0, pictures, rule);
 }
 
 constexpr Needle SdNeedle(uint32_t bitmap, int32_t x, int32_t y, int32_t pivot_x, int32_t pivot_y, uint32_t flags,
