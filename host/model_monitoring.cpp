@@ -1,6 +1,7 @@
 // The parts of the aircraft model that the monitoring reads: the flaps
-// following their handle, the fuel in the three tanks, the stall margin with
-// the stall and overspeed states, and the thrust percentage.
+// following their handle, the stall margin with the stall and overspeed
+// states, and the thrust percentage. The fuel in the tanks (303-305) is the
+// pedestal's fuel system.
 #include <algorithm>
 #include <cmath>
 
@@ -9,16 +10,12 @@
 namespace {
 constexpr uint32_t kTokenStall = 67;
 constexpr uint32_t kTokenOverspeed = 68;
-constexpr uint32_t kTokenFuelTanks[3] = {303, 304, 305};
-constexpr uint32_t kTokenFuelFlows[4] = {638, 657, 676, 695};
 constexpr uint32_t kTokenStallMargin = 349;
 constexpr uint32_t kTokenThrustPercent = 608;
 constexpr uint32_t kTokenThrottle1 = 558;
 constexpr uint32_t kTokenThrottle2 = 568;
 
 constexpr double kFlapTravelPerSecond = 16384.0 / 16.0;  // a detent in about 3 s
-constexpr double kLoadGallons[3] = {1500.0, 1500.0, 1000.0};
-constexpr double kLbPerGallon = 6.7;
 // Stall speed clean and with the flaps fully out, knots.
 constexpr double kStallCleanKt = 130.0;
 constexpr double kStallFlapsKt = 100.0;
@@ -29,7 +26,6 @@ constexpr double kMarginOnGround = 65535.0;
 constexpr double kMaxOperatingKt = 350.0;
 
 void InitMonitoring(Sim& sim) {
-  for (int i = 0; i < 3; ++i) sim.vars.Set(kTokenFuelTanks[i], kLoadGallons[i]);
   sim.vars.Set(tokens::kFlapHandle, 0.0);
   sim.vars.Set(tokens::kFlapPosition, 0.0);
   sim.vars.Set(kTokenStallMargin, kMarginOnGround);
@@ -43,15 +39,6 @@ void AdvanceFlaps(Sim& sim, double seconds) {
   if (position < handle - step) next = position + step;
   else if (position > handle + step) next = position - step;
   sim.vars.SetModel(tokens::kFlapPosition, next);
-}
-
-void BurnFuel(Sim& sim, double seconds) {
-  double flow_lb_h = 0.0;
-  for (uint32_t token : kTokenFuelFlows) flow_lb_h += std::max(0.0, sim.vars.Get(token));
-  const double gallons = flow_lb_h / kLbPerGallon / 3600.0 * seconds / 3.0;
-  if (gallons <= 0.0) return;
-  for (uint32_t token : kTokenFuelTanks)
-    sim.vars.SetModel(token, std::max(0.0, sim.vars.Get(token) - gallons));
 }
 
 void AdvanceWing(Sim& sim) {
@@ -69,7 +56,6 @@ void AdvanceWing(Sim& sim) {
 
 void AdvanceMonitoring(Sim& sim, double seconds) {
   AdvanceFlaps(sim, seconds);
-  BurnFuel(sim, seconds);
   AdvanceWing(sim);
 }
 }  // namespace
