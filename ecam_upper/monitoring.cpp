@@ -196,29 +196,38 @@ static void HighAirspeedRule(const AircraftState& a) {
                  HighAirspeedPosted);
 }
 
-// UNSUFFICENT FUEL gives way to LOW FUEL, and comes back in the evaluation
-// after LOW FUEL has gone.
+// A caution that gives way to a warning: the caution is posted only while
+// neither text is, the warning withdraws the caution before it is posted, and
+// the caution comes back in the evaluation after the warning has gone.
+static void CautionGivesWayToWarning(bool caution, const char* caution_text, int32_t& caution_posted,
+                                     bool warning, const char* warning_text, int32_t& warning_posted) {
+  if (caution) {
+    if (caution_posted == 0 && warning_posted == 0) {
+      PostEcamMessage(caution_text, kCaution, 1);
+      caution_posted = 1;
+    }
+  } else {
+    Withdraw(caution_text, caution_posted);
+  }
+  if (warning) {
+    if (warning_posted == 0) {
+      Withdraw(caution_text, caution_posted);
+      PostEcamMessage(warning_text, kWarning, 1);
+      warning_posted = 1;
+    }
+  } else {
+    Withdraw(warning_text, warning_posted);
+  }
+}
+
+// UNSUFFICENT FUEL gives way to LOW FUEL; its master caution only while the
+// fuel is not yet low.
 static void FuelRules(const AircraftState& a) {
   const int32_t fuel = SaturateInt(FuelOnBoardKg(a.tank2, a.tank1, a.tank3));
-  if (fuel < kFuelUnsufficient) {
-    if (fuel >= kFuelLow) MasterCaution = 1;
-    if (UnsufficientFuelPosted == 0 && LowFuelPosted == 0) {
-      PostEcamMessage("UNSUFFICENT FUEL", kCaution, 1);
-      UnsufficientFuelPosted = 1;
-    }
-  } else {
-    Withdraw("UNSUFFICENT FUEL", UnsufficientFuelPosted);
-  }
-  if (fuel < kFuelLow) {
-    MasterWarning = 1;
-    if (LowFuelPosted == 0) {
-      Withdraw("UNSUFFICENT FUEL", UnsufficientFuelPosted);
-      PostEcamMessage("LOW FUEL", kWarning, 1);
-      LowFuelPosted = 1;
-    }
-  } else {
-    Withdraw("LOW FUEL", LowFuelPosted);
-  }
+  if (fuel < kFuelUnsufficient && fuel >= kFuelLow) MasterCaution = 1;
+  if (fuel < kFuelLow) MasterWarning = 1;
+  CautionGivesWayToWarning(fuel < kFuelUnsufficient, "UNSUFFICENT FUEL", UnsufficientFuelPosted,
+                           fuel < kFuelLow, "LOW FUEL", LowFuelPosted);
 }
 
 // Posted on the ground too; the master warning only in flight.
@@ -244,25 +253,11 @@ static void GroundSpeedRules(const AircraftState& a) {
 // STALL WARNING gives way to STALL; the caution stays while the margin is
 // below the threshold.
 static void StallRules(const AircraftState& a) {
-  if (a.stall_margin < StallThreshold) {
-    MasterCaution = 1;
-    if (StallWarningPosted == 0 && StallPosted == 0) {
-      PostEcamMessage("STALL WARNING", kCaution, 1);
-      StallWarningPosted = 1;
-    }
-  } else {
-    Withdraw("STALL WARNING", StallWarningPosted);
-  }
-  if (a.stall != 0.0) {
-    MasterWarning = 1;
-    if (StallPosted == 0) {
-      Withdraw("STALL WARNING", StallWarningPosted);
-      PostEcamMessage("STALL", kWarning, 1);
-      StallPosted = 1;
-    }
-  } else {
-    Withdraw("STALL", StallPosted);
-  }
+  const bool low_margin = a.stall_margin < StallThreshold;
+  if (low_margin) MasterCaution = 1;
+  if (a.stall != 0.0) MasterWarning = 1;
+  CautionGivesWayToWarning(low_margin, "STALL WARNING", StallWarningPosted, a.stall != 0.0, "STALL",
+                           StallPosted);
 }
 
 static void OverspeedRule(const AircraftState& a) {
