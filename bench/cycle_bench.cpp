@@ -3,7 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include "host/host.h"
-#include "host/panel.h"
+#include "host/io/panel.h"
 
 namespace {
 HostOptions Options() {

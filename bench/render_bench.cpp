@@ -7,9 +7,9 @@
 #include <sstream>
 
 #include "host/host.h"
-#include "host/panel.h"
-#include "host/render.h"
-#include "host/script.h"
+#include "host/io/panel.h"
+#include "host/render/render.h"
+#include "host/io/script.h"
 
 namespace {
 HostOptions Options() {

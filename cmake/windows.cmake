@@ -47,7 +47,7 @@ set_target_properties(VARN PROPERTIES PREFIX "" SUFFIX ".gau")
 target_link_options(VARN PRIVATE ${VARN_STATIC_LINK})
 
 # ---- the sound library stand-in ---------------------------------------------
-add_library(FSSound MODULE host/sound_standin.cpp host/sound_standin.def)
+add_library(FSSound MODULE host/devices/sound_standin.cpp host/devices/sound_standin.def)
 set_target_properties(FSSound PROPERTIES PREFIX "" SUFFIX ".dll")
 target_link_options(FSSound PRIVATE ${VARN_STATIC_LINK})
 
@@ -61,13 +61,12 @@ file(CREATE_LINK "${VARN_JSON_INCLUDE}/nlohmann" "${VARN_JSON_DIR}/nlohmann" SYM
 add_library(varn_json INTERFACE)
 target_include_directories(varn_json SYSTEM INTERFACE "${VARN_JSON_DIR}")
 
-# Drawing and serving stay on Linux; the rest of host/ is the core.
-set(VARN_NATIVE_ONLY_REGEX "/(render|pictures|bitmap_list_test|serve|browser|png|http)[^/]*\\.cpp$")
-file(GLOB VARN_HOST_SOURCES CONFIGURE_DEPENDS host/*.cpp)
-list(REMOVE_ITEM VARN_HOST_SOURCES ${CMAKE_SOURCE_DIR}/host/main.cpp ${CMAKE_SOURCE_DIR}/host/sound_standin.cpp
-  ${CMAKE_SOURCE_DIR}/host/varn_link.cpp)
-list(FILTER VARN_HOST_SOURCES EXCLUDE REGEX "${VARN_NATIVE_ONLY_REGEX}")
-add_library(varn_host STATIC ${VARN_HOST_SOURCES} frame/numeric.cpp resources/bitmap_list.cpp)
+# The host core without its native-only rooms: render/ and serve/ stay on
+# Linux.
+file(GLOB VARN_HOST_SOURCES CONFIGURE_DEPENDS host/*.cpp host/sim/*.cpp host/io/*.cpp host/devices/*.cpp)
+list(REMOVE_ITEM VARN_HOST_SOURCES ${CMAKE_SOURCE_DIR}/host/main.cpp
+  ${CMAKE_SOURCE_DIR}/host/devices/sound_standin.cpp ${CMAKE_SOURCE_DIR}/host/varn_link.cpp)
+add_library(varn_host STATIC ${VARN_HOST_SOURCES} resources/bitmap_list.cpp)
 target_include_directories(varn_host PUBLIC ${CMAKE_SOURCE_DIR})
 target_link_libraries(varn_host PUBLIC varn_json)
 
@@ -91,22 +90,30 @@ set(gtest_disable_pthreads ON CACHE BOOL "" FORCE)
 find_path(VARN_GTEST_SOURCE googletest/CMakeLists.txt PATHS /usr/src/googletest NO_CMAKE_FIND_ROOT_PATH REQUIRED)
 add_subdirectory(${VARN_GTEST_SOURCE}/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
 
-# The suites that test frame services directly link the module's code; the
-# linker takes from this library only what they use.
-add_library(varn_module_parts STATIC ${VARN_MODULE_SOURCES})
-target_include_directories(varn_module_parts PRIVATE ${CMAKE_SOURCE_DIR})
-
-file(GLOB VARN_TEST_SOURCES CONFIGURE_DEPENDS tests/*.cpp)
-list(FILTER VARN_TEST_SOURCES EXCLUDE REGEX "${VARN_NATIVE_ONLY_REGEX}")
-add_executable(varn_tests ${VARN_TEST_SOURCES})
-target_link_libraries(varn_tests PRIVATE varn_host varn_module_parts gtest gtest_main)
-target_link_options(varn_tests PRIVATE ${VARN_STATIC_LINK})
-target_compile_definitions(varn_tests PRIVATE
+set(VARN_TEST_DEFINITIONS
   VARN_MODULE_PATH="$<TARGET_FILE:VARN>"
   VARN_SOUND_LIBRARY="$<TARGET_FILE:FSSound>"
   VARN_SOUND_ROOT="${CMAKE_BINARY_DIR}"
   VARN_PANEL_PATH="$<TARGET_FILE:varn-panel>"
   VARN_FIXTURES="${CMAKE_SOURCE_DIR}/tests/fixtures"
   $<$<BOOL:${VARN_ART_DIR}>:VARN_BITMAP_SCRIPT="${VARN_BITMAP_SCRIPT}">)
+
+# The suites that drive the module through the host (tests/render/ is
+# native only).
+file(GLOB VARN_TEST_SOURCES CONFIGURE_DEPENDS tests/*.cpp)
+add_executable(varn_tests ${VARN_TEST_SOURCES})
+target_link_libraries(varn_tests PRIVATE varn_host gtest gtest_main)
+target_link_options(varn_tests PRIVATE ${VARN_STATIC_LINK})
+target_compile_definitions(varn_tests PRIVATE ${VARN_TEST_DEFINITIONS})
 target_include_directories(varn_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+
+# Unit tests of the module's own helpers link the helpers themselves.
+file(GLOB VARN_MODULE_TEST_SOURCES CONFIGURE_DEPENDS tests/module/*.cpp)
+add_executable(varn_module_unit_tests ${VARN_MODULE_TEST_SOURCES}
+  frame/numeric.cpp frame/sound.cpp frame/bright.cpp frame/cells.cpp frame/message_list.cpp)
+target_link_libraries(varn_module_unit_tests PRIVATE varn_host gtest gtest_main)
+target_link_options(varn_module_unit_tests PRIVATE ${VARN_STATIC_LINK})
+target_compile_definitions(varn_module_unit_tests PRIVATE ${VARN_TEST_DEFINITIONS})
+target_include_directories(varn_module_unit_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+add_dependencies(varn_module_unit_tests FSSound)
 add_dependencies(varn_tests VARN FSSound varn-panel)

@@ -13,7 +13,7 @@
 // Cells: ChecklistPage (written), MasterWarning, GearDownLocked, SeatBeltsOn,
 // NoSmokingOn (read), PowerUpCount, PowerUpDone.
 #include "ecam_upper/ewd.h"
-#include "ecam_upper/message_list.h"
+#include "frame/message_list.h"
 #include "frame/cells.h"
 #include "frame/elements.h"
 #include "frame/host_services.h"

@@ -9,7 +9,7 @@
 // Cells: MasterWarning and ChecklistPage (through the checklists), the
 // message list and the memo slots.
 #include "ecam_upper/ewd.h"
-#include "ecam_upper/message_list.h"
+#include "frame/message_list.h"
 #include "frame/elements.h"
 #include "frame/numeric.h"
 

@@ -15,7 +15,7 @@
 // GearDownLocked, ChecklistPage (written), StallThreshold, SeatBeltsOn,
 // NoSmokingOn (read), one posted flag per rule.
 #include "ecam_upper/ewd.h"
-#include "ecam_upper/message_list.h"
+#include "frame/message_list.h"
 #include "frame/cells.h"
 #include "frame/elements.h"
 #include "frame/host_services.h"

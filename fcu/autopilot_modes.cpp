@@ -23,7 +23,7 @@
 // level off, 65895/65894 vertical speed down/up and 65799 altitude hold.
 // Cells: ApOffArmed, AthrOffArmed, AltDotFlashCount, the sound-table users
 // and twelve lighting cells (nine more in the selector half).
-#include "ecam_upper/message_list.h"
+#include "frame/message_list.h"
 #include "fcu/autopilot.h"
 #include "frame/bright.h"
 #include "frame/elements.h"

@@ -10,6 +10,26 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <limits>
+
+// The one conversion from a host double to an integer, on both sides of the
+// seam: truncates toward zero; NaN gives 0, values beyond the range the
+// nearest end.
+inline int32_t SaturateInt(double value) {
+  if (value != value) return 0;
+  if (value >= 2147483647.0) return std::numeric_limits<int32_t>::max();
+  if (value <= -2147483648.0) return std::numeric_limits<int32_t>::min();
+  return static_cast<int32_t>(value);
+}
+
+// The same conversion for 64 bits, for the few values that need the room.
+inline int64_t SaturateInt64(double value) {
+  if (value != value) return 0;
+  // 2^63 is exactly representable; anything at or above it saturates.
+  if (value >= 9223372036854775808.0) return std::numeric_limits<int64_t>::max();
+  if (value <= -9223372036854775808.0) return std::numeric_limits<int64_t>::min();
+  return static_cast<int64_t>(value);
+}
 
 // Service codes the host sends to a gauge callback.
 enum : int32_t {

@@ -7,12 +7,7 @@
 
 #include "frame/gauge_model.h"
 
-// Truncates toward zero; NaN gives 0, values beyond the 32-bit range the
-// nearest end.
-int32_t SaturateInt(double value);
-
-// The same conversion for 64 bits, for the few values that need the room.
-int64_t SaturateInt64(double value);
+// SaturateInt and SaturateInt64 come with the record header.
 
 // Absolute value of a 32-bit integer without overflow.
 inline int64_t WideAbs(int32_t v) { return v < 0 ? -static_cast<int64_t>(v) : v; }

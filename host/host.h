@@ -14,14 +14,12 @@
 
 #include "frame/gauge_model.h"
 #include "host/loader.h"
-#include "host/panel.h"
-#include "host/sim.h"
-#include "host/sound.h"
+#include "host/mouse.h"
+#include "host/io/panel.h"
+#include "host/sim/sim.h"
+#include "host/devices/sound.h"
 
 constexpr int kCyclesPerSecond = 18;
-// A held repeating rectangle fires at the press and then every third update
-// cycle: six times a second.
-constexpr int kRepeatCycles = 3;
 
 // What the host took from one element in the last update.
 struct ElementView {
@@ -113,7 +111,6 @@ class Host {
   std::vector<std::unique_ptr<Placement>>& placements() { return placements_; }
   const LinkageRecord& linkage() const { return *module_.linkage; }
   const ImportTableRecord& imports() const { return *module_.imports; }
-  void* module_handle() const { return module_.handle; }
   ServiceSlot* services() { return services_; }
   Sim& sim() { return sim_; }
   SoundStandIn& sound() { return sound_; }
@@ -139,8 +136,12 @@ class Host {
   void RefreshSlots(ElementHeader* e);
   void RunElement(ElementView& view);
   void CallGauge(Placement& p, int32_t code);
-  const MouseRect* HitTest(Placement& p, int x, int y);
   void Fire(const MouseRect& rect, int x, int y);
+  // The panel-service table (services.cpp).
+  void FillServiceTable();
+  void Activate();
+  void Deactivate();
+  static void (*PlayObserver())(const char* path);
 
   LoadedModule module_;
   ServiceSlot services_[SERVICE_TABLE_SLOTS] = {};

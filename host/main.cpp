@@ -16,16 +16,16 @@
 #include <optional>
 #include <string>
 
-#include "host/account.h"
+#include "host/io/account.h"
 #include "host/errors.h"
 #include "host/host.h"
-#include "host/panel.h"
+#include "host/io/panel.h"
 #include "host/platform.h"
 #ifndef VARN_NO_RENDER
-#include "host/pictures.h"
-#include "host/render.h"
+#include "host/render/pictures.h"
+#include "host/render/render.h"
 #endif
-#include "host/script.h"
+#include "host/io/script.h"
 
 namespace fs = std::filesystem;
 

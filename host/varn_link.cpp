@@ -19,7 +19,7 @@
 #include <thread>
 #include <vector>
 
-#include "host/link_blocks.h"
+#include "host/devices/link_blocks.h"
 
 namespace {
 constexpr int kStatusUsage = 2;

@@ -10,7 +10,7 @@
 // Sends: 65751 toggles the landing lights.
 // Cells: LdgLightMemoShown, the background's lighting cell; posts into the
 // message list.
-#include "ecam_upper/message_list.h"
+#include "frame/message_list.h"
 #include "frame/bright.h"
 #include "frame/elements.h"
 #include "frame/host_services.h"

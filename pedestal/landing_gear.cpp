@@ -14,7 +14,7 @@
 // Sends: 66298 autobrake setting up one, 66299 down one.
 // Cells: AutobrakeLo, AutobrakeMed, AutobrakeMax, AutobrakeAirborneArm, a
 // lighting cell; memo slot 2.
-#include "ecam_upper/message_list.h"
+#include "frame/message_list.h"
 #include "frame/bright.h"
 #include "frame/elements.h"
 #include "frame/failures.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "host/dump.h"
+#include "host/io/dump.h"
 #include "host/platform.h"
 #include "test_bed.h"
 

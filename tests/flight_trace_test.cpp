@@ -13,10 +13,10 @@
 #include <string>
 #include <vector>
 
-#include "host/account.h"
-#include "host/dump.h"
-#include "host/panel.h"
-#include "host/script.h"
+#include "host/io/account.h"
+#include "host/io/dump.h"
+#include "host/io/panel.h"
+#include "host/io/script.h"
 #include "test_bed.h"
 
 namespace {

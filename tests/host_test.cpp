@@ -5,11 +5,11 @@
 #include <fstream>
 #include <sstream>
 
-#include "host/dump.h"
+#include "host/io/dump.h"
 #include "host/errors.h"
-#include "host/panel.h"
+#include "host/io/panel.h"
 #include "host/platform.h"
-#include "host/script.h"
+#include "host/io/script.h"
 #include "test_bed.h"
 
 namespace {

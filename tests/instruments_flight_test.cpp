@@ -3,9 +3,9 @@
 #include <sstream>
 #include <string>
 
-#include "host/account.h"
-#include "host/panel.h"
-#include "host/script.h"
+#include "host/io/account.h"
+#include "host/io/panel.h"
+#include "host/io/script.h"
 #include "test_bed.h"
 
 namespace {

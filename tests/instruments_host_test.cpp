@@ -6,7 +6,7 @@
 #include <numbers>
 #include <string>
 
-#include "host/sim.h"
+#include "host/sim/sim.h"
 
 namespace {
 constexpr double kCycle = 1.0 / 18.0;

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "ecam_upper/message_list.h"
+#include "frame/message_list.h"
 #include "instruments_bed.h"
 
 namespace {

@@ -2,9 +2,9 @@
 // shown and warned about in each phase.
 #include <sstream>
 
-#include "host/account.h"
-#include "host/panel.h"
-#include "host/script.h"
+#include "host/io/account.h"
+#include "host/io/panel.h"
+#include "host/io/script.h"
 #include "test_bed.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "host/sim.h"
+#include "host/sim/sim.h"
 #include "test_bed.h"
 
 namespace {

@@ -14,7 +14,7 @@
 
 #include <string>
 
-#include "host/link_blocks.h"
+#include "host/devices/link_blocks.h"
 #include "test_bed.h"
 
 // Where Linux keeps the POSIX shared-memory names.

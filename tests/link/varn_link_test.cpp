@@ -7,9 +7,9 @@
 #include <sstream>
 #include <string>
 
-#include "host/dump.h"
+#include "host/io/dump.h"
 #include "host/errors.h"
-#include "host/script.h"
+#include "host/io/script.h"
 #include "link_bed.h"
 
 namespace {

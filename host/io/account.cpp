@@ -1,0 +1,211 @@
+#include "host/io/account.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <ostream>
+
+#include "host/host.h"
+#include "host/devices/link_blocks.h"
+
+namespace {
+constexpr size_t kMaxTextsShown = 6;
+// Two pictures taking turns this often: a flashing lamp.
+constexpr int kFlashingChanges = 4;
+// Needles that moved less than this are not told.
+constexpr double kSmallestMove = 0.5;
+
+// The display colours by name; others as #RRGGBB.
+std::string ColourName(uint32_t colour_ref) {
+  switch (colour_ref) {
+    case 0x40FF40: return "green";
+    case 0xFFFF00: return "cyan";
+    case 0x3287FF: return "amber";
+    case 0x1E1EFF: return "red";
+    case 0x00FFFF: return "yellow";
+    case 0xFFFFFF: return "white";
+    case 0xD17812: return "blue";
+    default: break;
+  }
+  char text[8];
+  std::snprintf(text, sizeof text, "#%02X%02X%02X", colour_ref & 0xFF, (colour_ref >> 8) & 0xFF,
+                (colour_ref >> 16) & 0xFF);
+  return text;
+}
+
+std::string ColourList(const std::vector<uint32_t>& colours) {
+  std::string list;
+  for (size_t c = 0; c < colours.size(); ++c) list += (c ? ", then " : " (") + ColourName(colours[c]);
+  return list + ")";
+}
+
+int LitElements(Host& host) {
+  int lit = 0;
+  for (auto& p : host.placements()) {
+    for (const ElementView& view : p->views) lit += (view.element->flags & DRAW_LIT) != 0;
+  }
+  return lit;
+}
+
+void Widen(double& lowest, double& highest, double value, bool first) {
+  lowest = first ? value : std::min(lowest, value);
+  highest = first ? value : std::max(highest, value);
+}
+}  // namespace
+
+void Account::BeginPhase(Host& host, const std::string& name) {
+  if (open_) EndPhase(host);
+  phase_ = name;
+  open_ = true;
+  start_cycle_ = host.cycle();
+  start_events_ = host.events.size();
+  start_sounds_ = host.sounds.size();
+  start_lit_ = LitElements(host);
+  notes_.clear();
+  pictures_.clear();
+  ranges_.clear();
+  // What moved is told from where things stood when the phase began, so that
+  // a switch thrown at its first line counts (nothing stands anywhere before
+  // the first update); the windows tell only what the phase showed.
+  if (host.cycle() > 0) Observe(host);
+  windows_.clear();
+}
+
+void Account::ObserveWindow(Window& w, const ElementView& view) {
+  const auto* s = reinterpret_cast<const StringElement*>(view.element);
+  const bool hidden = (view.element->flags & DRAW_HIDDEN) != 0;
+  if (w.seen && hidden && !w.last_hidden) w.flashed = w.flashed || !w.texts.empty();
+  w.seen = true;
+  w.last_hidden = hidden;
+  if (hidden || s->text == nullptr) return;
+  const std::string text(s->text);
+  if (text.find_first_not_of(' ') == std::string::npos) return;
+  auto it = std::find(w.texts.begin(), w.texts.end(), text);
+  if (it == w.texts.end()) {
+    w.texts.push_back(text);
+    w.colours.emplace_back();
+    it = w.texts.end() - 1;
+  }
+  w.last = text;
+  std::vector<uint32_t>& colours = w.colours[static_cast<size_t>(it - w.texts.begin())];
+  if (std::find(colours.begin(), colours.end(), s->colour) == colours.end()) colours.push_back(s->colour);
+}
+
+void Account::Observe(Host& host) {
+  if (!open_) return;
+  auto& placements = host.placements();
+  for (size_t i = 0; i < placements.size(); ++i) {
+    for (const ElementView& view : placements[i]->views) {
+      const std::pair<size_t, int> key{i, view.order};
+      switch (view.element->kind) {
+        case ElementKind::StringElement: ObserveWindow(windows_[key], view); break;
+        case ElementKind::Icon: {
+          Pictures& p = pictures_[key];
+          if (p.started && view.picture != p.last) ++p.changes;
+          if (std::find(p.seen.begin(), p.seen.end(), view.picture) == p.seen.end()) p.seen.push_back(view.picture);
+          p.started = true;
+          p.last = view.picture;
+          break;
+        }
+        case ElementKind::Needle:
+        case ElementKind::Sprite: {
+          const bool sprite = view.element->kind == ElementKind::Sprite;
+          const double value = sprite ? view.value_y : view.value;
+          if (!std::isfinite(value) || (sprite && !std::isfinite(view.value_r))) break;
+          Range& r = ranges_[key];
+          Widen(r.lowest, r.highest, value, !r.seen);
+          if (sprite) Widen(r.lowest_turn, r.highest_turn, view.value_r, !r.seen);
+          r.sprite = sprite;
+          r.seen = true;
+          break;
+        }
+        default: break;
+      }
+    }
+  }
+}
+
+void Account::EndPhase(Host& host) {
+  if (!open_) return;
+  open_ = false;
+  const int cycles = host.cycle() - start_cycle_;
+  out_ << "== " << phase_ << " (" << cycles / kCyclesPerSecond << " s) ==\n";
+  const VariableStore& vars = host.sim().vars;
+  char aircraft[128];
+  std::snprintf(aircraft, sizeof aircraft, "  aircraft: %.0f ft indicated, %.0f kt, %s\n",
+                vars.Get(74), vars.Get(61), vars.Get(60) != 0 ? "on the ground" : "airborne");
+  out_ << aircraft;
+  for (const std::string& note : notes_) out_ << "  crew: " << note << "\n";
+  auto& placements = host.placements();
+  for (size_t i = 0; i < placements.size(); ++i) {
+    const std::string& name = placements[i]->name;
+    std::string line;
+    for (const auto& [key, w] : windows_) {
+      if (key.first != i || w.texts.empty()) continue;
+      std::string& told = told_[key];
+      const bool unchanged = w.texts.size() == 1 && w.texts[0] == told && !w.flashed;
+      told = w.last;
+      if (unchanged) continue;
+      if (!line.empty()) line += "; ";
+      // A window that went through many texts: the first and the last.
+      if (w.texts.size() > kMaxTextsShown) {
+        line += "\"" + w.texts.front() + "\" .. \"" + w.last + "\"";
+      } else {
+        for (size_t t = 0; t < w.texts.size(); ++t) {
+          line += (t ? ", \"" : "\"") + w.texts[t] + "\"";
+          if (w.colours[t].size() > 1) line += ColourList(w.colours[t]);
+        }
+      }
+      if (w.flashed) line += " (flashing)";
+    }
+    if (!line.empty()) out_ << "  " << name << ": " << line << "\n";
+
+    std::string moved;
+    for (const auto& [key, r] : ranges_) {
+      if (key.first != i) continue;
+      char item[96] = "";
+      if (r.sprite && (r.highest - r.lowest >= kSmallestMove || r.highest_turn - r.lowest_turn >= kSmallestMove)) {
+        std::snprintf(item, sizeof item, "sprite %d shift %.0f to %.0f, turn %.0f to %.0f", key.second, r.lowest,
+                      r.highest, r.lowest_turn, r.highest_turn);
+      } else if (!r.sprite && r.highest - r.lowest >= kSmallestMove) {
+        std::snprintf(item, sizeof item, "needle %d %.0f to %.0f", key.second, r.lowest, r.highest);
+      }
+      if (item[0] != '\0') moved += (moved.empty() ? "" : "; ") + std::string(item);
+    }
+    if (!moved.empty()) out_ << "  " << name << " moved: " << moved << "\n";
+
+    std::string icons;
+    for (const auto& [key, p] : pictures_) {
+      if (key.first != i || p.changes == 0) continue;
+      icons += icons.empty() ? "" : "; ";
+      icons += "element " + std::to_string(key.second) + " showed pictures";
+      for (size_t n = 0; n < p.seen.size(); ++n) icons += (n ? ", " : " ") + std::to_string(p.seen[n]);
+      if (p.changes >= kFlashingChanges && p.seen.size() == 2) icons += " (flashing)";
+    }
+    if (!icons.empty()) out_ << "  " << name << " pictures: " << icons << "\n";
+  }
+  const int lit = LitElements(host);
+  if (lit != start_lit_) out_ << "  panel lighting: " << start_lit_ << " -> " << lit << " elements lit\n";
+  std::map<uint32_t, int> events;
+  for (size_t e = start_events_; e < host.events.size(); ++e) ++events[host.events[e].id];
+  if (!events.empty()) {
+    out_ << "  events:";
+    for (const auto& [id, count] : events) {
+      const EventRow* row = FindEvent(id);
+      out_ << " " << (row != nullptr ? row->name : std::to_string(id)) << " x" << count;
+    }
+    out_ << "\n";
+  }
+  std::map<std::string, int> sounds;
+  for (size_t s = start_sounds_; s < host.sounds.size(); ++s) ++sounds[host.sounds[s].cue];
+  if (!sounds.empty()) {
+    out_ << "  sounds:";
+    for (const auto& [cue, count] : sounds) out_ << " " << cue << " x" << count;
+    out_ << "\n";
+  }
+  // The display link blocks as the companion sees them at the phase's end.
+  for (const LinkBlockLayout* block : kLinkBlocks) {
+    if (host.Find(LinkBlockOwner(*block)) == nullptr) continue;
+    if (auto texts = ReadLinkBlock(*block)) out_ << "  link: " << LinkBlockLine(*block, texts) << "\n";
+  }
+}

@@ -1,0 +1,274 @@
+#include "host/io/script.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <sstream>
+
+#include "host/io/account.h"
+#include "host/io/dump.h"
+#include "host/errors.h"
+#include "host/devices/link_blocks.h"
+
+namespace {
+struct Verb {
+  const char* name;
+  size_t min_words;
+  size_t max_words;
+  const char* usage;
+};
+
+const Verb kVerbs[] = {
+    {"set", 2, 2, "set TOKEN VALUE"},
+    {"unset", 1, 1, "unset TOKEN"},
+    {"update", 0, 1, "update [N]"},
+    {"click", 3, 3, "click GAUGE X Y"},
+    {"hold", 4, 4, "hold GAUGE X Y N"},
+    {"service", 2, 2, "service GAUGE CODE"},
+    {"model", 2, 2, "model KEY VALUE"},
+    {"event", 1, 2, "event ID [VALUE]"},
+    {"sound-fail", 1, 1, "sound-fail N"},
+    {"phase", 1, 1, "phase \"NAME\""},
+    {"note", 1, 1, "note \"TEXT\""},
+    {"link", 3, 3, "link BLOCK FIELD VALUE"},
+    {"snapshot", 1, 1, "snapshot \"CAPTION\""},
+    {"failure", 2, 2, "failure KEY on|off"},
+    {"dump", 0, 1, "dump [FILE]"},
+};
+
+const Verb* FindVerb(const std::string& name) {
+  for (const Verb& v : kVerbs) {
+    if (name == v.name) return &v;
+  }
+  return nullptr;
+}
+
+std::vector<std::string> SplitWords(const std::string& line, const std::string& file, int number) {
+  std::vector<std::string> words;
+  size_t i = 0;
+  while (i < line.size()) {
+    const char c = line[i];
+    if (c == ' ' || c == '\t' || c == '\r') {
+      ++i;
+    } else if (c == '#') {
+      break;
+    } else if (c == '"') {
+      const size_t end = line.find('"', i + 1);
+      if (end == std::string::npos) throw UserError(file, number, "expected a closing quote");
+      words.push_back(line.substr(i + 1, end - i - 1));
+      i = end + 1;
+    } else {
+      size_t end = i;
+      while (end < line.size() && line[end] != ' ' && line[end] != '\t' && line[end] != '\r' &&
+             line[end] != '#')
+        ++end;
+      words.push_back(line.substr(i, end - i));
+      i = end;
+    }
+  }
+  return words;
+}
+
+long long WholeNumber(const std::string& word, long long min, long long max, const ScriptCommand& c,
+                      const std::string& file, const char* what) {
+  errno = 0;
+  char* end = nullptr;
+  const long long v = std::strtoll(word.c_str(), &end, 10);
+  if (word.empty() || *end != '\0' || errno != 0 || v < min || v > max)
+    throw UserError(file, c.line, std::string("expected ") + what + ", found \"" + word + "\"");
+  return v;
+}
+
+double Decimal(const std::string& word, const ScriptCommand& c, const std::string& file) {
+  char* end = nullptr;
+  const double v = std::strtod(word.c_str(), &end);
+  if (word.empty() || *end != '\0') throw UserError(file, c.line, "expected a number, found \"" + word + "\"");
+  return v;
+}
+
+// Decimal, or 0x... stored as a 32-bit integer (BCD words).
+double VariableValue(const std::string& word, const ScriptCommand& c, const std::string& file) {
+  if (word.size() > 2 && word[0] == '0' && (word[1] == 'x' || word[1] == 'X')) {
+    errno = 0;
+    char* end = nullptr;
+    const unsigned long long v = std::strtoull(word.c_str() + 2, &end, 16);
+    if (*end != '\0' || errno != 0 || v > 0xFFFFFFFFull)
+      throw UserError(file, c.line, "expected a 32-bit hexadecimal value, found \"" + word + "\"");
+    return static_cast<double>(static_cast<int32_t>(static_cast<uint32_t>(v)));
+  }
+  return Decimal(word, c, file);
+}
+
+uint32_t Token(const std::string& word, const ScriptCommand& c, const std::string& file) {
+  return static_cast<uint32_t>(WholeNumber(word, 1, 0xFFFFFFFFll, c, file, "a variable token"));
+}
+
+// The block and field a link command names.
+std::pair<const LinkBlockLayout*, const LinkFieldLayout*> LinkTarget(const ScriptCommand& c,
+                                                                     const std::string& file) {
+  const LinkBlockLayout* block = FindLinkBlockLayout(c.words[0].c_str());
+  if (block == nullptr)
+    throw UserError(file, c.line, "expected a link block (NDPassData, PassData), found \"" + c.words[0] + "\"");
+  const LinkFieldLayout* field = FindLinkFieldLayout(*block, c.words[1].c_str());
+  if (field == nullptr) {
+    std::string keys;
+    for (size_t i = 0; i < block->field_count; ++i) keys += (i ? ", " : "") + std::string(block->fields[i].key);
+    throw UserError(file, c.line, "expected a field of " + std::string(block->name) + " (" + keys + "), found \"" +
+                                      c.words[1] + "\"");
+  }
+  const std::string problem = CheckLinkValue(*field, c.words[2]);
+  if (!problem.empty()) throw UserError(file, c.line, "expected a shorter value: " + problem);
+  return {block, field};
+}
+
+void Validate(const ScriptCommand& c, const std::string& file) {
+  const std::vector<std::string>& w = c.words;
+  if (c.verb == "set") {
+    Token(w[0], c, file);
+    VariableValue(w[1], c, file);
+  } else if (c.verb == "unset") {
+    Token(w[0], c, file);
+  } else if (c.verb == "update") {
+    if (!w.empty()) WholeNumber(w[0], 0, 100000000, c, file, "a number of cycles");
+  } else if (c.verb == "click" || c.verb == "hold") {
+    WholeNumber(w[1], -100000, 100000, c, file, "a gauge pixel x");
+    WholeNumber(w[2], -100000, 100000, c, file, "a gauge pixel y");
+    if (c.verb == "hold") WholeNumber(w[3], 0, 100000000, c, file, "a number of cycles");
+  } else if (c.verb == "service") {
+    WholeNumber(w[1], INT32_MIN, INT32_MAX, c, file, "a service code");
+  } else if (c.verb == "model") {
+    bool known = false;
+    for (const std::string& name : AircraftTargetNames()) known = known || name == w[0];
+    if (!known) {
+      std::string names;
+      for (const std::string& name : AircraftTargetNames()) names += (names.empty() ? "" : ", ") + name;
+      throw UserError(file, c.line, "expected a model setting (" + names + "), found \"" + w[0] + "\"");
+    }
+    Decimal(w[1], c, file);
+  } else if (c.verb == "sound-fail") {
+    WholeNumber(w[0], 0, 1000000, c, file, "a number of plays");
+  } else if (c.verb == "link") {
+    LinkTarget(c, file);
+  } else if (c.verb == "event") {
+    WholeNumber(w[0], 0, 0xFFFFFFFFll, c, file, "an event id");
+    if (w.size() > 1) WholeNumber(w[1], 0, 0xFFFFFFFFll, c, file, "an event value");
+  } else if (c.verb == "failure") {
+    WholeNumber(w[0], 1, 0xFFFFFFFFll, c, file, "a failure key");
+    if (w[1] != "on" && w[1] != "off") throw UserError(file, c.line, "expected on or off, found \"" + w[1] + "\"");
+  }
+}
+}  // namespace
+
+Script ParseScript(const std::string& text, const std::string& file) {
+  Script script;
+  script.file = file;
+  std::istringstream in(text);
+  std::string line;
+  int number = 0;
+  while (std::getline(in, line)) {
+    ++number;
+    std::vector<std::string> words = SplitWords(line, file, number);
+    if (words.empty()) continue;
+    ScriptCommand c;
+    c.verb = words[0];
+    c.words.assign(words.begin() + 1, words.end());
+    c.line = number;
+    const Verb* verb = FindVerb(c.verb);
+    if (verb == nullptr) {
+      std::string verbs;
+      for (const Verb& v : kVerbs) verbs += (verbs.empty() ? "" : ", ") + std::string(v.name);
+      throw UserError(file, number, "unknown command \"" + c.verb + "\"; expected one of " + verbs);
+    }
+    if (c.words.size() < verb->min_words || c.words.size() > verb->max_words)
+      throw UserError(file, number, std::string("expected ") + verb->usage);
+    Validate(c, file);
+    script.commands.push_back(std::move(c));
+  }
+  return script;
+}
+
+Script ReadScriptFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw UserError(path, 0, "cannot open the script");
+  std::stringstream text;
+  text << in.rdbuf();
+  return ParseScript(text.str(), path);
+}
+
+void RunScript(Host& host, const Script& script, std::ostream& dumps, Account* account,
+               const ScriptHooks* hooks) {
+  const std::string& file = script.file;
+  for (const ScriptCommand& c : script.commands) {
+    if ((c.verb == "click" || c.verb == "hold" || c.verb == "service") && host.Find(c.words[0]) == nullptr)
+      throw UserError(file, c.line, "expected a placed gauge, found \"" + c.words[0] + "\"");
+  }
+  // Whatever already listens to the cycles (the renderer's needles) keeps listening.
+  const std::function<void(Host&)> listening = host.after_cycle;
+  if (account != nullptr) {
+    host.after_cycle = [account, listening](Host& h) {
+      if (listening) listening(h);
+      account->Observe(h);
+    };
+  }
+  Dumper dumper;
+  for (const ScriptCommand& c : script.commands) {
+    const std::vector<std::string>& w = c.words;
+    if (c.verb == "set") {
+      host.sim().vars.Pin(Token(w[0], c, file), VariableValue(w[1], c, file));
+    } else if (c.verb == "unset") {
+      host.sim().vars.Unpin(Token(w[0], c, file));
+    } else if (c.verb == "update") {
+      host.Run(w.empty() ? 1 : static_cast<int>(WholeNumber(w[0], 0, 100000000, c, file, "cycles")));
+    } else if (c.verb == "click" || c.verb == "hold") {
+      const int x = static_cast<int>(WholeNumber(w[1], -100000, 100000, c, file, "x"));
+      const int y = static_cast<int>(WholeNumber(w[2], -100000, 100000, c, file, "y"));
+      const bool hit = c.verb == "click"
+                           ? host.Click(w[0], x, y)
+                           : host.Hold(w[0], x, y, static_cast<int>(WholeNumber(w[3], 0, 100000000, c, file, "n")));
+      if (!hit) std::cerr << file << ":" << c.line << ": warning: no control of " << w[0] << " at " << x << "," << y << "\n";
+    } else if (c.verb == "service") {
+      host.Service(w[0], static_cast<int32_t>(WholeNumber(w[1], INT32_MIN, INT32_MAX, c, file, "code")));
+    } else if (c.verb == "model") {
+      SetAircraftTarget(host.sim().aircraft, w[0], Decimal(w[1], c, file));
+    } else if (c.verb == "event") {
+      // The crew's own controls of the simulator: carried out, not logged as
+      // sent by the panel.
+      const auto id = static_cast<uint32_t>(WholeNumber(w[0], 0, 0xFFFFFFFFll, c, file, "id"));
+      const auto value =
+          w.size() > 1 ? static_cast<uint32_t>(WholeNumber(w[1], 0, 0xFFFFFFFFll, c, file, "value")) : 0u;
+      ApplyEvent(host.sim(), id, value);
+    } else if (c.verb == "sound-fail") {
+      host.sound().FailNextPlays(static_cast<int>(WholeNumber(w[0], 0, 1000000, c, file, "n")));
+    } else if (c.verb == "note") {
+      if (account != nullptr) account->Note(w[0]);
+    } else if (c.verb == "phase") {
+      if (account != nullptr) account->BeginPhase(host, w[0]);
+    } else if (c.verb == "link") {
+      const auto [block, field] = LinkTarget(c, file);
+      const std::string error = WriteLinkField(*block, *field, w[2]);
+      if (!error.empty()) throw UserError(file, c.line, error);
+      dumper.NoteLink(*block);
+    } else if (c.verb == "snapshot") {
+      if (hooks != nullptr && hooks->snapshot) hooks->snapshot(host, w[0]);
+    } else if (c.verb == "failure") {
+      const auto key = static_cast<uint32_t>(WholeNumber(w[0], 1, 0xFFFFFFFFll, c, file, "a failure key"));
+      if (hooks != nullptr && hooks->failure) hooks->failure(key, w[1] == "on");
+    } else if (c.verb == "dump") {
+      // Link fields are the companion's bytes: anything that is not UTF-8 is
+      // replaced rather than breaking the line.
+      const std::string line = dumper.Dump(host).dump(-1, ' ', false, Json::error_handler_t::replace);
+      if (w.empty()) {
+        dumps << line << "\n";
+      } else {
+        std::ofstream out(w[0], std::ios::binary);
+        if (!out) throw UserError(file, c.line, "cannot write the dump file \"" + w[0] + "\"");
+        out << line << "\n";
+      }
+    }
+  }
+  if (account != nullptr) account->EndPhase(host);
+  host.after_cycle = listening;
+}

@@ -1,0 +1,615 @@
+#include "host/render/render.h"
+
+#include <fontconfig/fontconfig.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <functional>
+
+#include "host/host.h"
+#include "resources/bitmap_list.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+constexpr double kPi = 3.14159265358979323846;
+// How much of an unlit element's colour is left at night.
+constexpr double kNightDim = 0.72;
+// The panel paint around the gauges of a window, and the margin.
+constexpr double kWindowPaint[3] = {0.17, 0.19, 0.21};
+constexpr int kWindowMargin = 12;
+// Offsets beyond this many pixels are out of every picture anyway.
+constexpr double kFarAway = 100000.0;
+
+double Finite(double v) {
+  if (!std::isfinite(v)) return 0.0;
+  return std::clamp(v, -kFarAway, kFarAway);
+}
+
+// Normalised to (-180, 180]: exactly half a turn goes clockwise.
+double ShorterArc(double degrees) {
+  double d = std::fmod(degrees, 360.0);
+  if (d > 180.0) d -= 360.0;
+  if (d <= -180.0) d += 360.0;
+  return d;
+}
+
+struct Box {
+  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // x1, y1 exclusive
+  bool Empty() const { return x1 <= x0 || y1 <= y0; }
+  bool Meets(const Box& o) const { return !Empty() && !o.Empty() && x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1; }
+};
+
+Box BoxOf(double x0, double y0, double x1, double y1) {
+  return Box{static_cast<int>(std::floor(Finite(x0))) - 1, static_cast<int>(std::floor(Finite(y0))) - 1,
+             static_cast<int>(std::ceil(Finite(x1))) + 1, static_cast<int>(std::ceil(Finite(y1))) + 1};
+}
+
+cairo_surface_t* RgbSurface(int w, int h, const std::function<uint32_t(int, int)>& pixel, bool keyed) {
+  cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+  unsigned char* data = cairo_image_surface_get_data(s);
+  const int stride = cairo_image_surface_get_stride(s);
+  for (int y = 0; y < h; ++y) {
+    auto* row = reinterpret_cast<uint32_t*>(data + static_cast<size_t>(y) * stride);
+    for (int x = 0; x < w; ++x) {
+      const uint32_t rgb = pixel(x, y) & 0xFFFFFF;
+      row[x] = keyed && rgb == 0 ? 0u : 0xFF000000u | rgb;
+    }
+  }
+  cairo_surface_mark_dirty(s);
+  return s;
+}
+
+// "Quartz" and "Lucida Console" are the simulator's faces; these are the
+// faces this host draws them in.
+const char* DrawnFace(const char* face) {
+  if (std::strcmp(face, "Quartz") == 0) return "DSEG7 Classic";
+  if (std::strcmp(face, "Lucida Console") == 0) return "DejaVu Sans Mono";
+  return face;
+}
+}  // namespace
+
+// ---- bitmaps -------------------------------------------------------------
+
+BitmapStore::BitmapStore(fs::path folder) : folder_(std::move(folder)) {}
+
+BitmapStore::~BitmapStore() {
+  for (auto& [id, e] : entries_) {
+    if (e.plain != nullptr) cairo_surface_destroy(e.plain);
+    if (e.keyed != nullptr) cairo_surface_destroy(e.keyed);
+  }
+}
+
+void BitmapStore::Add(uint32_t id, int width, int height, const std::vector<uint32_t>& rgb) {
+  Entry& e = entries_[id];
+  if (e.plain != nullptr) cairo_surface_destroy(e.plain);
+  if (e.keyed != nullptr) cairo_surface_destroy(e.keyed);
+  auto pixel = [&](int x, int y) { return rgb.at(static_cast<size_t>(y) * width + x); };
+  e.plain = RgbSurface(width, height, pixel, false);
+  e.keyed = RgbSurface(width, height, pixel, true);
+}
+
+BitmapStore::Entry* BitmapStore::Load(uint32_t id) {
+  auto it = entries_.find(id);
+  if (it != entries_.end()) return it->second.plain != nullptr ? &it->second : nullptr;
+  Entry& e = entries_[id];
+  if (folder_.empty()) return nullptr;
+  char stem[9];
+  BitmapFileStem(id, stem);
+  const fs::path path = folder_ / "png" / (std::string(stem) + ".png");
+  cairo_surface_t* png = cairo_image_surface_create_from_png(path.c_str());
+  if (cairo_surface_status(png) != CAIRO_STATUS_SUCCESS) {
+    cairo_surface_destroy(png);
+    return nullptr;
+  }
+  cairo_surface_flush(png);
+  const int w = cairo_image_surface_get_width(png), h = cairo_image_surface_get_height(png);
+  const unsigned char* data = cairo_image_surface_get_data(png);
+  const int stride = cairo_image_surface_get_stride(png);
+  auto pixel = [&](int x, int y) {
+    return reinterpret_cast<const uint32_t*>(data + static_cast<size_t>(y) * stride)[x];
+  };
+  e.plain = RgbSurface(w, h, pixel, false);
+  e.keyed = RgbSurface(w, h, pixel, true);
+  cairo_surface_destroy(png);
+  return &e;
+}
+
+cairo_surface_t* BitmapStore::Keyed(uint32_t id) {
+  Entry* e = Load(id);
+  return e != nullptr ? e->keyed : nullptr;
+}
+
+cairo_surface_t* BitmapStore::Plain(uint32_t id) {
+  Entry* e = Load(id);
+  return e != nullptr ? e->plain : nullptr;
+}
+
+std::optional<std::pair<int, int>> BitmapStore::Size(uint32_t id) {
+  cairo_surface_t* s = Plain(id);
+  if (s == nullptr) return std::nullopt;
+  return std::make_pair(cairo_image_surface_get_width(s), cairo_image_surface_get_height(s));
+}
+
+fs::path DefaultArtFolder(const fs::path& program_dir) {
+  std::error_code ec;
+  if (fs::exists(program_dir / "art" / "png", ec)) return program_dir / "art";
+#ifdef VARN_DEFAULT_ART_DIR
+  return VARN_DEFAULT_ART_DIR;
+#else
+  return program_dir / "art";
+#endif
+}
+
+bool WritePng(cairo_surface_t* surface, const fs::path& path) {
+  return surface != nullptr && cairo_surface_write_to_png(surface, path.c_str()) == CAIRO_STATUS_SUCCESS;
+}
+
+std::vector<std::string> MissingFaces() {
+  std::vector<std::string> missing;
+  for (const char* face : {"DSEG7 Classic", "DejaVu Sans Mono"}) {
+    FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(face));
+    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result;
+    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+    FcChar8* family = nullptr;
+    const bool found = match != nullptr && FcPatternGetString(match, FC_FAMILY, 0, &family) == FcResultMatch &&
+                       std::strcmp(reinterpret_cast<const char*>(family), face) == 0;
+    if (!found) missing.push_back(face);
+    if (match != nullptr) FcPatternDestroy(match);
+    FcPatternDestroy(pattern);
+  }
+  return missing;
+}
+
+void ReleaseDrawingCaches() {
+  cairo_debug_reset_static_data();
+  FcFini();
+}
+
+// ---- needles -------------------------------------------------------------
+
+std::optional<double> NeedleTurn(const Needle& needle, double value) {
+  if (std::isnan(value)) return std::nullopt;
+  const size_t n = needle.table != nullptr ? needle.table_count : 0;
+  if (n == 0) return Finite(value);
+  // Each point's angle from the pivot, unwound along the shorter arcs.
+  std::vector<double> angle(n);
+  for (size_t i = 0; i < n; ++i) {
+    const double dx = needle.table[i].x - needle.header.x;
+    const double dy = needle.table[i].y - needle.header.y;
+    const double a = std::atan2(dx, -dy) * 180.0 / kPi;
+    angle[i] = i == 0 ? a : angle[i - 1] + ShorterArc(a - angle[i - 1]);
+  }
+  auto along = [&](size_t i, double v) {
+    const double v0 = needle.table[i].value, v1 = needle.table[i + 1].value;
+    if (v1 == v0) return angle[i];
+    return angle[i] + (v - v0) / (v1 - v0) * (angle[i + 1] - angle[i]);
+  };
+  double a = angle[0];
+  if (n >= 2) {
+    const double first = needle.table[0].value, second = needle.table[1].value;
+    bool found = false;
+    if ((value - first) * (second - first) < 0) {
+      a = along(0, value);  // before the first point
+      found = true;
+    }
+    for (size_t i = 0; !found && i + 1 < n; ++i) {
+      const double lo = std::min(needle.table[i].value, needle.table[i + 1].value);
+      const double hi = std::max(needle.table[i].value, needle.table[i + 1].value);
+      if (value >= lo && value <= hi) {
+        a = along(i, value);
+        found = true;
+      }
+    }
+    if (!found) a = along(n - 2, value);  // beyond the last point
+  }
+  // The bitmap as drawn points to 3 o'clock, 90 degrees from 12.
+  return Finite(a - 90.0);
+}
+
+// ---- the renderer ----------------------------------------------------------
+
+// What an element looked like when it was last drawn.
+struct Renderer::ElementState {
+  bool valid = false;
+  bool shown = false;  // neither hidden nor failed
+  bool dim = false;
+  double a = 0, b = 0, c = 0;  // value(s) or angle, by kind
+  int picture = 0;
+  uint32_t colour = 0;
+  std::string text;
+  Box box;
+
+  bool operator==(const ElementState& o) const {
+    auto same = [](double x, double y) { return x == y || (std::isnan(x) && std::isnan(y)); };
+    return shown == o.shown && dim == o.dim && same(a, o.a) && same(b, o.b) && same(c, o.c) &&
+           picture == o.picture && colour == o.colour && text == o.text && box.x0 == o.box.x0 &&
+           box.y0 == o.box.y0 && box.x1 == o.box.x1 && box.y1 == o.box.y1;
+  }
+};
+
+struct Renderer::GaugeState {
+  cairo_surface_t* canvas = nullptr;
+  int w = 0, h = 0;
+  std::vector<ElementState> drawn;
+  bool changed = false;  // since the window last took the picture
+  ~GaugeState() {
+    if (canvas != nullptr) cairo_surface_destroy(canvas);
+  }
+};
+
+struct Renderer::WindowState {
+  cairo_surface_t* surface = nullptr;
+  int w = 0, h = 0;
+  ~WindowState() {
+    if (surface != nullptr) cairo_surface_destroy(surface);
+  }
+};
+
+Renderer::Renderer(BitmapStore& store, RenderOptions options) : store_(store), options_(options) {}
+Renderer::~Renderer() = default;
+
+void Renderer::SetFailure(uint32_t key, bool active) {
+  if (active) failures_.insert(key);
+  else failures_.erase(key);
+}
+
+bool Renderer::Failed(const ElementHeader* e) const {
+  for (const FailureRecord* f = e->failures; f != nullptr && f->key != 0; ++f) {
+    if (f->action == 3 && failures_.count(f->key) != 0) return true;
+  }
+  return false;
+}
+
+void Renderer::Track(Placement& p) {
+  for (ElementView& view : p.views) {
+    if (view.element->kind != ElementKind::Needle) continue;
+    auto* needle = reinterpret_cast<Needle*>(view.element);
+    const std::optional<double> target = NeedleTurn(*needle, view.value);
+    if (!target) continue;  // NaN keeps the previous angle
+    const bool placed = needle->host_work[0] != 0;
+    double turn = *target;
+    if (placed && needle->max_turn != 0) {
+      const double step = ShorterArc(*target - needle->host_angle);
+      const double limit = needle->max_turn;
+      if (std::fabs(step) > limit) turn = needle->host_angle + (step > 0 ? limit : -limit);
+    }
+    needle->host_angle = turn;
+    needle->host_work[0] = 1;
+  }
+}
+
+void Renderer::Track(Host& host) {
+  for (auto& p : host.placements()) Track(*p);
+}
+
+void Renderer::Attach(Host& host) {
+  std::function<void(Host&)> before = host.after_cycle;
+  host.after_cycle = [this, before](Host& h) {
+    if (before) before(h);
+    Track(h);
+  };
+}
+
+void Renderer::Invalidate() {
+  gauges_.clear();
+  windows_.clear();
+}
+
+Renderer::GaugeState& Renderer::StateOf(Placement& p) {
+  std::unique_ptr<GaugeState>& g = gauges_[&p];
+  if (!g) {
+    g = std::make_unique<GaugeState>();
+    const uint32_t root = p.views.empty() ? NO_BITMAP : p.views[0].element->bitmap;
+    const auto size = store_.Size(root);
+    g->w = size ? size->first : std::max(p.w, 1);
+    g->h = size ? size->second : std::max(p.h, 1);
+    g->canvas = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, g->w, g->h);
+    g->drawn.resize(p.views.size());
+  }
+  return *g;
+}
+
+cairo_surface_t* Renderer::Picture(const Placement& p) {
+  auto it = gauges_.find(&p);
+  return it != gauges_.end() ? it->second->canvas : nullptr;
+}
+
+namespace {
+// A string's box, text and font size.
+struct FontFit {
+  double size;
+  double digit_height;
+};
+
+FontFit FitFont(cairo_t* cr, const StringElement& s, const char* face) {
+  cairo_select_font_face(cr, face, CAIRO_FONT_SLANT_NORMAL,
+                         s.weight >= 700 ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
+  cairo_set_font_size(cr, 100.0);
+  cairo_text_extents_t digit;
+  cairo_text_extents(cr, "8", &digit);
+  const double count = std::max<uint32_t>(s.char_count, 1);
+  const double per_char = std::max(digit.x_advance, 1.0);
+  const double by_width = (static_cast<double>(s.box_w) - 2.0) / (count * per_char) * 100.0;
+  const double by_height = (static_cast<double>(s.box_h) * 0.72) / std::max(digit.height, 1.0) * 100.0;
+  const double size = std::max(1.0, std::min(by_width, by_height));
+  return FontFit{size, digit.height * size / 100.0};
+}
+
+void SetRgb(cairo_t* cr, uint32_t colour, double factor) {
+  const double r = (colour & 0xFF) / 255.0, g = ((colour >> 8) & 0xFF) / 255.0, b = ((colour >> 16) & 0xFF) / 255.0;
+  cairo_set_source_rgb(cr, r * factor, g * factor, b * factor);
+}
+}  // namespace
+
+void Renderer::DrawElement(cairo_t* cr, Placement& p, size_t index, const ElementState& s) {
+  ElementHeader* e = p.views[index].element;
+  auto* any = reinterpret_cast<AnyElement*>(e);
+  const bool root = index == 0;
+  const double light = s.dim ? 1.0 - kNightDim : 1.0;
+  cairo_save(cr);
+  if (s.dim) cairo_push_group(cr);
+  auto image = [&](uint32_t id, double x, double y) {
+    cairo_surface_t* img = root ? store_.Plain(id) : store_.Keyed(id);
+    if (img == nullptr) return;
+    cairo_set_source_surface(cr, img, x, y);
+    cairo_paint(cr);
+  };
+  switch (e->kind) {
+    case ElementKind::StaticImage: image(e->bitmap, e->x, e->y); break;
+    case ElementKind::Icon: image(e->bitmap + static_cast<uint32_t>(s.picture), e->x, e->y); break;
+    case ElementKind::Slider: image(e->bitmap, e->x + s.a, e->y + s.b); break;
+    case ElementKind::Needle: {
+      cairo_surface_t* img = store_.Keyed(e->bitmap);
+      if (img == nullptr) break;
+      cairo_translate(cr, e->x, e->y);
+      cairo_rotate(cr, s.a * kPi / 180.0);
+      cairo_set_source_surface(cr, img, -e->offset_x, -e->offset_y);
+      cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_BILINEAR);
+      cairo_paint(cr);
+      break;
+    }
+    case ElementKind::StringElement: {
+      const StringElement& str = any->string;
+      cairo_rectangle(cr, e->x, e->y, str.box_w, str.box_h);
+      cairo_clip(cr);
+      SetRgb(cr, str.background, 1.0);
+      cairo_paint(cr);
+      if (!s.text.empty()) {
+        const char* face = DrawnFace(str.font);
+        const FontFit fit = FitFont(cr, str, face);
+        cairo_set_font_size(cr, fit.size);
+        // A seven-segment window shows a blank as a dark digit: DSEG's '!'.
+        std::string shown = s.text;
+        if (std::strcmp(face, "DSEG7 Classic") == 0) std::replace(shown.begin(), shown.end(), ' ', '!');
+        cairo_text_extents_t ext;
+        cairo_text_extents(cr, shown.c_str(), &ext);
+        const bool centred = (str.format & 0x1) != 0;
+        const double x = centred ? e->x + (str.box_w - ext.x_advance) / 2.0 : e->x + 1.0;
+        const double baseline = e->y + (str.box_h + fit.digit_height) / 2.0;
+        SetRgb(cr, s.colour, 1.0);
+        cairo_move_to(cr, std::round(x), std::round(baseline));
+        cairo_show_text(cr, shown.c_str());
+      }
+      break;
+    }
+    case ElementKind::MovingImage: {
+      cairo_surface_t* moving = store_.Keyed(e->bitmap);
+      cairo_surface_t* window = store_.Keyed(e->bitmap + 1);
+      if (moving == nullptr || window == nullptr) break;
+      const int ww = cairo_image_surface_get_width(window), wh = cairo_image_surface_get_height(window);
+      cairo_set_source_surface(cr, window, e->x, e->y);
+      cairo_paint(cr);
+      cairo_rectangle(cr, e->x, e->y, ww, wh);
+      cairo_clip(cr);
+      const int mw = cairo_image_surface_get_width(moving), mh = cairo_image_surface_get_height(moving);
+      cairo_set_source_surface(cr, moving, e->x + s.a * (ww - mw), e->y + s.b * (wh - mh));
+      cairo_paint(cr);
+      break;
+    }
+    case ElementKind::Sprite: {
+      const Sprite& sp = any->sprite;
+      cairo_surface_t* texture = store_.Keyed(e->bitmap);
+      if (texture == nullptr) break;
+      cairo_surface_t* mask = store_.Keyed(e->bitmap + 1);
+      cairo_push_group(cr);
+      const double cx = e->x + e->offset_x + s.a, cy = e->y + e->offset_y + s.b;
+      cairo_translate(cr, cx, cy);
+      cairo_rotate(cr, s.c * kPi / 180.0);
+      cairo_scale(cr, std::isfinite(sp.texture_scale_x) ? sp.texture_scale_x : 1.0,
+                  std::isfinite(sp.texture_scale_y) ? sp.texture_scale_y : 1.0);
+      const double tw = cairo_image_surface_get_width(texture), th = cairo_image_surface_get_height(texture);
+      cairo_set_source_surface(cr, texture, -tw / 2.0, -th / 2.0);
+      cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_BILINEAR);
+      cairo_paint(cr);
+      cairo_pattern_t* ball = cairo_pop_group(cr);
+      cairo_identity_matrix(cr);
+      cairo_set_source(cr, ball);
+      if (mask != nullptr) cairo_mask_surface(cr, mask, e->x, e->y);
+      else cairo_paint(cr);
+      cairo_pattern_destroy(ball);
+      break;
+    }
+  }
+  if (s.dim) {
+    cairo_pattern_t* drawn = cairo_pop_group(cr);
+    cairo_set_source(cr, drawn);
+    cairo_paint(cr);
+    cairo_set_source_rgba(cr, 0, 0, 0, 1.0 - light);
+    cairo_mask(cr, drawn);
+    cairo_pattern_destroy(drawn);
+  }
+  cairo_restore(cr);
+}
+
+int Renderer::Draw(Placement& p) {
+  GaugeState& g = StateOf(p);
+  const size_t n = p.views.size();
+  std::vector<ElementState> now(n);
+  std::vector<Box> dirty;
+  for (size_t i = 0; i < n; ++i) {
+    ElementView& view = p.views[i];
+    ElementHeader* e = view.element;
+    auto* any = reinterpret_cast<AnyElement*>(e);
+    ElementState& s = now[i];
+    s.valid = true;
+    s.shown = (e->flags & DRAW_HIDDEN) == 0 && !Failed(e);
+    s.dim = options_.night && (e->flags & DRAW_LIT) == 0;
+    auto size = [&](uint32_t id) { return store_.Size(id).value_or(std::make_pair(0, 0)); };
+    switch (e->kind) {
+      case ElementKind::StaticImage: {
+        const auto [w, h] = size(e->bitmap);
+        s.box = BoxOf(e->x, e->y, e->x + w, e->y + h);
+        break;
+      }
+      case ElementKind::Icon: {
+        s.picture = view.picture;
+        const auto [w, h] = size(e->bitmap + static_cast<uint32_t>(view.picture));
+        s.box = BoxOf(e->x, e->y, e->x + w, e->y + h);
+        break;
+      }
+      case ElementKind::Slider: {
+        s.a = Finite(view.value * any->slider.x_scale);
+        s.b = Finite(view.value_y * any->slider.y_scale);
+        const auto [w, h] = size(e->bitmap);
+        s.box = BoxOf(e->x + s.a, e->y + s.b, e->x + s.a + w, e->y + s.b + h);
+        break;
+      }
+      case ElementKind::Needle: {
+        Needle& needle = any->needle;
+        if (needle.host_work[0] == 0) Track(p);  // drawn before any update: jump
+        s.a = needle.host_angle;
+        const auto [w, h] = size(e->bitmap);
+        // Any turn stays inside the circle through the bitmap's farthest corner.
+        const double r = std::hypot(std::max(e->offset_x, w - e->offset_x), std::max(e->offset_y, h - e->offset_y));
+        s.box = BoxOf(e->x - r, e->y - r, e->x + r, e->y + r);
+        break;
+      }
+      case ElementKind::StringElement: {
+        StringElement& str = any->string;
+        s.colour = str.colour;
+        if (str.text != nullptr) s.text.assign(str.text, strnlen(str.text, str.char_count));
+        s.box = BoxOf(e->x, e->y, e->x + str.box_w, e->y + str.box_h);
+        break;
+      }
+      case ElementKind::MovingImage: {
+        const MovingImage& m = any->moving_image;
+        auto axis = [](double v, double lo, double hi, bool driven) {
+          if (!driven || !(hi != lo) || std::isnan(v)) return 0.0;
+          const double a = std::min(lo, hi), b = std::max(lo, hi);
+          return (std::clamp(v, a, b) - lo) / (hi - lo);
+        };
+        s.a = axis(view.value, m.x_min, m.x_max, m.x_var.token != 0 || m.x_update != nullptr);
+        s.b = axis(view.value_y, m.y_min, m.y_max, m.y_var.token != 0 || m.y_update != nullptr);
+        const auto [w, h] = size(e->bitmap + 1);
+        s.box = BoxOf(e->x, e->y, e->x + w, e->y + h);
+        break;
+      }
+      case ElementKind::Sprite: {
+        const Sprite& sp = any->sprite;
+        s.a = Finite(view.value * sp.h_scale);
+        s.b = Finite(view.value_y * sp.v_scale);
+        s.c = Finite(view.value_r * sp.r_scale);
+        auto mask = store_.Size(e->bitmap + 1);
+        s.box = mask ? BoxOf(e->x, e->y, e->x + mask->first, e->y + mask->second) : BoxOf(0, 0, g.w, g.h);
+        break;
+      }
+    }
+    const ElementState& before = g.drawn[i];
+    const bool changed = !before.valid || (e->flags & DRAW_DRAWN) == 0 || !(before == s);
+    if (changed) {
+      if (before.valid && before.shown) dirty.push_back(before.box);
+      if (s.shown) dirty.push_back(s.box);
+      if (!before.valid && !s.shown) dirty.push_back(s.box);
+    }
+  }
+  if (dirty.empty()) return 0;
+
+  cairo_t* cr = cairo_create(g.canvas);
+  for (const Box& b : dirty) cairo_rectangle(cr, b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0);
+  cairo_clip(cr);
+  cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+  cairo_set_source_rgb(cr, 0, 0, 0);
+  cairo_paint(cr);
+  cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+  int redrawn = 0;
+  for (size_t i = 0; i < n; ++i) {
+    ElementState& s = now[i];
+    if (s.shown && std::any_of(dirty.begin(), dirty.end(), [&](const Box& b) { return b.Meets(s.box); })) {
+      DrawElement(cr, p, i, s);
+      ++redrawn;
+    }
+    p.views[i].element->flags |= DRAW_DRAWN;
+  }
+  cairo_destroy(cr);
+  g.drawn = std::move(now);
+  g.changed = true;
+  return redrawn;
+}
+
+std::vector<std::string> Renderer::WindowTitles(Host& host) const {
+  std::vector<std::string> titles;
+  for (auto& p : host.placements()) {
+    if (std::find(titles.begin(), titles.end(), p->window) == titles.end()) titles.push_back(p->window);
+  }
+  return titles;
+}
+
+void Renderer::DrawWindows(Host& host) {
+  for (const std::string& title : WindowTitles(host)) {
+    int w = 0, h = 0;
+    std::vector<Placement*> placed;
+    for (auto& p : host.placements()) {
+      if (p->window != title) continue;
+      placed.push_back(p.get());
+      w = std::max(w, p->x + p->w);
+      h = std::max(h, p->y + p->h);
+    }
+    w = std::clamp(w + kWindowMargin, 1, 8192);
+    h = std::clamp(h + kWindowMargin, 1, 8192);
+    std::unique_ptr<WindowState>& win = windows_[title];
+    const bool fresh = !win || win->w != w || win->h != h;
+    if (fresh) {
+      win = std::make_unique<WindowState>();
+      win->w = w;
+      win->h = h;
+      win->surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h);
+      cairo_t* paint = cairo_create(win->surface);
+      cairo_set_source_rgb(paint, kWindowPaint[0], kWindowPaint[1], kWindowPaint[2]);
+      cairo_paint(paint);
+      cairo_destroy(paint);
+    }
+    std::vector<Placement*> changed;
+    for (Placement* p : placed) {
+      Draw(*p);
+      GaugeState& g = StateOf(*p);
+      if (g.changed || fresh) changed.push_back(p);
+      g.changed = false;
+    }
+    if (changed.empty()) continue;
+    cairo_t* cr = cairo_create(win->surface);
+    for (Placement* p : changed) cairo_rectangle(cr, p->x, p->y, p->w, p->h);
+    cairo_clip(cr);
+    cairo_set_source_rgb(cr, kWindowPaint[0], kWindowPaint[1], kWindowPaint[2]);
+    cairo_paint(cr);
+    for (Placement* p : placed) {
+      GaugeState& g = StateOf(*p);
+      cairo_save(cr);
+      cairo_translate(cr, p->x, p->y);
+      cairo_scale(cr, static_cast<double>(p->w) / g.w, static_cast<double>(p->h) / g.h);
+      cairo_set_source_surface(cr, g.canvas, 0, 0);
+      cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
+      cairo_paint(cr);
+      cairo_restore(cr);
+    }
+    cairo_destroy(cr);
+  }
+}
+
+cairo_surface_t* Renderer::WindowPicture(const std::string& title) {
+  auto it = windows_.find(title);
+  return it != windows_.end() ? it->second->surface : nullptr;
+}

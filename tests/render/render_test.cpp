@@ -1,0 +1,595 @@
+// The renderer: geometry of what each element kind draws, the host's
+// conventions (transparency, night, failures), incremental redrawing, and the
+// pictures varn-panel writes.
+#include <sys/wait.h>
+
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+#include "frame/elements.h"
+#include "host/render/render.h"
+#include "test_bed.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+// The process's font caches go when every test has run, so that the leak
+// checker sees only what the tests themselves leave.
+struct DrawingCaches : testing::Environment {
+  void TearDown() override { ReleaseDrawingCaches(); }
+};
+testing::Environment* const kDrawingCaches = testing::AddGlobalTestEnvironment(new DrawingCaches);
+
+// ---- pixels ------------------------------------------------------------------
+
+struct Pixel {
+  int r, g, b;
+};
+
+Pixel At(cairo_surface_t* s, int x, int y) {
+  cairo_surface_flush(s);
+  const unsigned char* data = cairo_image_surface_get_data(s);
+  const int stride = cairo_image_surface_get_stride(s);
+  const uint32_t p = reinterpret_cast<const uint32_t*>(data + static_cast<size_t>(y) * stride)[x];
+  return Pixel{static_cast<int>((p >> 16) & 0xFF), static_cast<int>((p >> 8) & 0xFF), static_cast<int>(p & 0xFF)};
+}
+
+bool Near(Pixel p, Pixel want, int tolerance = 40) {
+  return std::abs(p.r - want.r) <= tolerance && std::abs(p.g - want.g) <= tolerance &&
+         std::abs(p.b - want.b) <= tolerance;
+}
+
+std::vector<uint32_t> Plain(int w, int h, uint32_t rgb) { return std::vector<uint32_t>(static_cast<size_t>(w) * h, rgb); }
+
+constexpr uint32_t kGreyRgb = 0x404040, kRedRgb = 0xFF0000, kGreenRgb = 0x00FF00, kBlueRgb = 0x0000FF;
+constexpr Pixel kGreyPx{0x40, 0x40, 0x40}, kRedPx{255, 0, 0}, kGreenPx{0, 255, 0}, kBluePx{0, 0, 255};
+
+// ---- a hand-built gauge --------------------------------------------------------
+
+// Elements drawn in the order they are added, each a child of the one before
+// as far as the renderer cares (it draws the views in order).
+struct HandGauge {
+  Placement placement;
+  std::vector<std::unique_ptr<AnyElement>> records;
+
+  template <typename Record>
+  Record& Add(Record record) {
+    auto any = std::make_unique<AnyElement>();
+    std::memcpy(static_cast<void*>(any.get()), &record, sizeof record);
+    Record& stored = *reinterpret_cast<Record*>(any.get());
+    records.push_back(std::move(any));
+    placement.views.push_back(ElementView{&stored.header, static_cast<int>(placement.views.size())});
+    return stored;
+  }
+  ElementView& View(size_t i) { return placement.views.at(i); }
+};
+
+constexpr uint32_t kFace = 0xF000, kBar = 0xF100, kBlock = 0xF200, kPictures = 0xF300, kMoving = 0xF400;
+
+StaticImage Image(uint32_t id, int x = 0, int y = 0, uint32_t flags = 0x1) {
+  return StaticImage{Element(ElementKind::StaticImage, id, x, y, flags, nullptr, nullptr)};
+}
+
+// A 60x60 grey face and a green 20x3 needle bar with its pivot at 0,1.
+struct NeedleBed : HandGauge {
+  BitmapStore store;
+  NeedleBed() {
+    store.Add(kFace, 60, 60, Plain(60, 60, kGreyRgb));
+    store.Add(kBar, 20, 3, Plain(20, 3, kGreenRgb));
+    Add(Image(kFace));
+  }
+};
+
+// N1-style calibration about the pivot 30,30: 0 lower left, 50 upper left, 100 upper right.
+const NonlinearityPoint kDialTable[] = {{16, 44, 0.0}, {16, 16, 50.0}, {44, 16, 100.0}};
+
+Needle DialNeedle(const NonlinearityPoint* table, uint32_t count, uint32_t max_turn = 0) {
+  Needle n{};
+  n.header = Element(ElementKind::Needle, kBar, 30, 30, 0x3, nullptr, nullptr, nullptr, 0, 1);
+  n.table = table;
+  n.table_count = count;
+  n.max_turn = max_turn;
+  return n;
+}
+
+// The point 15 pixels from the pivot in the direction clockwise from 12 o'clock.
+std::pair<int, int> Along(double degrees) {
+  const double a = degrees * M_PI / 180.0;
+  return {static_cast<int>(std::lround(30 + 15 * std::sin(a))), static_cast<int>(std::lround(30 - 15 * std::cos(a)))};
+}
+
+TEST(RenderNeedle, AtAKnownValueCrossesTheExpectedPixel) {
+  struct Case {
+    const char* what;
+    bool table;
+    double value;
+    double points_at;  // degrees clockwise from 12 o'clock
+  } cases[] = {
+      {"first point", true, 0.0, 225},
+      {"second point", true, 50.0, 315},
+      {"between the points, along the shorter arc", true, 75.0, 0},
+      {"last point", true, 100.0, 45},
+      {"beyond the last point the last segment continues", true, 150.0, 135},
+      {"before the first point the first segment continues", true, -25.0, 180},
+      {"no table: degrees from the bitmap as drawn", false, 90.0, 180},
+      {"no table: no turn points to 3 o'clock", false, 0.0, 90},
+  };
+  for (const Case& c : cases) {
+    NeedleBed bed;
+    bed.Add(DialNeedle(c.table ? kDialTable : nullptr, c.table ? 3 : 0));
+    bed.View(1).value = c.value;
+    Renderer renderer(bed.store);
+    renderer.Draw(bed.placement);
+    cairo_surface_t* picture = renderer.Picture(bed.placement);
+    const auto [x, y] = Along(c.points_at);
+    EXPECT_TRUE(Near(At(picture, x, y), kGreenPx)) << c.what << " at " << x << "," << y;
+    const auto [ox, oy] = Along(c.points_at + 180);
+    EXPECT_TRUE(Near(At(picture, ox, oy), kGreyPx)) << c.what << ": nothing behind the pivot";
+  }
+}
+
+TEST(RenderNeedle, TableValuesMayDecreaseAlongTheTravel) {
+  // The "Baro" knob cap: 948 pointing down, 1013 pointing right.
+  const NonlinearityPoint table[] = {{31, 65, 948.0}, {43, 52, 1013.0}};
+  Needle cap = DialNeedle(table, 2);
+  cap.header.x = 30;
+  cap.header.y = 52;
+  const double down = std::atan2(1.0, -13.0) * 180 / M_PI;  // 175.6 degrees
+  EXPECT_NEAR(*NeedleTurn(cap, 1013.0), 0.0, 1e-9);
+  EXPECT_NEAR(*NeedleTurn(cap, 948.0), down - 90, 1e-9);
+  EXPECT_NEAR(*NeedleTurn(cap, 1078.0), 90 - down, 1e-9) << "the cap turns anticlockwise as the setting rises";
+  EXPECT_FALSE(NeedleTurn(cap, std::nan("")).has_value());
+}
+
+// The same direction, whatever the number of whole turns.
+double Direction(double degrees) { return std::remainder(degrees, 360.0); }
+
+TEST(RenderNeedle, TurnsAtMostItsLimitPerUpdateAlongTheShorterArc) {
+  NeedleBed bed;
+  Needle& needle = bed.Add(DialNeedle(kDialTable, 3, 6));
+  Renderer renderer(bed.store);
+  bed.View(1).value = 0.0;
+  renderer.Track(bed.placement);
+  EXPECT_NEAR(Direction(needle.host_angle - (225 - 90)), 0.0, 1e-9) << "the first update after placement jumps";
+  bed.View(1).value = 100.0;  // 45 degrees: 180 away, so it turns clockwise
+  renderer.Track(bed.placement);
+  EXPECT_NEAR(Direction(needle.host_angle - (225 - 90 + 6)), 0.0, 1e-9);
+  bed.View(1).value = std::nan("");
+  renderer.Track(bed.placement);
+  EXPECT_NEAR(Direction(needle.host_angle - (225 - 90 + 6)), 0.0, 1e-9) << "NaN keeps the previous angle";
+  bed.View(1).value = 50.0;  // 315: 84 degrees on, reached in 14 updates
+  for (int i = 0; i < 14; ++i) renderer.Track(bed.placement);
+  EXPECT_NEAR(Direction(needle.host_angle - (315 - 90)), 0.0, 1e-9);
+}
+
+// ---- strings -------------------------------------------------------------
+
+struct StringBed : HandGauge {
+  BitmapStore store;
+  char text[32] = {};
+  StringElement& window;
+  StringBed(const char* shown, uint32_t chars, uint32_t format)
+      : window(Init(shown, chars, format)) {}
+  StringElement& Init(const char* shown, uint32_t chars, uint32_t format) {
+    store.Add(kFace, 80, 40, Plain(80, 40, kGreyRgb));
+    Add(Image(kFace));
+    StringElement s{};
+    s.header = Element(ElementKind::StringElement, NO_BITMAP, 10, 10, 0x3, nullptr, nullptr);
+    s.box_w = 50;
+    s.box_h = 16;
+    s.colour = 0x0000FF;  // red, 0x00BBGGRR
+    s.background = 0x14195F;
+    s.highlight = 0x5A5A5A;
+    std::snprintf(s.font, sizeof s.font, "Quartz");
+    s.weight = 700;
+    s.format = format;
+    s.char_count = chars;
+    std::snprintf(text, sizeof text, "%s", shown);
+    StringElement& stored = Add(s);
+    stored.text = text;
+    return stored;
+  }
+};
+
+struct Spread {
+  int count = 0, outside = 0, x0 = 1 << 30, x1 = -1;
+};
+
+Spread ColourSpread(cairo_surface_t* s, Pixel colour, int bx, int by, int bw, int bh) {
+  Spread sp;
+  for (int y = 0; y < cairo_image_surface_get_height(s); ++y) {
+    for (int x = 0; x < cairo_image_surface_get_width(s); ++x) {
+      if (!Near(At(s, x, y), colour, 60)) continue;
+      ++sp.count;
+      if (x < bx || x >= bx + bw || y < by || y >= by + bh) ++sp.outside;
+      sp.x0 = std::min(sp.x0, x);
+      sp.x1 = std::max(sp.x1, x);
+    }
+  }
+  return sp;
+}
+
+TEST(RenderString, TextIsDrawnInItsColourInsideItsBoxAndNowhereElse) {
+  StringBed bed("1013", 5, 0x25);
+  Renderer renderer(bed.store);
+  renderer.Draw(bed.placement);
+  const Spread red = ColourSpread(renderer.Picture(bed.placement), kRedPx, 10, 10, 50, 16);
+  EXPECT_GT(red.count, 20);
+  EXPECT_EQ(red.outside, 0);
+  EXPECT_TRUE(Near(At(renderer.Picture(bed.placement), 11, 11), {95, 25, 20}, 4)) << "the background fills the box";
+  EXPECT_TRUE(Near(At(renderer.Picture(bed.placement), 5, 5), kGreyPx, 4)) << "outside the box: the face";
+  // The callback changes the colour: the host draws with the colour it finds.
+  bed.window.colour = 0x00FF00;
+  renderer.Draw(bed.placement);
+  EXPECT_EQ(ColourSpread(renderer.Picture(bed.placement), kRedPx, 10, 10, 50, 16).count, 0);
+  const Spread green = ColourSpread(renderer.Picture(bed.placement), kGreenPx, 10, 10, 50, 16);
+  EXPECT_GT(green.count, 20);
+  EXPECT_EQ(green.outside, 0);
+}
+
+TEST(RenderString, DrawsAtMostTheCharacterCountAlignedAsItsFormatSays) {
+  StringBed centred("88", 4, 0x25), left("88", 4, 0x24), clipped("888888", 2, 0x24);
+  Renderer a(centred.store), b(left.store), c(clipped.store);
+  a.Draw(centred.placement);
+  b.Draw(left.placement);
+  c.Draw(clipped.placement);
+  const Spread mid = ColourSpread(a.Picture(centred.placement), kRedPx, 10, 10, 50, 16);
+  const Spread start = ColourSpread(b.Picture(left.placement), kRedPx, 10, 10, 50, 16);
+  const Spread two = ColourSpread(c.Picture(clipped.placement), kRedPx, 10, 10, 50, 16);
+  EXPECT_LE(start.x0, 13) << "left-aligned text starts at the box's left edge";
+  EXPECT_NEAR((mid.x0 + mid.x1) / 2.0, 35.0, 2.0) << "centred text is centred in the box";
+  EXPECT_EQ(two.count, start.count) << "six characters in a two-character window draw two";
+  EXPECT_EQ(two.x1, start.x1);
+}
+
+TEST(RenderString, BaroWindowShowsItsAmberTextInsideItsBox) {
+  TestBed bed;
+  Placement& baro = bed.Place("Baro");
+  bed.Set(74, 1000);
+  bed.Set(75, 1013.0);
+  bed.Update(2);
+  BitmapStore store(VARN_ART_DIR);
+  Renderer renderer(store);
+  renderer.Draw(baro);
+  const Spread amber = ColourSpread(renderer.Picture(baro), {255, 135, 50}, 4, 5, 50, 16);
+  EXPECT_GT(amber.count, 30) << "\" 1013\" in DSEG7";
+  EXPECT_EQ(amber.outside, 0);
+}
+
+// ---- visibility, pictures, night, failures -------------------------------
+
+struct BlocksBed : HandGauge {
+  BitmapStore store;
+  static constexpr FailureRecord kKey20[] = {{20, 3, 0}, {0, 0, 0}};
+  BlocksBed() {
+    store.Add(kFace, 60, 60, Plain(60, 60, kBlueRgb));
+    store.Add(kBlock, 10, 10, Plain(10, 10, kRedRgb));
+    store.Add(kBlock + 1, 10, 10, Plain(10, 10, kGreenRgb));
+    Add(Image(kFace));
+    StaticImage first = Image(kBlock, 10, 10, 0x3);
+    first.header.failures = kKey20;
+    Add(first);
+    Add(Image(kBlock + 1, 30, 30, 0x7));
+  }
+  ElementHeader& Element(size_t i) { return *View(i).element; }
+};
+
+TEST(RenderVisibility, HiddenElementLeavesItsAreaAsDrawnBeneathAndItsChildrenDrawn) {
+  BlocksBed bed;
+  Renderer renderer(bed.store);
+  renderer.Draw(bed.placement);
+  ASSERT_TRUE(Near(At(renderer.Picture(bed.placement), 15, 15), kRedPx, 4));
+  bed.Element(1).flags |= DRAW_HIDDEN;
+  EXPECT_GT(renderer.Draw(bed.placement), 0);
+  EXPECT_TRUE(Near(At(renderer.Picture(bed.placement), 15, 15), kBluePx, 4)) << "as drawn beneath";
+  EXPECT_TRUE(Near(At(renderer.Picture(bed.placement), 35, 35), kGreenPx, 4)) << "the next element still drawn";
+  bed.Element(1).flags &= ~DRAW_HIDDEN;
+  renderer.Draw(bed.placement);
+  EXPECT_TRUE(Near(At(renderer.Picture(bed.placement), 15, 15), kRedPx, 4));
+}
+
+TEST(RenderVisibility, FailureKeysAreInactiveUntilAScriptActivatesThem) {
+  BlocksBed bed;
+  Renderer renderer(bed.store);
+  renderer.SetFailure(21, true);
+  renderer.Draw(bed.placement);
+  EXPECT_TRUE(Near(At(renderer.Picture(bed.placement), 15, 15), kRedPx, 4)) << "key 21 is not on the list";
+  renderer.SetFailure(20, true);
+  renderer.Draw(bed.placement);
+  EXPECT_TRUE(Near(At(renderer.Picture(bed.placement), 15, 15), kBluePx, 4)) << "action 3: undrawn";
+  EXPECT_TRUE(Near(At(renderer.Picture(bed.placement), 35, 35), kGreenPx, 4));
+  renderer.SetFailure(20, false);
+  renderer.Draw(bed.placement);
+  EXPECT_TRUE(Near(At(renderer.Picture(bed.placement), 15, 15), kRedPx, 4));
+}
+
+TEST(RenderVisibility, NightDimsEveryElementThatIsNotLit) {
+  BlocksBed bed;  // the face and the red block unlit, the green block lit
+  Renderer day(bed.store);
+  day.Draw(bed.placement);
+  EXPECT_TRUE(Near(At(day.Picture(bed.placement), 5, 5), kBluePx, 4)) << "by day everything as is";
+  EXPECT_TRUE(Near(At(day.Picture(bed.placement), 15, 15), kRedPx, 4));
+  Renderer night(bed.store, RenderOptions{true});
+  night.Draw(bed.placement);
+  EXPECT_LT(At(night.Picture(bed.placement), 5, 5).b, 128);
+  EXPECT_LT(At(night.Picture(bed.placement), 15, 15).r, 128);
+  EXPECT_TRUE(Near(At(night.Picture(bed.placement), 35, 35), kGreenPx, 4)) << "lit: full brightness";
+}
+
+TEST(RenderVisibility, PureBlackIsTransparentExceptInTheBackground) {
+  // A black background, a red layer, then a layer that is pure black but for
+  // one near-black pixel.
+  HandGauge bed;
+  BitmapStore store;
+  store.Add(kFace, 20, 20, Plain(20, 20, 0x000000));
+  store.Add(kBlock, 20, 20, Plain(20, 20, kRedRgb));
+  std::vector<uint32_t> top = Plain(20, 20, 0x000000);
+  top[1] = 0x010101;
+  store.Add(kBlock + 1, 20, 20, top);
+  bed.Add(Image(kFace));
+  Renderer bare(store);
+  bare.Draw(bed.placement);
+  EXPECT_TRUE(Near(At(bare.Picture(bed.placement), 5, 5), {0, 0, 0}, 0)) << "the background's black is drawn";
+  bed.Add(Image(kBlock, 0, 0, 0x3));
+  bed.Add(Image(kBlock + 1, 0, 0, 0x3));
+  Renderer renderer(store);
+  renderer.Draw(bed.placement);
+  EXPECT_TRUE(Near(At(renderer.Picture(bed.placement), 5, 5), kRedPx, 4)) << "pure black lets the red through";
+  EXPECT_TRUE(Near(At(renderer.Picture(bed.placement), 1, 0), {1, 1, 1}, 1)) << "near-black is opaque";
+}
+
+TEST(RenderIcon, ShowsThePictureItsValueSelects) {
+  TestBed bed;
+  Placement& baro = bed.Place("Baro");
+  BitmapStore store(VARN_ART_DIR);
+  Renderer renderer(store);
+  cairo_surface_t* hpa = store.Keyed(0x1100);
+  cairo_surface_t* inhg = store.Keyed(0x1101);
+  ASSERT_NE(hpa, nullptr);
+  ASSERT_NE(inhg, nullptr);
+  // Pixels where the two pictures differ, away from the knob cap drawn over them.
+  auto shows = [&](cairo_surface_t* want) {
+    int compared = 0, same = 0;
+    for (int y = 0; y < 30; ++y) {
+      for (int x = 0; x < 31; ++x) {
+        if (std::hypot(15 + x - 30, 37 + y - 52) < 13.5) continue;
+        const Pixel a = At(hpa, x, y), b = At(inhg, x, y);
+        if (Near(a, b, 30)) continue;
+        ++compared;
+        same += Near(At(renderer.Picture(baro), 15 + x, 37 + y), At(want, x, y), 30);
+      }
+    }
+    return compared > 0 && same == compared;
+  };
+  bed.Update();
+  renderer.Draw(baro);
+  EXPECT_TRUE(shows(hpa)) << "BaroUnit 0: picture 0";
+  bed.host.Click("Baro", 5, 30);  // the inHg legend
+  bed.Update();
+  renderer.Draw(baro);
+  EXPECT_TRUE(shows(inhg)) << "BaroUnit 1: picture 1";
+}
+
+// ---- sliders and moving images -----------------------------------------------
+
+TEST(RenderMotion, SlidersAndMovingImagesFollowTheirValues) {
+  HandGauge bed;
+  BitmapStore store;
+  store.Add(kFace, 60, 100, Plain(60, 100, kGreyRgb));
+  store.Add(kBlock, 10, 10, Plain(10, 10, kRedRgb));
+  std::vector<uint32_t> strip = Plain(10, 30, kRedRgb);
+  for (size_t i = 200; i < strip.size(); ++i) strip[i] = kBlueRgb;  // rows 20 to 29
+  store.Add(kMoving, 10, 30, strip);
+  store.Add(kMoving + 1, 10, 10, Plain(10, 10, 0x010101));
+  bed.Add(Image(kFace));
+  Slider slider{};
+  slider.header = Element(ElementKind::Slider, kBlock, 5, 80, 0x3, nullptr, nullptr);
+  slider.y_scale = -80;
+  bed.Add(slider);
+  MovingImage moving{};
+  moving.header = Element(ElementKind::MovingImage, kMoving, 40, 10, 0x3, nullptr, nullptr);
+  moving.y_var = Var(783);
+  moving.y_min = -13.1;
+  moving.y_max = 13.1;
+  bed.Add(moving);
+  Renderer renderer(store);
+  struct Case {
+    double lever, trim;
+    int handle_y;  // top of the handle
+    Pixel window;
+  } cases[] = {
+      {0.0, -13.1, 80, kRedPx}, {0.5, 13.1, 40, kBluePx}, {0.9, 50.0, 8, kBluePx}, {-0.1, -99.0, 88, kRedPx}};
+  for (const Case& c : cases) {
+    bed.View(1).value_y = c.lever;
+    bed.View(2).value_y = c.trim;
+    renderer.Draw(bed.placement);
+    cairo_surface_t* p = renderer.Picture(bed.placement);
+    EXPECT_TRUE(Near(At(p, 10, c.handle_y + 5), kRedPx, 4)) << "lever " << c.lever;
+    EXPECT_TRUE(Near(At(p, 10, c.handle_y - 2), kGreyPx, 4)) << "lever " << c.lever;
+    EXPECT_TRUE(Near(At(p, 45, 15), c.window, 4)) << "trim " << c.trim;
+    EXPECT_TRUE(Near(At(p, 45, 25), kGreyPx, 4)) << "the strip is seen through its window only";
+  }
+}
+
+// ---- the attitude ball -------------------------------------------------------
+
+constexpr uint32_t kBall = 0x3F20;  // texture, and the mask after it
+
+Sprite AttitudeSprite() {
+  Sprite s{};
+  s.header = Element(ElementKind::Sprite, kBall, 0, 0, 0x1, nullptr, nullptr, nullptr, 41, 41);
+  s.v_var = Var(78);
+  s.v_scale = 1.0;
+  s.r_var = Var(80);
+  s.r_scale = -1.0;
+  s.texture_scale_x = 1.0f;
+  s.texture_scale_y = 1.0f;
+  return s;
+}
+
+bool IsFace(Pixel p) { return Near(p, kGreyPx, 2); }
+bool NearSymbol(int x, int y) { return std::abs(y - 41) <= 4 || (std::abs(x - 41) <= 5 && y >= 32 && y <= 41); }
+
+// Every ball pixel inside the mask's disc, and the disc covered.
+void ExpectBallInsideDisc(cairo_surface_t* p, double bank, const std::function<bool(Pixel)>& face) {
+  for (int y = 0; y < 83; ++y) {
+    for (int x = 0; x < 83; ++x) {
+      const double r = std::hypot(x - 41.5, y - 41.5);
+      if (r > 35) {
+        ASSERT_TRUE(face(At(p, x, y))) << "ball outside the disc at " << x << "," << y << " bank " << bank;
+      }
+      if (r < 32 && !NearSymbol(x, y)) {
+        ASSERT_FALSE(face(At(p, x, y))) << "disc not covered at " << x << "," << y << " bank " << bank;
+      }
+    }
+  }
+}
+
+TEST(RenderSprite, BallStaysInsideTheMasksDiscAtFullPitchAndAnyBank) {
+  for (double pitch : {43.0, -43.0}) {
+    for (double bank : {0.0, 30.0, 90.0, 135.0, 180.0, -60.0}) {
+      HandGauge bed;
+      BitmapStore store(VARN_ART_DIR);
+      store.Add(kFace, 83, 83, Plain(83, 83, kGreyRgb));
+      bed.Add(Image(kFace));
+      bed.Add(AttitudeSprite());
+      bed.View(1).value_y = pitch;
+      bed.View(1).value_r = bank;
+      Renderer renderer(store);
+      renderer.Draw(bed.placement);
+      ExpectBallInsideDisc(renderer.Picture(bed.placement), bank, IsFace);
+    }
+  }
+}
+
+bool Sky(Pixel p) { return p.b > p.r + 60; }
+bool Ground(Pixel p) { return p.r > p.b + 40; }
+
+TEST(RenderSprite, PitchMovesTheHorizonOnePixelPerDegreeAndBankTurnsItAnticlockwise) {
+  HandGauge bed;
+  BitmapStore store(VARN_ART_DIR);
+  store.Add(kFace, 83, 83, Plain(83, 83, kGreyRgb));
+  bed.Add(Image(kFace));
+  bed.Add(AttitudeSprite());
+  Renderer renderer(store);
+  // Nose up 10: the horizon (texture row 127, one above the centre) 10 pixels lower.
+  bed.View(1).value_y = 10;
+  renderer.Draw(bed.placement);
+  EXPECT_TRUE(Sky(At(renderer.Picture(bed.placement), 20, 48)));
+  EXPECT_TRUE(Ground(At(renderer.Picture(bed.placement), 20, 51)));
+  // Right wing down 20 degrees: the horizon rises on the right.
+  bed.View(1).value_y = 0;
+  bed.View(1).value_r = 20;
+  renderer.Draw(bed.placement);
+  const int rise = static_cast<int>(std::lround(25 * std::tan(20 * M_PI / 180)));
+  EXPECT_TRUE(Ground(At(renderer.Picture(bed.placement), 66, 40 - rise + 4)));
+  EXPECT_TRUE(Sky(At(renderer.Picture(bed.placement), 66, 40 - rise - 4)));
+  EXPECT_TRUE(Sky(At(renderer.Picture(bed.placement), 16, 40 + rise - 4)));
+  EXPECT_TRUE(Ground(At(renderer.Picture(bed.placement), 16, 40 + rise + 4)));
+}
+
+TEST(RenderSprite, StandbyAttitudeBallStaysInsideItsWindow) {
+  TestBed bed;
+  if (FindGauge(bed.host.linkage(), "Standby Attitude") == nullptr) GTEST_SKIP() << "no Standby Attitude gauge";
+  Placement& attitude = bed.Place("Standby Attitude");
+  BitmapStore store(VARN_ART_DIR);
+  cairo_surface_t* face = store.Plain(0x3F10);
+  ASSERT_NE(face, nullptr);
+  for (double bank : {0.0, 45.0, 100.0, -170.0}) {
+    bed.Set(78, 60.0);  // beyond the clamp of 43
+    bed.Set(80, bank);
+    bed.Update();
+    Renderer renderer(store);
+    renderer.Draw(attitude);
+    cairo_surface_t* p = renderer.Picture(attitude);
+    for (int y = 0; y < 83; ++y) {
+      for (int x = 0; x < 83; ++x) {
+        if (std::hypot(x - 41.5, y - 41.5) > 35) {
+          ASSERT_TRUE(Near(At(p, x, y), At(face, x, y), 2)) << x << "," << y << " bank " << bank;
+        }
+      }
+    }
+  }
+}
+
+// ---- incremental redraw ----------------------------------------------------------
+
+std::vector<uint32_t> Pixels(cairo_surface_t* s) {
+  cairo_surface_flush(s);
+  const int w = cairo_image_surface_get_width(s), h = cairo_image_surface_get_height(s);
+  std::vector<uint32_t> out;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const Pixel p = At(s, x, y);
+      out.push_back(static_cast<uint32_t>(p.r << 16 | p.g << 8 | p.b));
+    }
+  return out;
+}
+
+TEST(RenderIncremental, RedrawsOnlyWhatChangedAndMatchesAFullRedraw) {
+  TestBed bed;
+  Placement& baro = bed.Place("Baro");
+  BitmapStore store(VARN_ART_DIR);
+  Renderer renderer(store);
+  renderer.Attach(bed.host);
+  bed.Set(74, 17990);
+  bed.Set(75, 1013.0);
+  bed.Update();
+  EXPECT_GT(renderer.Draw(baro), 0);
+  EXPECT_TRUE((baro.views[1].element->flags & DRAW_DRAWN) != 0) << "the host sets the drawn marker";
+  EXPECT_EQ(renderer.Draw(baro), 0) << "nothing changed: nothing drawn";
+  bed.Update();
+  EXPECT_EQ(renderer.Draw(baro), 0) << "an update that changes nothing costs nothing";
+  // Climbing through 18000 ft the window flashes; the knob turns with a lower setting.
+  bed.Set(74, 18500);
+  bed.Set(75, 990.0);
+  for (int step = 0; step < 30; ++step) {
+    bed.Update();
+    renderer.Draw(baro);
+    Renderer full(store);
+    full.Draw(baro);
+    ASSERT_EQ(Pixels(renderer.Picture(baro)), Pixels(full.Picture(baro))) << "update " << step;
+  }
+}
+
+// ---- placement size ----------------------------------------------------------
+
+TEST(RenderPlacement, WithoutAHeightAPlacementKeepsItsPicturesProportions) {
+  TestBed bed;
+  Placement& given = bed.host.Place("Baro", 0, 0, std::nullopt, "Main", 92, 107);
+  Placement& own = bed.host.Place("Baro", 0, 0);
+  Placement& wide = bed.host.Place("Baro", 0, 0, std::nullopt, "Main", 116);
+  EXPECT_EQ(given.h, 107);
+  EXPECT_EQ(own.w, 92) << "the gauge's own width";
+  EXPECT_EQ(own.h, 106) << "67 x 92 / 58";
+  EXPECT_EQ(wide.h, 134);
+}
+
+// ---- varn-panel render --------------------------------------------------------
+
+TEST(RenderCommand, WritesEachSnapshotAnIndexAndEveryWindow) {
+  const fs::path dir = fs::path(testing::TempDir()) / "varn_render_test";
+  fs::remove_all(dir);
+  const fs::path script = fs::path(testing::TempDir()) / "snapshots.vps";
+  std::ofstream(script) << "set 74 19000\nupdate 3\nsnapshot \"Above <FL180>\"\nfailure 21 on\n"
+                           "update 2\nsnapshot \"Window failed\"\n";
+  const std::string command = std::string(VARN_PANEL_PATH) + " render --panel " VARN_FIXTURES
+                              "/two_windows.cfg --script " + script.string() + " --out " + dir.string() +
+                              " >/dev/null 2>&1";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  for (const char* file : {"01-above-fl180-glareshield.png", "01-above-fl180-pedestal.png",
+                           "02-window-failed-glareshield.png", "glareshield.png", "pedestal.png", "index.html"}) {
+    EXPECT_TRUE(fs::exists(dir / file)) << file << " in " << dir;
+  }
+  std::ifstream index(dir / "index.html");
+  std::stringstream html;
+  html << index.rdbuf();
+  EXPECT_NE(html.str().find("1. Above &lt;FL180&gt;"), std::string::npos) << html.str();
+  EXPECT_LT(html.str().find("Above"), html.str().find("Window failed")) << "in order";
+}
+}  // namespace
