@@ -1,6 +1,8 @@
 // The host's lifecycle and its update cycle.
 #include "host/host.h"
 
+#include <algorithm>
+
 #include "frame/gauge_model.h"
 
 namespace {
@@ -39,6 +41,7 @@ void Host::RunCycle() {
     for (ElementView& view : p->views) RunElement(view);
   }
   if (after_cycle) after_cycle(*this);
+  TrimLogs();
 }
 
 void Host::Run(int cycles) {
@@ -136,4 +139,34 @@ bool Host::Hold(const std::string& gauge, int x, int y, int cycles) {
     RunCycle();
   }
   return rect != nullptr;
+}
+
+// ---- the logs ---------------------------------------------------------------
+
+std::shared_ptr<LogCursor> Host::OpenLogCursor(bool from_start) {
+  auto cursor = std::make_shared<LogCursor>();
+  cursor->events = from_start ? events.first_index() : events.end_index();
+  cursor->sounds = from_start ? sounds.first_index() : sounds.end_index();
+  cursors_.push_back(cursor);
+  return cursor;
+}
+
+void Host::TrimLogs() {
+  if (events.empty() && sounds.empty()) return;
+  uint64_t events_taken = events.end_index(), sounds_taken = sounds.end_index();
+  bool any = false;
+  for (size_t i = 0; i < cursors_.size();) {
+    const std::shared_ptr<LogCursor> cursor = cursors_[i].lock();
+    if (!cursor) {
+      cursors_.erase(cursors_.begin() + static_cast<std::ptrdiff_t>(i));
+      continue;
+    }
+    any = true;
+    events_taken = std::min(events_taken, cursor->events);
+    sounds_taken = std::min(sounds_taken, cursor->sounds);
+    ++i;
+  }
+  if (!any) return;
+  events.DropBefore(events_taken);
+  sounds.DropBefore(sounds_taken);
 }

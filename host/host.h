@@ -14,6 +14,7 @@
 
 #include "frame/gauge_model.h"
 #include "host/loader.h"
+#include "host/log.h"
 #include "host/mouse.h"
 #include "host/io/panel.h"
 #include "host/sim/sim.h"
@@ -56,13 +57,13 @@ struct Placement {
 };
 
 struct EventLogEntry {
-  int cycle;
+  int64_t cycle;
   uint32_t id;
   uint32_t value;
 };
 
 struct SoundLogEntry {
-  int cycle;
+  int64_t cycle;
   std::string cue;
 };
 
@@ -114,11 +115,20 @@ class Host {
   ServiceSlot* services() { return services_; }
   Sim& sim() { return sim_; }
   SoundStandIn& sound() { return sound_; }
-  int cycle() const { return cycle_; }
+  // Update cycles run so far: 64 bits, so that a run left going for years
+  // does not wrap.
+  int64_t cycle() const { return cycle_; }
 
-  // What happened; the script's dump takes what accumulated since the last one.
-  std::vector<EventLogEntry> events;
-  std::vector<SoundLogEntry> sounds;
+  // What happened. Entries stay until every open cursor has taken them;
+  // while no cursor is open, nothing is dropped.
+  HostLog<EventLogEntry> events;
+  HostLog<SoundLogEntry> sounds;
+  // A reader's cursor, at the logs' current ends (or at the oldest kept
+  // entries with `from_start`). The reader moves it as it takes entries.
+  std::shared_ptr<LogCursor> OpenLogCursor(bool from_start = false);
+  // Drops what every open cursor has taken (after each update cycle, and
+  // whenever a reader moved).
+  void TrimLogs();
   std::vector<ElementServiceCall> element_service_calls;
 
   // Called after every update cycle (the readable account listens here).
@@ -148,7 +158,8 @@ class Host {
   Sim sim_;
   SoundStandIn sound_;
   std::vector<std::unique_ptr<Placement>> placements_;
-  int cycle_ = 0;
+  std::vector<std::weak_ptr<LogCursor>> cursors_;
+  int64_t cycle_ = 0;
   bool killed_ = false;
 };
 

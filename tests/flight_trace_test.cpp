@@ -1,10 +1,11 @@
 // The default flight as a trace: the dump after every update cycle and the
 // readable account, each reduced to a 64-bit FNV-1a hash and compared with
-// the trace recorded in tests/fixtures/default_flight.trace. A refactor or a
-// speed-up must leave every line of it as it was, on Linux and under wine.
+// the trace recorded in tests/fixtures/. A refactor or a speed-up must leave
+// every line of it as it was, on Linux and under wine.
 //
 // VARN_RECORD_TRACE=1 writes the trace anew (only when a change of
-// behaviour is meant).
+// behaviour is meant); VARN_TRACE_DUMPS=FILE writes the dumps themselves, to
+// compare two builds line by line.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -32,7 +33,15 @@ std::string Hex(uint64_t h) {
   return text;
 }
 
+// The Windows build has a trace of its own: the host's aircraft model takes
+// sines and cosines from the platform's C library, whose last bits differ, so
+// the DME distances differ in their seventeenth digit. Each build is compared
+// with itself, before and after a change.
+#if defined(_WIN32)
+const char* const kTraceFile = VARN_FIXTURES "/default_flight.windows.trace";
+#else
 const char* const kTraceFile = VARN_FIXTURES "/default_flight.trace";
+#endif
 
 TEST(DefaultFlight, EveryUpdateDumpsAsRecorded) {
   TestBed bed(true);
@@ -51,6 +60,10 @@ TEST(DefaultFlight, EveryUpdateDumpsAsRecorded) {
   trace.push_back("account " + Hex(Fnv1a(account_text.str())));
   trace.push_back("dumps " + Hex(Fnv1a(dumps.str())));
 
+  if (const char* path = std::getenv("VARN_TRACE_DUMPS")) {
+    std::ofstream out(path, std::ios::binary);
+    for (const std::string& line : dumps_text) out << line << "\n";
+  }
   if (std::getenv("VARN_RECORD_TRACE") != nullptr) {
     std::ofstream out(kTraceFile, std::ios::binary);
     for (const std::string& line : trace) out << line << "\n";

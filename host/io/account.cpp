@@ -58,8 +58,9 @@ void Account::BeginPhase(Host& host, const std::string& name) {
   phase_ = name;
   open_ = true;
   start_cycle_ = host.cycle();
-  start_events_ = host.events.size();
-  start_sounds_ = host.sounds.size();
+  if (!start_) start_ = host.OpenLogCursor();
+  start_->events = host.events.end_index();
+  start_->sounds = host.sounds.end_index();
   start_lit_ = LitElements(host);
   notes_.clear();
   pictures_.clear();
@@ -128,7 +129,7 @@ void Account::Observe(Host& host) {
 void Account::EndPhase(Host& host) {
   if (!open_) return;
   open_ = false;
-  const int cycles = host.cycle() - start_cycle_;
+  const int64_t cycles = host.cycle() - start_cycle_;
   out_ << "== " << phase_ << " (" << cycles / kCyclesPerSecond << " s) ==\n";
   const VariableStore& vars = host.sim().vars;
   char aircraft[128];
@@ -187,7 +188,7 @@ void Account::EndPhase(Host& host) {
   const int lit = LitElements(host);
   if (lit != start_lit_) out_ << "  panel lighting: " << start_lit_ << " -> " << lit << " elements lit\n";
   std::map<uint32_t, int> events;
-  for (size_t e = start_events_; e < host.events.size(); ++e) ++events[host.events[e].id];
+  for (uint64_t e = start_->events; e < host.events.end_index(); ++e) ++events[host.events.at(e).id];
   if (!events.empty()) {
     out_ << "  events:";
     for (const auto& [id, count] : events) {
@@ -197,12 +198,15 @@ void Account::EndPhase(Host& host) {
     out_ << "\n";
   }
   std::map<std::string, int> sounds;
-  for (size_t s = start_sounds_; s < host.sounds.size(); ++s) ++sounds[host.sounds[s].cue];
+  for (uint64_t s = start_->sounds; s < host.sounds.end_index(); ++s) ++sounds[host.sounds.at(s).cue];
   if (!sounds.empty()) {
     out_ << "  sounds:";
     for (const auto& [cue, count] : sounds) out_ << " " << cue << " x" << count;
     out_ << "\n";
   }
+  // Between phases the account holds nothing back.
+  start_->events = host.events.end_index();
+  start_->sounds = host.sounds.end_index();
   // The display link blocks as the companion sees them at the phase's end.
   for (const LinkBlockLayout* block : kLinkBlocks) {
     if (host.Find(LinkBlockOwner(*block)) == nullptr) continue;

@@ -9,10 +9,13 @@
 #include <cstdint>
 #include <iosfwd>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "host/log.h"
 
 class Host;
 struct ElementView;
@@ -55,9 +58,8 @@ class Account {
   std::vector<std::string> notes_;
   std::string phase_;
   bool open_ = false;
-  int start_cycle_ = 0;
-  size_t start_events_ = 0;
-  size_t start_sounds_ = 0;
+  int64_t start_cycle_ = 0;
+  std::shared_ptr<LogCursor> start_;  // the phase's first event and sound
   int start_lit_ = 0;
   // All by (placement, drawing order).
   std::map<std::pair<size_t, int>, Window> windows_;

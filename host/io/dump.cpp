@@ -80,17 +80,19 @@ Json Dumper::Dump(Host& host) {
   for (auto& p : host.placements()) gauges.push_back(DumpPlacement(*p));
   j["gauges"] = std::move(gauges);
   Json events = Json::array();
-  for (size_t i = events_seen_; i < host.events.size(); ++i) {
-    const EventLogEntry& e = host.events[i];
+  if (!seen_) seen_ = host.OpenLogCursor(true);
+  for (uint64_t i = seen_->events; i < host.events.end_index(); ++i) {
+    const EventLogEntry& e = host.events.at(i);
     events.push_back(Json{{"cycle", e.cycle}, {"id", e.id}, {"value", e.value}});
   }
-  events_seen_ = host.events.size();
+  seen_->events = host.events.end_index();
   j["events"] = std::move(events);
   Json sounds = Json::array();
-  for (size_t i = sounds_seen_; i < host.sounds.size(); ++i) {
-    sounds.push_back(Json{{"cycle", host.sounds[i].cycle}, {"cue", host.sounds[i].cue}});
+  for (uint64_t i = seen_->sounds; i < host.sounds.end_index(); ++i) {
+    sounds.push_back(Json{{"cycle", host.sounds.at(i).cycle}, {"cue", host.sounds.at(i).cue}});
   }
-  sounds_seen_ = host.sounds.size();
+  seen_->sounds = host.sounds.end_index();
+  host.TrimLogs();
   j["sounds"] = std::move(sounds);
   Json vars = Json::object();
   for (const auto& [token, value] : host.sim().vars.All()) {

@@ -26,6 +26,5 @@ class Dumper {
 
  private:
   std::set<std::string> linked_;
-  size_t events_seen_ = 0;
-  size_t sounds_seen_ = 0;
+  std::shared_ptr<LogCursor> seen_;  // opened at the first dump, from the logs' start
 };

@@ -28,7 +28,7 @@ class FlightPictures {
  private:
   struct Shot {
     std::string caption;
-    int cycle;
+    int64_t cycle;
     std::vector<std::pair<std::string, std::string>> files;  // window title, file name
   };
   void MakeFolder();
