@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iostream>
 #include <map>
+#include <optional>
 #include <sstream>
 
 #include "host/io/account.h"
@@ -162,6 +163,25 @@ void Validate(const ScriptCommand& c, const std::string& file) {
 }
 }  // namespace
 
+std::optional<ScriptCommand> ParseScriptLine(const std::string& line, const std::string& file, int number) {
+  std::vector<std::string> words = SplitWords(line, file, number);
+  if (words.empty()) return std::nullopt;
+  ScriptCommand c;
+  c.verb = words[0];
+  c.words.assign(words.begin() + 1, words.end());
+  c.line = number;
+  const Verb* verb = FindVerb(c.verb);
+  if (verb == nullptr) {
+    std::string verbs;
+    for (const Verb& v : kVerbs) verbs += (verbs.empty() ? "" : ", ") + std::string(v.name);
+    throw UserError(file, number, "unknown command \"" + c.verb + "\"; expected one of " + verbs);
+  }
+  if (c.words.size() < verb->min_words || c.words.size() > verb->max_words)
+    throw UserError(file, number, std::string("expected ") + verb->usage);
+  Validate(c, file);
+  return c;
+}
+
 Script ParseScript(const std::string& text, const std::string& file) {
   Script script;
   script.file = file;
@@ -169,23 +189,7 @@ Script ParseScript(const std::string& text, const std::string& file) {
   std::string line;
   int number = 0;
   while (std::getline(in, line)) {
-    ++number;
-    std::vector<std::string> words = SplitWords(line, file, number);
-    if (words.empty()) continue;
-    ScriptCommand c;
-    c.verb = words[0];
-    c.words.assign(words.begin() + 1, words.end());
-    c.line = number;
-    const Verb* verb = FindVerb(c.verb);
-    if (verb == nullptr) {
-      std::string verbs;
-      for (const Verb& v : kVerbs) verbs += (verbs.empty() ? "" : ", ") + std::string(v.name);
-      throw UserError(file, number, "unknown command \"" + c.verb + "\"; expected one of " + verbs);
-    }
-    if (c.words.size() < verb->min_words || c.words.size() > verb->max_words)
-      throw UserError(file, number, std::string("expected ") + verb->usage);
-    Validate(c, file);
-    script.commands.push_back(std::move(c));
+    if (std::optional<ScriptCommand> c = ParseScriptLine(line, file, ++number)) script.commands.push_back(std::move(*c));
   }
   return script;
 }
@@ -198,77 +202,93 @@ Script ReadScriptFile(const std::string& path) {
   return ParseScript(text.str(), path);
 }
 
-void RunScript(Host& host, const Script& script, std::ostream& dumps, Account* account,
-               const ScriptHooks* hooks) {
-  const std::string& file = script.file;
+void CheckPlacedGauges(Host& host, const Script& script) {
   for (const ScriptCommand& c : script.commands) {
     if ((c.verb == "click" || c.verb == "hold" || c.verb == "service") && host.Find(c.words[0]) == nullptr)
-      throw UserError(file, c.line, "expected a placed gauge, found \"" + c.words[0] + "\"");
+      throw UserError(script.file, c.line, "expected a placed gauge, found \"" + c.words[0] + "\"");
   }
+}
+
+ScriptRunner::ScriptRunner(Host& host, std::ostream& dumps, Account* account, const ScriptHooks* hooks)
+    : host_(host), dumps_(dumps), account_(account), hooks_(hooks), listening_(host.after_cycle) {
   // Whatever already listens to the cycles (the renderer's needles) keeps listening.
-  const std::function<void(Host&)> listening = host.after_cycle;
   if (account != nullptr) {
-    host.after_cycle = [account, listening](Host& h) {
+    host.after_cycle = [account, listening = listening_](Host& h) {
       if (listening) listening(h);
       account->Observe(h);
     };
   }
-  Dumper dumper;
-  for (const ScriptCommand& c : script.commands) {
-    const std::vector<std::string>& w = c.words;
-    if (c.verb == "set") {
-      host.sim().vars.Pin(Token(w[0], c, file), VariableValue(w[1], c, file));
-    } else if (c.verb == "unset") {
-      host.sim().vars.Unpin(Token(w[0], c, file));
-    } else if (c.verb == "update") {
-      host.Run(w.empty() ? 1 : static_cast<int>(WholeNumber(w[0], 0, 100000000, c, file, "cycles")));
-    } else if (c.verb == "click" || c.verb == "hold") {
-      const int x = static_cast<int>(WholeNumber(w[1], -100000, 100000, c, file, "x"));
-      const int y = static_cast<int>(WholeNumber(w[2], -100000, 100000, c, file, "y"));
-      const bool hit = c.verb == "click"
-                           ? host.Click(w[0], x, y)
-                           : host.Hold(w[0], x, y, static_cast<int>(WholeNumber(w[3], 0, 100000000, c, file, "n")));
-      if (!hit) std::cerr << file << ":" << c.line << ": warning: no control of " << w[0] << " at " << x << "," << y << "\n";
-    } else if (c.verb == "service") {
-      host.Service(w[0], static_cast<int32_t>(WholeNumber(w[1], INT32_MIN, INT32_MAX, c, file, "code")));
-    } else if (c.verb == "model") {
-      SetAircraftTarget(host.sim().aircraft, w[0], Decimal(w[1], c, file));
-    } else if (c.verb == "event") {
-      // The crew's own controls of the simulator: carried out, not logged as
-      // sent by the panel.
-      const auto id = static_cast<uint32_t>(WholeNumber(w[0], 0, 0xFFFFFFFFll, c, file, "id"));
-      const auto value =
-          w.size() > 1 ? static_cast<uint32_t>(WholeNumber(w[1], 0, 0xFFFFFFFFll, c, file, "value")) : 0u;
-      ApplyEvent(host.sim(), id, value);
-    } else if (c.verb == "sound-fail") {
-      host.sound().FailNextPlays(static_cast<int>(WholeNumber(w[0], 0, 1000000, c, file, "n")));
-    } else if (c.verb == "note") {
-      if (account != nullptr) account->Note(w[0]);
-    } else if (c.verb == "phase") {
-      if (account != nullptr) account->BeginPhase(host, w[0]);
-    } else if (c.verb == "link") {
-      const auto [block, field] = LinkTarget(c, file);
-      const std::string error = WriteLinkField(*block, *field, w[2]);
-      if (!error.empty()) throw UserError(file, c.line, error);
-      dumper.NoteLink(*block);
-    } else if (c.verb == "snapshot") {
-      if (hooks != nullptr && hooks->snapshot) hooks->snapshot(host, w[0]);
-    } else if (c.verb == "failure") {
-      const auto key = static_cast<uint32_t>(WholeNumber(w[0], 1, 0xFFFFFFFFll, c, file, "a failure key"));
-      if (hooks != nullptr && hooks->failure) hooks->failure(key, w[1] == "on");
-    } else if (c.verb == "dump") {
-      // Link fields are the companion's bytes: anything that is not UTF-8 is
-      // replaced rather than breaking the line.
-      const std::string line = dumper.Dump(host).dump(-1, ' ', false, Json::error_handler_t::replace);
-      if (w.empty()) {
-        dumps << line << "\n";
-      } else {
-        std::ofstream out(w[0], std::ios::binary);
-        if (!out) throw UserError(file, c.line, "cannot write the dump file \"" + w[0] + "\"");
-        out << line << "\n";
-      }
+}
+
+ScriptRunner::~ScriptRunner() { host_.after_cycle = listening_; }
+
+void ScriptRunner::Finish() {
+  if (account_ != nullptr) account_->EndPhase(host_);
+}
+
+void ScriptRunner::Execute(const ScriptCommand& c, const std::string& file) {
+  Host& host = host_;
+  const std::vector<std::string>& w = c.words;
+  if ((c.verb == "click" || c.verb == "hold" || c.verb == "service") && host.Find(w[0]) == nullptr)
+    throw UserError(file, c.line, "expected a placed gauge, found \"" + w[0] + "\"");
+  if (c.verb == "set") {
+    host.sim().vars.Pin(Token(w[0], c, file), VariableValue(w[1], c, file));
+  } else if (c.verb == "unset") {
+    host.sim().vars.Unpin(Token(w[0], c, file));
+  } else if (c.verb == "update") {
+    host.Run(w.empty() ? 1 : static_cast<int>(WholeNumber(w[0], 0, 100000000, c, file, "cycles")));
+  } else if (c.verb == "click" || c.verb == "hold") {
+    const int x = static_cast<int>(WholeNumber(w[1], -100000, 100000, c, file, "x"));
+    const int y = static_cast<int>(WholeNumber(w[2], -100000, 100000, c, file, "y"));
+    const bool hit = c.verb == "click"
+                         ? host.Click(w[0], x, y)
+                         : host.Hold(w[0], x, y, static_cast<int>(WholeNumber(w[3], 0, 100000000, c, file, "n")));
+    if (!hit) std::cerr << file << ":" << c.line << ": warning: no control of " << w[0] << " at " << x << "," << y << "\n";
+  } else if (c.verb == "service") {
+    host.Service(w[0], static_cast<int32_t>(WholeNumber(w[1], INT32_MIN, INT32_MAX, c, file, "code")));
+  } else if (c.verb == "model") {
+    SetAircraftTarget(host.sim().aircraft, w[0], Decimal(w[1], c, file));
+  } else if (c.verb == "event") {
+    // The crew's own controls of the simulator: carried out, not logged as
+    // sent by the panel.
+    const auto id = static_cast<uint32_t>(WholeNumber(w[0], 0, 0xFFFFFFFFll, c, file, "id"));
+    const auto value =
+        w.size() > 1 ? static_cast<uint32_t>(WholeNumber(w[1], 0, 0xFFFFFFFFll, c, file, "value")) : 0u;
+    ApplyEvent(host.sim(), id, value);
+  } else if (c.verb == "sound-fail") {
+    host.sound().FailNextPlays(static_cast<int>(WholeNumber(w[0], 0, 1000000, c, file, "n")));
+  } else if (c.verb == "note") {
+    if (account_ != nullptr) account_->Note(w[0]);
+  } else if (c.verb == "phase") {
+    if (account_ != nullptr) account_->BeginPhase(host, w[0]);
+  } else if (c.verb == "link") {
+    const auto [block, field] = LinkTarget(c, file);
+    const std::string error = WriteLinkField(*block, *field, w[2]);
+    if (!error.empty()) throw UserError(file, c.line, error);
+    dumper_.NoteLink(*block);
+  } else if (c.verb == "snapshot") {
+    if (hooks_ != nullptr && hooks_->snapshot) hooks_->snapshot(host, w[0]);
+  } else if (c.verb == "failure") {
+    const auto key = static_cast<uint32_t>(WholeNumber(w[0], 1, 0xFFFFFFFFll, c, file, "a failure key"));
+    if (hooks_ != nullptr && hooks_->failure) hooks_->failure(key, w[1] == "on");
+  } else if (c.verb == "dump") {
+    // Link fields are the companion's bytes: anything that is not UTF-8 is
+    // replaced rather than breaking the line.
+    const std::string line = dumper_.Dump(host).dump(-1, ' ', false, Json::error_handler_t::replace);
+    if (w.empty()) {
+      dumps_ << line << "\n";
+    } else {
+      std::ofstream out(w[0], std::ios::binary);
+      if (!out) throw UserError(file, c.line, "cannot write the dump file \"" + w[0] + "\"");
+      out << line << "\n";
     }
   }
-  if (account != nullptr) account->EndPhase(host);
-  host.after_cycle = listening;
+}
+
+void RunScript(Host& host, const Script& script, std::ostream& dumps, Account* account,
+               const ScriptHooks* hooks) {
+  CheckPlacedGauges(host, script);
+  ScriptRunner runner(host, dumps, account, hooks);
+  for (const ScriptCommand& c : script.commands) runner.Execute(c, script.file);
+  runner.Finish();
 }

@@ -25,10 +25,12 @@
 
 #include <functional>
 #include <iosfwd>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "host/host.h"
+#include "host/io/dump.h"
 
 struct ScriptCommand {
   std::string verb;
@@ -43,6 +45,8 @@ struct Script {
 
 // Throws UserError naming the file, line and what was expected.
 Script ParseScript(const std::string& text, const std::string& file);
+// One line (`number` is its line in `file`); none for a blank or comment line.
+std::optional<ScriptCommand> ParseScriptLine(const std::string& line, const std::string& file, int number);
 Script ReadScriptFile(const std::string& path);
 
 // Checks the gauge names against the placements, then runs the commands.
@@ -57,6 +61,36 @@ struct ScriptHooks {
 class Account;
 void RunScript(Host& host, const Script& script, std::ostream& dumps, Account* account,
                const ScriptHooks* hooks = nullptr);
+
+// Throws UserError for the first click, hold or service of a gauge the panel
+// does not place.
+void CheckPlacedGauges(Host& host, const Script& script);
+
+// Carries out commands one at a time, as RunScript does for a whole script
+// and the browser cockpit does for each line it is sent. While it lives, the
+// account (if any) hears every update cycle; it gives the host's after-cycle
+// hook back when it ends, also when a command threw.
+class ScriptRunner {
+ public:
+  ScriptRunner(Host& host, std::ostream& dumps, Account* account, const ScriptHooks* hooks = nullptr);
+  ~ScriptRunner();
+  ScriptRunner(const ScriptRunner&) = delete;
+  ScriptRunner& operator=(const ScriptRunner&) = delete;
+
+  // Throws UserError (naming `file` and the command's line) for a gauge the
+  // panel does not place or a link value the block refuses.
+  void Execute(const ScriptCommand& command, const std::string& file);
+  // Ends the account's open phase.
+  void Finish();
+
+ private:
+  Host& host_;
+  std::ostream& dumps_;
+  Account* account_;
+  const ScriptHooks* hooks_;
+  std::function<void(Host&)> listening_;
+  Dumper dumper_;
+};
 
 // The flight varn-panel flies when no script is given.
 extern const char* const kDefaultFlight;
