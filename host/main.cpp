@@ -26,6 +26,9 @@
 #include "host/render/render.h"
 #endif
 #include "host/io/script.h"
+#ifndef VARN_NO_RENDER
+#include "host/soak/soak.h"
+#endif
 
 namespace fs = std::filesystem;
 
@@ -125,6 +128,9 @@ int main(int argc, char** argv) {
       return status;
     }
     if (command == "events") return ListEvents();
+#ifndef VARN_NO_RENDER
+    if (command == "soak") return SoakMain(argc, argv);
+#endif
   } catch (const UserError& e) {
     std::cerr << e.what() << "\n";
     return 2;

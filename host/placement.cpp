@@ -137,6 +137,17 @@ void Host::KillAll() {
   for (auto& p : placements_) CallGauge(*p, SVC_KILL);
 }
 
+void Host::Kill(Placement& placement) {
+  if (killed_) return;  // the end of the run killed every placement already
+  for (auto it = placements_.begin(); it != placements_.end(); ++it) {
+    if (it->get() != &placement) continue;
+    Activate();
+    CallGauge(placement, SVC_KILL);
+    placements_.erase(it);
+    return;
+  }
+}
+
 Placement* Host::Find(const std::string& gauge, int index) {
   for (auto& p : placements_) {
     if (p->name == gauge && index-- == 0) return p.get();

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iostream>
 #include <map>
+#include <set>
 #include <optional>
 #include <sstream>
 
@@ -38,6 +39,9 @@ const Verb kVerbs[] = {
     {"snapshot", 1, 1, "snapshot \"CAPTION\""},
     {"failure", 2, 2, "failure KEY on|off"},
     {"dump", 0, 1, "dump [FILE]"},
+    {"place", 3, 4, "place GAUGE X Y [\"PARAMETERS\"]"},
+    {"kill", 1, 2, "kill GAUGE [N]"},
+    {"link-bytes", 3, 3, "link-bytes BLOCK FIELD HEX"},
 };
 
 const Verb* FindVerb(const std::string& name) {
@@ -107,9 +111,9 @@ uint32_t Token(const std::string& word, const ScriptCommand& c, const std::strin
   return static_cast<uint32_t>(WholeNumber(word, 1, 0xFFFFFFFFll, c, file, "a variable token"));
 }
 
-// The block and field a link command names.
-std::pair<const LinkBlockLayout*, const LinkFieldLayout*> LinkTarget(const ScriptCommand& c,
-                                                                     const std::string& file) {
+// The block and field a link or link-bytes command names.
+std::pair<const LinkBlockLayout*, const LinkFieldLayout*> LinkField(const ScriptCommand& c,
+                                                                    const std::string& file) {
   const LinkBlockLayout* block = FindLinkBlockLayout(c.words[0].c_str());
   if (block == nullptr)
     throw UserError(file, c.line, "expected a link block (NDPassData, PassData), found \"" + c.words[0] + "\"");
@@ -120,9 +124,36 @@ std::pair<const LinkBlockLayout*, const LinkFieldLayout*> LinkTarget(const Scrip
     throw UserError(file, c.line, "expected a field of " + std::string(block->name) + " (" + keys + "), found \"" +
                                       c.words[1] + "\"");
   }
-  const std::string problem = CheckLinkValue(*field, c.words[2]);
-  if (!problem.empty()) throw UserError(file, c.line, "expected a shorter value: " + problem);
   return {block, field};
+}
+
+// The block and field a link command names, with a value that fits.
+std::pair<const LinkBlockLayout*, const LinkFieldLayout*> LinkTarget(const ScriptCommand& c,
+                                                                     const std::string& file) {
+  const auto target = LinkField(c, file);
+  const std::string problem = CheckLinkValue(*target.second, c.words[2]);
+  if (!problem.empty()) throw UserError(file, c.line, "expected a shorter value: " + problem);
+  return target;
+}
+
+// A field's bytes as hexadecimal digits, two a byte, at most the field's 10
+// bytes ("52616E67653D" is "Range="); the rest of the field is zeros.
+std::string FieldBytes(const std::string& word, const ScriptCommand& c, const std::string& file) {
+  auto digit = [](char ch) {
+    if (ch >= '0' && ch <= '9') return ch - '0';
+    if (ch >= 'a' && ch <= 'f') return ch - 'a' + 10;
+    if (ch >= 'A' && ch <= 'F') return ch - 'A' + 10;
+    return -1;
+  };
+  bool hex = word.size() % 2 == 0 && word.size() <= 2 * LINK_FIELD_SIZE;
+  for (char ch : word) hex = hex && digit(ch) >= 0;
+  if (!hex) {
+    throw UserError(file, c.line, "expected at most " + std::to_string(LINK_FIELD_SIZE) +
+                                      " bytes as pairs of hexadecimal digits, found \"" + word + "\"");
+  }
+  std::string bytes;
+  for (size_t i = 0; i < word.size(); i += 2) bytes += static_cast<char>(digit(word[i]) * 16 + digit(word[i + 1]));
+  return bytes;
 }
 
 void Validate(const ScriptCommand& c, const std::string& file) {
@@ -153,6 +184,14 @@ void Validate(const ScriptCommand& c, const std::string& file) {
     WholeNumber(w[0], 0, 1000000, c, file, "a number of plays");
   } else if (c.verb == "link") {
     LinkTarget(c, file);
+  } else if (c.verb == "link-bytes") {
+    LinkField(c, file);
+    FieldBytes(w[2], c, file);
+  } else if (c.verb == "place") {
+    WholeNumber(w[1], -100000, 100000, c, file, "a panel x");
+    WholeNumber(w[2], -100000, 100000, c, file, "a panel y");
+  } else if (c.verb == "kill") {
+    if (w.size() > 1) WholeNumber(w[1], 0, 100000, c, file, "a placement number");
   } else if (c.verb == "event") {
     WholeNumber(w[0], 0, 0xFFFFFFFFll, c, file, "an event id");
     if (w.size() > 1) WholeNumber(w[1], 0, 0xFFFFFFFFll, c, file, "an event value");
@@ -203,8 +242,11 @@ Script ReadScriptFile(const std::string& path) {
 }
 
 void CheckPlacedGauges(Host& host, const Script& script) {
+  std::set<std::string> placed;  // by the script itself, before the command
   for (const ScriptCommand& c : script.commands) {
-    if ((c.verb == "click" || c.verb == "hold" || c.verb == "service") && host.Find(c.words[0]) == nullptr)
+    if (c.verb == "place") placed.insert(c.words[0]);
+    if ((c.verb == "click" || c.verb == "hold" || c.verb == "service") && host.Find(c.words[0]) == nullptr &&
+        placed.count(c.words[0]) == 0)
       throw UserError(script.file, c.line, "expected a placed gauge, found \"" + c.words[0] + "\"");
   }
 }
@@ -229,7 +271,10 @@ void ScriptRunner::Finish() {
 void ScriptRunner::Execute(const ScriptCommand& c, const std::string& file) {
   Host& host = host_;
   const std::vector<std::string>& w = c.words;
-  if ((c.verb == "click" || c.verb == "hold" || c.verb == "service") && host.Find(w[0]) == nullptr)
+  const int placement =
+      c.verb == "kill" && w.size() > 1 ? static_cast<int>(WholeNumber(w[1], 0, 100000, c, file, "n")) : 0;
+  if ((c.verb == "click" || c.verb == "hold" || c.verb == "service" || c.verb == "kill") &&
+      host.Find(w[0], placement) == nullptr)
     throw UserError(file, c.line, "expected a placed gauge, found \"" + w[0] + "\"");
   if (c.verb == "set") {
     host.sim().vars.Pin(Token(w[0], c, file), VariableValue(w[1], c, file));
@@ -266,6 +311,21 @@ void ScriptRunner::Execute(const ScriptCommand& c, const std::string& file) {
     const std::string error = WriteLinkField(*block, *field, w[2]);
     if (!error.empty()) throw UserError(file, c.line, error);
     dumper_.NoteLink(*block);
+  } else if (c.verb == "link-bytes") {
+    const auto [block, field] = LinkField(c, file);
+    const std::string error = WriteLinkFieldBytes(*block, *field, FieldBytes(w[2], c, file));
+    if (!error.empty()) throw UserError(file, c.line, error);
+    dumper_.NoteLink(*block);
+  } else if (c.verb == "place") {
+    if (FindGauge(host.linkage(), w[0]) == nullptr)
+      throw UserError(file, c.line, "expected a gauge of the module, found \"" + w[0] + "\"");
+    const int x = static_cast<int>(WholeNumber(w[1], -100000, 100000, c, file, "x"));
+    const int y = static_cast<int>(WholeNumber(w[2], -100000, 100000, c, file, "y"));
+    const Placement* first = host.Find(w[0]);
+    host.Place(w[0], x, y, w.size() > 3 ? std::optional<std::string>(w[3]) : std::nullopt,
+               first != nullptr ? first->window : "Main");
+  } else if (c.verb == "kill") {
+    host.Kill(*host.Find(w[0], placement));
   } else if (c.verb == "snapshot") {
     if (hooks_ != nullptr && hooks_->snapshot) hooks_->snapshot(host, w[0]);
   } else if (c.verb == "failure") {

@@ -17,6 +17,11 @@
 //   note "TEXT"          tell what the crew did, in the phase's account
 //   link BLOCK FIELD VALUE  write one field of a display link block as the
 //                        companion would (link NDPassData Range 080)
+//   link-bytes BLOCK FIELD HEX  write a field's bytes exactly (pairs of hex
+//                        digits, at most 10 bytes; zeros to its end)
+//   place GAUGE X Y ["PARAMETERS"]  place one more copy while the panel runs
+//                        (in the window of its first placement)
+//   kill GAUGE [N]       kill placement N (0 first) of GAUGE; it leaves the panel
 //   snapshot "CAPTION"   draw the panel windows now, with a caption (run, render)
 //   failure KEY on|off   activate or clear a host failure key (20, 21: action 3
 //                        leaves the elements that list the key undrawn)

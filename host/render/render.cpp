@@ -301,6 +301,9 @@ void Renderer::Invalidate() {
 
 Renderer::GaugeState& Renderer::StateOf(Placement& p) {
   std::unique_ptr<GaugeState>& g = gauges_[&p];
+  // A placement killed while the panel runs may leave its address to a new
+  // one: what was drawn for another gauge is forgotten.
+  if (g && g->drawn.size() != p.views.size()) g.reset();
   if (!g) {
     g = std::make_unique<GaugeState>();
     const uint32_t root = p.views.empty() ? NO_BITMAP : p.views[0].element->bitmap;
