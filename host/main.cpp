@@ -85,6 +85,7 @@ int Run(int argc, char** argv, bool render) {
   const fs::path art = DefaultArtFolder(dir);
   std::error_code ec;
   if (!fs::exists(art / "png", ec)) std::cerr << "varn-panel: no artwork in " << art << "; gauges are drawn without pictures\n";
+  CheckPictureMemory(panel);
   BitmapStore bitmaps(art);
   Renderer renderer(bitmaps, RenderOptions{night});
   renderer.Attach(host);

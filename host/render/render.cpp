@@ -7,7 +7,9 @@
 #include <cstring>
 #include <functional>
 
+#include "host/errors.h"
 #include "host/host.h"
+#include "host/io/panel.h"
 #include "resources/bitmap_list.h"
 
 namespace fs = std::filesystem;
@@ -559,6 +561,31 @@ std::vector<std::string> Renderer::WindowTitles(Host& host) const {
     if (std::find(titles.begin(), titles.end(), p->window) == titles.end()) titles.push_back(p->window);
   }
   return titles;
+}
+
+void CheckPictureMemory(const PanelConfig& panel) {
+  static constexpr int64_t kSide = 8192;
+  auto side = [](int64_t v) { return std::clamp<int64_t>(v, 1, kSide); };
+  std::vector<std::pair<int64_t, int64_t>> extents(panel.windows.size());  // without the margin
+  int64_t gauges = 0;                                                       // bytes
+  for (size_t i = 0; i < panel.windows.size(); ++i) {
+    for (const PanelGauge& g : panel.windows[i].gauges) {
+      const int64_t w = g.w.value_or(0), h = g.h.value_or(0);
+      extents[i].first = std::max<int64_t>(extents[i].first, int64_t{g.x} + w);
+      extents[i].second = std::max<int64_t>(extents[i].second, int64_t{g.y} + h);
+      gauges += side(w) * side(h) * 4;
+      int64_t total = gauges;
+      for (const auto& [ew, eh] : extents) total += side(ew + kWindowMargin) * side(eh + kWindowMargin) * 4;
+      if (static_cast<uint64_t>(total) > kPictureMemoryBound) {
+        throw UserError(panel.file, g.line,
+                        "expected the panel's pictures to fit in " + std::to_string(kPictureMemoryBound >> 20) +
+                            " MB; with " + g.name + " (" + std::to_string(w) + " x " + std::to_string(h) +
+                            " at " + std::to_string(g.x) + "," + std::to_string(g.y) + " in " +
+                            panel.windows[i].title + ") its windows and gauges need " +
+                            std::to_string((total + (1 << 20) - 1) >> 20) + " MB");
+      }
+    }
+  }
 }
 
 void Renderer::DrawWindows(Host& host) {

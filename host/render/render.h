@@ -149,6 +149,14 @@ class Renderer {
 
 bool WritePng(cairo_surface_t* surface, const std::filesystem::path& path);
 
+// The most memory a panel's pictures may take: every window's picture and
+// every gauge's canvas, at 4 bytes a pixel, each side at most 8192 pixels.
+constexpr uint64_t kPictureMemoryBound = uint64_t{1} << 30;
+struct PanelConfig;
+// Throws UserError naming the panel file and the line of the gauge that takes
+// its pictures past the bound.
+void CheckPictureMemory(const PanelConfig& panel);
+
 // The faces the pictures need that fontconfig would replace by another.
 std::vector<std::string> MissingFaces();
 

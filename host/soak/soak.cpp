@@ -635,7 +635,9 @@ void WriteRepro(const SoakSettings& s, uint64_t episode_seed, const std::string&
 }
 
 PanelConfig SoakPanel(const SoakSettings& s) {
-  return s.panel_file ? ReadPanelFile(*s.panel_file) : ParsePanel(kDefaultPanel, "default panel");
+  PanelConfig panel = s.panel_file ? ReadPanelFile(*s.panel_file) : ParsePanel(kDefaultPanel, "default panel");
+  CheckPictureMemory(panel);
+  return panel;
 }
 
 // Replays a script with the checks after every cycle.
