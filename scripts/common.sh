@@ -6,11 +6,17 @@ PACKAGES=(cmake g++ make libgtest-dev libgmock-dev libbenchmark-dev nlohmann-jso
 # The 32-bit Windows build and its test run (scripts/test-windows); wine32
 # needs the i386 architecture.
 WINDOWS_PACKAGES=(g++-mingw-w64-i686-posix binutils-mingw-w64-i686 wine wine64 wine32:i386)
+# The fuzz targets with libFuzzer (scripts/fuzz) and the coverage figures
+# (scripts/coverage).
+FUZZ_PACKAGES=(clang libclang-rt-14-dev)
+COVERAGE_PACKAGES=(gcovr)
 
 install_missing() {
   local missing=()
   local wanted=("${PACKAGES[@]}")
   [ "${1:-}" = windows ] && wanted=("${WINDOWS_PACKAGES[@]}")
+  [ "${1:-}" = fuzz ] && wanted=("${FUZZ_PACKAGES[@]}")
+  [ "${1:-}" = coverage ] && wanted=("${COVERAGE_PACKAGES[@]}")
   for p in "${wanted[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
   done

@@ -1,0 +1,39 @@
+// Fuzz target: the parameter texts of the three gauges that take one, read by
+// the module itself. The first byte picks the gauge ("E/WD", "Warnings",
+// "Throttle"), the rest is its parameter text as the panel file would give it
+// (up to a zero byte, as the module sees it). A fresh module instance places
+// the gauge and runs two update cycles with the E/WD beside it, so the
+// stall threshold and the flap steps are used as well as read.
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+#include "host/host.h"
+
+namespace {
+const char* const kGauges[] = {"E/WD", "Warnings", "Throttle"};
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size == 0) return 0;
+  const char* gauge = kGauges[data[0] % 3];
+  const std::string parameters(reinterpret_cast<const char*>(data + 1), size - 1);
+  HostOptions options;
+  options.module = VARN_MODULE_PATH;
+  options.private_copy = true;  // the parameters are read at the first install
+  Host host(options);
+  Placement& placed = host.Place(gauge, 0, 0, std::string(parameters.c_str()));
+  if (std::string(gauge) != "E/WD") host.Place("E/WD");
+  host.sim().vars.Pin(61, 180.0);   // airspeed, against the flap placards
+  host.sim().vars.Pin(329, 8000.0); // flaps half out
+  host.sim().vars.Pin(74, 2000.0);
+  host.Run(2);
+  for (const ElementView& view : placed.views) {
+    if (view.element->kind != ElementKind::StringElement) continue;
+    const auto& s = *reinterpret_cast<const StringElement*>(view.element);
+    if (strnlen(s.text, s.char_count + 1) > s.char_count) std::abort();
+  }
+  return 0;
+}
