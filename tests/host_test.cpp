@@ -99,6 +99,11 @@ TEST(Script, MistakesNameTheLineAndWhatWasExpected) {
       {"click Baro 3\n", "s.vps:1: expected click GAUGE X Y"},
       {"click \"Page Keys 3 4\n", "s.vps:1: expected a closing quote"},
       {"model flaps 3\n", "s.vps:1: expected a model setting"},
+      {"place Baro 10\n", "s.vps:1: expected place GAUGE X Y [\"PARAMETERS\"]"},
+      {"kill Baro first\n", "s.vps:1: expected a placement number"},
+      {"link-bytes NDPassData Range 5A5\n", "s.vps:1: expected at most 10 bytes as pairs of hexadecimal digits"},
+      {"link-bytes NDPassData Range 0102030405060708090A0B\n", "s.vps:1: expected at most 10 bytes"},
+      {"link-bytes NDPassData Speed 00\n", "s.vps:1: expected a field of NDPassData"},
   };
   for (const Case& c : cases) {
     try {
@@ -121,6 +126,38 @@ TEST(Script, AClickOnAGaugeNotPlacedIsAnError) {
     EXPECT_EQ(std::string(e.what()), "s.vps:2: expected a placed gauge, found \"Page Keys\"");
   }
   EXPECT_EQ(bed.host.cycle(), 0) << "checked before anything runs";
+}
+
+// Copies placed and killed while the panel runs, as a pop-up window opens and
+// closes: the autopilot panel's sound table lasts until its last copy goes.
+TEST(Script, PlacesAndKillsCopiesWhileThePanelRuns) {
+  TestBed bed;
+  bed.Place("Baro");
+  std::ostringstream out;
+  RunScript(bed.host,
+            ParseScript("place Autopilot2 10 20\nclick Autopilot2 -1 -1\nplace Autopilot2 0 0\nkill Autopilot2 0\n"
+                        "click Baro 30 50\nkill Autopilot2\nclick Baro 30 50\nupdate\n",
+                        "s"),
+            out, nullptr);
+  EXPECT_EQ(bed.SoundCount("SND_BUTTON"), 1) << "heard while a copy held the sound table";
+  ASSERT_EQ(bed.host.placements().size(), 1u);
+  EXPECT_EQ(bed.host.placements()[0]->name, "Baro");
+
+  struct Case {
+    const char* text;
+    const char* message;
+  } cases[] = {
+      {"kill Baro 1\n", "s.vps:1: expected a placed gauge, found \"Baro\""},
+      {"place Nothing 0 0\n", "s.vps:1: expected a gauge of the module, found \"Nothing\""},
+  };
+  for (const Case& c : cases) {
+    try {
+      RunScript(bed.host, ParseScript(c.text, "s.vps"), out, nullptr);
+      ADD_FAILURE() << "accepted: " << c.text;
+    } catch (const UserError& e) {
+      EXPECT_EQ(std::string(e.what()), c.message);
+    }
+  }
 }
 
 TEST(Script, SetPinsAgainstTheModelUntilUnset) {

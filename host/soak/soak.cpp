@@ -296,7 +296,7 @@ std::string HostileFieldBytes(Rng& rng, const LinkFieldLayout& field) {
       for (size_t i = 0; i < LINK_FIELD_SIZE; ++i) bytes += static_cast<char>(Between(rng, 1, 255));
       break;
     case 1:
-      for (int i = Between(rng, 0, static_cast<int>(LINK_FIELD_SIZE)); i > 0; --i)
+      for (int i = Between(rng, 1, static_cast<int>(LINK_FIELD_SIZE)); i > 0; --i)
         bytes += static_cast<char>(Between(rng, 0, 255));
       break;
     case 2: {
@@ -563,7 +563,8 @@ class Episode {
   }
 
   void KillOne() {
-    if (host_.placements().size() * 2 <= panel_placements_) return;
+    // At least half the panel stays, and never less than one placement.
+    if (host_.placements().size() <= 1 || host_.placements().size() * 2 <= panel_placements_) return;
     const Placement& p = *Pick(rng_, host_.placements());
     int index = 0;
     for (const auto& other : host_.placements()) {
