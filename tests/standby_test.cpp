@@ -133,6 +133,7 @@ TEST(StdbyAltimeter, KnobStopsAtTheLimitsButStillSounds) {
       {1084, false, true, "1084"}, {948, false, false, " 948"},
       {1083, false, true, "1084"}, {949, false, false, " 948"},
       {32.0 * 33.864, true, true, "3200"}, {28.0 * 33.864, true, false, "2800"},
+      {28.02 * 33.864, true, false, "2800"},
   };
   for (const auto& c : cases) {
     AltimeterBed bed(c.hpa);

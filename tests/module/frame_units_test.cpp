@@ -203,8 +203,15 @@ TEST(SaturateInt, TruncatesTowardZeroAndSaturates) {
       {-2147483648.0, INT32_MIN},
   };
   for (const Case& c : cases) EXPECT_EQ(SaturateInt(c.in), c.out) << c.in;
-  EXPECT_EQ(SaturateInt64(std::nan("")), 0);
-  EXPECT_EQ(SaturateInt64(1e30), INT64_MAX);
+  struct Case64 {
+    double in;
+    int64_t out;
+  } cases64[] = {
+      {std::nan(""), 0},      {1e30, INT64_MAX},  {-1e30, INT64_MIN},  {inf, INT64_MAX},
+      {-inf, INT64_MIN},      {-2.9, -2},         {9223372036854775808.0, INT64_MAX},
+      {-9223372036854775808.0, INT64_MIN},        {4294967296.5, 4294967296},
+  };
+  for (const Case64& c : cases64) EXPECT_EQ(SaturateInt64(c.in), c.out) << c.in;
   EXPECT_EQ(WideAbs(INT32_MIN), 2147483648ll);
 }
 
