@@ -38,7 +38,7 @@ struct EwdBed : TestBed {
     }
     // The rules' cases start from a retracted gear; the aircraft model starts
     // parked with it down and locked.
-    for (uint32_t leg : {332u, 333u, 334u}) Set(leg, 0.0);
+    for (uint32_t leg : {tokens::kGearCentre, tokens::kGearLeft, tokens::kGearRight}) Set(leg, 0.0);
     Place("E/WD", std::move(parameters));
     Place("Warnings");
     EnginesRunning();
@@ -49,9 +49,9 @@ struct EwdBed : TestBed {
   // Airborne with a wing far from the stall, whatever the model makes of
   // the speed the test pins.
   void InFlight() {
-    Set(60, 0.0);
-    Set(349, 65535.0);
-    Set(67, 0.0);
+    Set(tokens::kOnGround, 0.0);
+    Set(tokens::kStallMargin, 65535.0);
+    Set(tokens::kStall, 0.0);
   }
 
   bool has_cues = false;

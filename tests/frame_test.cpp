@@ -66,7 +66,7 @@ TEST(Linkage, ImportTableCarriesTheHostServiceTable) {
   EXPECT_EQ(imports.entries[1].pointer, nullptr);
   // The module reaches the host's lookup through the filled table: a Baro
   // window reads the host's setting.
-  bed.Set(75, 1020.0);
+  bed.Set(tokens::kBaroHpa, 1020.0);
   bed.Place("Baro");
   bed.Update();
   EXPECT_EQ(bed.Text("Baro", 1), " 1020");

@@ -45,12 +45,12 @@ TEST(DefaultFlight, TunesSquawksTimesAndSwitchesTheLights) {
   EXPECT_NE(f.Phase("Taxi in").find("LANDING_LIGHTS_TOGGLE x1"), std::string::npos) << "off after landing";
 
   const VariableStore& vars = bed.host.sim().vars;
-  EXPECT_EQ(StoredInt(vars.Get(38)), 0x4721);
-  EXPECT_EQ(StoredInt(vars.Get(23)), 0x2180) << "back on the ground frequency";
-  EXPECT_EQ(StoredInt(vars.Get(27)), 0x1145);
-  EXPECT_EQ(vars.Get(14), 0.0);
-  EXPECT_EQ(vars.Get(619), 1.0);
-  EXPECT_GT(vars.Get(35), 0.0) << "the destination's DME in range at the end";
-  EXPECT_LT(vars.Get(35), 3.0);
+  EXPECT_EQ(StoredInt(vars.Get(tokens::kTransponderCode)), 0x4721);
+  EXPECT_EQ(StoredInt(vars.Get(tokens::kComActive)), 0x2180) << "back on the ground frequency";
+  EXPECT_EQ(StoredInt(vars.Get(tokens::kNav2Active)), 0x1145);
+  EXPECT_EQ(vars.Get(tokens::kLightsLanding), 0.0);
+  EXPECT_EQ(vars.Get(tokens::kLightsNav), 1.0);
+  EXPECT_GT(vars.Get(tokens::kDme2), 0.0) << "the destination's DME in range at the end";
+  EXPECT_LT(vars.Get(tokens::kDme2), 3.0);
 }
 }  // namespace

@@ -49,9 +49,9 @@ TEST(PedestalInterplay, ToConfigCallsUpTheTakeoffChecklistOnTheGroundAndClrClear
 TEST(PedestalInterplay, ToConfigInFlightLeavesTheChecklistAlone) {
   MonitoredBed bed;
   REQUIRE_MONITORING(bed);
-  bed.Set(60, 0);
-  bed.Set(349, 65535);  // far from the stall
-  bed.Set(67, 0);
+  bed.Set(tokens::kOnGround, 0);
+  bed.Set(tokens::kStallMargin, 65535);  // far from the stall
+  bed.Set(tokens::kStall, 0);
   bed.Update(kPowerUp);
   bed.ToConfig();
   bed.Update();
@@ -62,10 +62,10 @@ TEST(PedestalInterplay, EmerCancSilencesTheMasterWarningAndHoldsItsLightSteady) 
   MonitoredBed bed;
   REQUIRE_MONITORING(bed);
   if (!HasGauge(bed, "Autopilot2")) GTEST_SKIP() << "no gauge of this module loads the sound table";
-  bed.Set(60, 0);
-  bed.Set(349, 65535);
-  bed.Set(67, 0);
-  bed.Set(624, 0);  // ENGINE 1 OFF in flight: a master warning
+  bed.Set(tokens::kOnGround, 0);
+  bed.Set(tokens::kStallMargin, 65535);
+  bed.Set(tokens::kStall, 0);
+  bed.Set(tokens::kN1, 0);  // ENGINE 1 OFF in flight: a master warning
   bed.Update(kPowerUp);
   EXPECT_GT(bed.SoundCount("SND_CAVALRY"), 0);
   bed.EmerCanc();
@@ -89,11 +89,11 @@ TEST(PedestalInterplay, NoGroundSpoilersDuringATakeoffRoll) {
     REQUIRE_GAUGE(bed, "E/WD");
     bed.Place("E/WD");  // its evaluation comes first in each update
     bed.Place("Spoilers");
-    bed.Set(324, 1);
-    bed.Set(832, 40);
-    bed.Set(558, c.lever);  // above 0.9 on the ground and fast: a take-off roll
+    bed.Set(tokens::kSpoilersArmed, 1);
+    bed.Set(tokens::kGroundSpeed, 40);
+    bed.Set(tokens::kThrottleLever, c.lever);  // above 0.9 on the ground and fast: a take-off roll
     bed.Update(3);
-    EXPECT_EQ(bed.EventCount(66064) > 0, c.deploys) << "lever " << c.lever;
+    EXPECT_EQ(bed.EventCount(events::kSpoilersOn) > 0, c.deploys) << "lever " << c.lever;
   }
 }
 
@@ -108,15 +108,15 @@ TEST(PedestalInterplay, SteppedSchemeShowsTheFirstTwoHostStepsAtLeverPositionOne
     REQUIRE_GAUGE(bed, "E/WD");
     bed.Place("E/WD");
     bed.Place("Flaps");
-    bed.Set(61, 150);
-    bed.Set(328, c.handle);
+    bed.Set(tokens::kIndicatedAirspeed, 150);
+    bed.Set(tokens::kFlapHandle, c.handle);
     bed.Update();
     EXPECT_DOUBLE_EQ(bed.View("Flaps", 1).value_y, c.shown) << c.handle;
   }
   TestBed five;
   five.Place("E/WD", "0-8-14-22-32");
   five.Place("Flaps");
-  five.Set(328, 2 * s);
+  five.Set(tokens::kFlapHandle, 2 * s);
   five.Update();
   EXPECT_DOUBLE_EQ(five.View("Flaps", 1).value_y, 2 * s) << "five detents: no stepped scheme";
 }

@@ -29,7 +29,7 @@ TEST(MasterWarning, FlashesWithAnEighteenUpdatePeriod) {
   bed.InFlight();
   bed.PowerUp();
   EXPECT_EQ(bed.Warn(), 0);
-  bed.Set(68, 1);
+  bed.Set(tokens::kOverspeed, 1);
   const int first = bed.host.cycle() + 1;
   EXPECT_EQ(WarnPattern(bed, 54), "########---------#" "########---------#" "########---------#");
   if (!bed.has_cues) GTEST_SKIP() << "no panel in this module loads the sound table";
@@ -40,12 +40,12 @@ TEST(MasterWarning, GoesDarkWhenTheWarningEnds) {
   EwdBed bed;
   bed.InFlight();
   bed.PowerUp();
-  bed.Set(68, 1);
+  bed.Set(tokens::kOverspeed, 1);
   bed.Update(5);
-  bed.Set(68, 0);
+  bed.Set(tokens::kOverspeed, 0);
   bed.Update();
   EXPECT_EQ(bed.Warn(), 0);
-  bed.Set(67, 1);
+  bed.Set(tokens::kStall, 1);
   EXPECT_EQ(WarnPattern(bed, 10), "########--") << "a new warning starts a new period";
 }
 
@@ -57,17 +57,17 @@ TEST(MasterWarning, EmergencyCancelHoldsTheLightSteadyUntilTheWarningEnds) {
   bed.Place("Page Keys");
   bed.InFlight();
   bed.PowerUp();
-  bed.Set(68, 1);
+  bed.Set(tokens::kOverspeed, 1);
   bed.Update(10);
   ASSERT_EQ(bed.Warn(), 0);
   bed.host.Click("Page Keys", 170, 18);
   const size_t sounds = bed.SoundCount("SND_CAVALRY");
   EXPECT_EQ(WarnPattern(bed, 40), std::string(40, '#'));
   EXPECT_EQ(bed.SoundCount("SND_CAVALRY"), static_cast<int>(sounds));
-  bed.Set(68, 0);
+  bed.Set(tokens::kOverspeed, 0);
   bed.Update();
   EXPECT_EQ(bed.Warn(), 0);
-  bed.Set(68, 1);
+  bed.Set(tokens::kOverspeed, 1);
   EXPECT_EQ(WarnPattern(bed, 10), "########--") << "the next warning is not cancelled before it starts";
 }
 
@@ -75,17 +75,17 @@ TEST(MasterCaution, IsSteadyWithOneChimePerOnset) {
   EwdBed bed(std::nullopt, true);
   bed.InFlight();
   bed.PowerUp();
-  bed.Set(349, 100);
+  bed.Set(tokens::kStallMargin, 100);
   bool steady = true;
   for (int i = 0; i < 100; ++i) {
     bed.Update();
     steady = steady && bed.Caution() == 1;
   }
   EXPECT_TRUE(steady);
-  bed.Set(349, 30000);
+  bed.Set(tokens::kStallMargin, 30000);
   bed.Update();
   EXPECT_EQ(bed.Caution(), 0);
-  bed.Set(349, 100);
+  bed.Set(tokens::kStallMargin, 100);
   bed.Update();
   EXPECT_EQ(bed.Caution(), 1);
   if (!bed.has_cues) GTEST_SKIP() << "no panel in this module loads the sound table";
@@ -107,9 +107,9 @@ TEST(StallThreshold, ComesFromTheWarningsParameterText) {
     bed.Place("E/WD");
     bed.Place("Warnings", c.text);
     bed.EnginesRunning();
-    bed.Set(60, 0);
-    bed.Set(67, 0);
-    bed.Set(349, c.margin);
+    bed.Set(tokens::kOnGround, 0);
+    bed.Set(tokens::kStall, 0);
+    bed.Set(tokens::kStallMargin, c.margin);
     bed.Update(kPowerUpCycles);
     EXPECT_EQ(bed.Text("E/WD", MessageLine(0)) == "STALL WARNING", c.warns) << c.text.value_or("(none)");
     EXPECT_EQ(bed.View("Warnings", kCautionLight).picture, c.warns ? 1 : 0) << c.text.value_or("(none)");

@@ -134,7 +134,8 @@ void Account::EndPhase(Host& host) {
   const VariableStore& vars = host.sim().vars;
   char aircraft[128];
   std::snprintf(aircraft, sizeof aircraft, "  aircraft: %.0f ft indicated, %.0f kt, %s\n",
-                vars.Get(74), vars.Get(61), vars.Get(60) != 0 ? "on the ground" : "airborne");
+                vars.Get(tokens::kIndicatedAltitude), vars.Get(tokens::kIndicatedAirspeed),
+                vars.Get(tokens::kOnGround) != 0 ? "on the ground" : "airborne");
   out_ << aircraft;
   for (const std::string& note : notes_) out_ << "  crew: " << note << "\n";
   auto& placements = host.placements();
