@@ -110,7 +110,7 @@ class Host {
 
   Placement* Find(const std::string& gauge, int index = 0);
   std::vector<std::unique_ptr<Placement>>& placements() { return placements_; }
-  const LinkageRecord& linkage() const { return *module_.linkage; }
+  const LinkageHeader& linkage() const { return *module_.linkage; }
   const ImportTableRecord& imports() const { return *module_.imports; }
   ServiceSlot* services() { return services_; }
   Sim& sim() { return sim_; }
