@@ -24,8 +24,7 @@ constexpr int N1Readout(int engine) { return 44 - engine; }
 constexpr int Reverser(int engine) { return 48 - engine; }
 // The "Warnings" lights.
 constexpr int kWarnLight = 1, kCautionLight = 2;
-constexpr uint32_t kGreen = 0x40FF40, kYellow = 0x00FFFF, kAmber = 0x3287FF, kRed = 0x1E1EFF;
-constexpr uint32_t kCyan = 0xFFFF00, kWhite = 0xFFFFFF;
+using colours::kAmber, colours::kCyan, colours::kGreen, colours::kRed, colours::kWhite, colours::kYellow;
 }  // namespace ewd
 
 struct EwdBed : TestBed {

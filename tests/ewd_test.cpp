@@ -30,7 +30,7 @@ TEST(EwdReadouts, ShowTheirFormatsAndColoursAtTheThresholds) {
       {tokens::kFuelCentre, 329.0, kFuelOnBoard, "001000", kAmber},    // 1000.2 kg
       {tokens::kFuelCentre, 986.8, kFuelOnBoard, "002999", kAmber},
       {tokens::kFuelCentre, 986.85, kFuelOnBoard, "003000", kGreen},
-      {tokens::kThrustPercent, 8192.0, kPercentage, "050", 0xD17812},
+      {tokens::kThrustPercent, 8192.0, kPercentage, "050", colours::kBlue},
   };
   for (const Readout& c : cases) {
     EwdBed bed;

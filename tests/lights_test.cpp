@@ -3,7 +3,6 @@
 #include <string>
 #include <vector>
 
-#include "frame/message_list.h"
 #include "instruments_bed.h"
 
 namespace {
@@ -58,7 +57,7 @@ TEST(LandingLight, MemoIsPostedOnceWhileTheLightsAreOn) {
   // Posted as a memo: in the memo's colour, and below the gear's memo,
   // which a higher priority would have overtaken.
   ASSERT_GE(LineOf(bed, kMemo), 0);
-  EXPECT_EQ(bed.MessageColour(LineOf(bed, kMemo)), COLOUR_GREEN);
+  EXPECT_EQ(bed.MessageColour(LineOf(bed, kMemo)), colours::kGreen);
   ASSERT_GE(LineOf(bed, "GEAR DOWN LOCKED"), 0);
   EXPECT_LT(LineOf(bed, "GEAR DOWN LOCKED"), LineOf(bed, kMemo));
   bed.Update(5);

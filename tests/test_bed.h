@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "host/host.h"
+#include "host/io/account.h"
 
 // The E/WD's lines by drawing order: memo line n shows memo slot n, message
 // line n entry n of the message list; its power-up screen holds the message
