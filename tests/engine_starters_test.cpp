@@ -146,7 +146,7 @@ TEST(EngineStarters, StartsTheFourEnginesOneAfterTheOther) {
 
 TEST(EngineStarters, ChimesAtTheEndAndClicksOnlyWhenTheSelectorMoves) {
   StartBed bed;
-  REQUIRE_SOUND(bed);
+  PlaceSoundOwner(bed);
   for (uint32_t t : kN1) bed.Set(t, 60);
   bed.SelectorLeft();
   bed.SelectorLeft();  // at CRANK already: no sound

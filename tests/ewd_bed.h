@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "host/loader.h"
 #include "test_bed.h"
 
 namespace ewd {
@@ -28,13 +27,9 @@ using colours::kAmber, colours::kCyan, colours::kGreen, colours::kRed, colours::
 }  // namespace ewd
 
 struct EwdBed : TestBed {
-  // With `cues`, the panel that loads the sound table is placed first, if
-  // the module has it.
+  // With `cues`, the panel that loads the sound table is placed first.
   explicit EwdBed(std::optional<std::string> parameters = std::nullopt, bool cues = false) {
-    if (cues && FindGauge(host.linkage(), "Autopilot2") != nullptr) {
-      Place("Autopilot2");
-      has_cues = true;
-    }
+    if (cues) Place("Autopilot2");
     // The rules' cases start from a retracted gear; the aircraft model starts
     // parked with it down and locked.
     for (uint32_t leg : {tokens::kGearCentre, tokens::kGearLeft, tokens::kGearRight}) Set(leg, 0.0);
@@ -53,5 +48,4 @@ struct EwdBed : TestBed {
     Set(tokens::kStall, 0.0);
   }
 
-  bool has_cues = false;
 };

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "default_flight_account.h"
 #include "host/io/dump.h"
 #include "host/errors.h"
 #include "host/io/panel.h"
@@ -267,13 +268,12 @@ TEST(VarnPanel, StandardBelowTransitionFlashesAndHoldsTheSetting) {
 }
 
 TEST(VarnPanel, DefaultFlightTellsEachPhase) {
-  const PanelRun r = RunPanel("run");
-  ASSERT_EQ(r.status, 0) << r.err;
+  const std::string& account = DefaultFlightAccount();
   for (const char* phase : {"Cold and dark", "Take-off", "Climb through 18000 ft", "Cruise", "Landing",
                             "Taxi in"}) {
-    EXPECT_NE(r.out.find(std::string("== ") + phase), std::string::npos) << phase;
+    EXPECT_NE(account.find(std::string("== ") + phase), std::string::npos) << phase;
   }
-  EXPECT_NE(r.out.find("(flashing)"), std::string::npos) << r.out;
-  EXPECT_NE(r.out.find("\" Std \""), std::string::npos) << r.out;
+  EXPECT_NE(account.find("(flashing)"), std::string::npos) << account;
+  EXPECT_NE(account.find("\" Std \""), std::string::npos) << account;
 }
 }  // namespace

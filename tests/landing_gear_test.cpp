@@ -165,7 +165,7 @@ TEST(LandingGear, DecelLampNeedsBrakeAboveFourThousandAndSpeedAboveOne) {
 
 TEST(LandingGear, AutobrakeKeysWriteTheMemo) {
   GearBed bed;
-  REQUIRE_MEMO_DISPLAY(bed);
+  PlaceMemoDisplay(bed);
   bed.Update();
   EXPECT_EQ(bed.Memo(2), "") << "nothing written before the first key";
   struct Step {
@@ -189,7 +189,7 @@ TEST(LandingGear, AutobrakeKeysWriteTheMemo) {
 
 TEST(LandingGear, KeysPlayTheButtonSound) {
   GearBed bed;
-  REQUIRE_SOUND(bed);
+  PlaceSoundOwner(bed);
   bed.Lo();
   bed.Med();
   bed.Max();

@@ -113,7 +113,7 @@ TEST(Flaps, WithoutTheSteppedSchemeTheLeverShowsTheHandleAsItIs) {
 
 TEST(Flaps, ClicksPlayTheLeverSoundOnlyWhenTheyMoveIt) {
   FlapsBed bed;
-  REQUIRE_SOUND(bed);
+  PlaceSoundOwner(bed);
   bed.Set(tokens::kFlapHandle, 0);
   bed.Above();
   EXPECT_EQ(bed.SoundCount("SND_SET_FLAP"), 0);
@@ -205,7 +205,7 @@ TEST(Spoilers, GroundSpoilersDeployAfterTouchdownAboveSixtyKnots) {
 
 TEST(Spoilers, StepsPlayTheLeverSoundAndTheEndStopIsSilent) {
   SpoilersBed bed;
-  REQUIRE_SOUND(bed);
+  PlaceSoundOwner(bed);
   bed.Set(tokens::kSpoilerHandle, 16383);
   bed.Below();
   EXPECT_EQ(bed.SoundCount("SND_SET_FLAP"), 0);

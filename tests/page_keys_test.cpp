@@ -89,7 +89,7 @@ TEST(PageKeys, ElectricalMasterIsOnByDefault) {
 
 TEST(PageKeys, KeysPlayTheirSounds) {
   KeysBed bed;
-  REQUIRE_SOUND(bed);
+  PlaceSoundOwner(bed);
   bed.Knob();
   EXPECT_EQ(bed.SoundCount("SND_CLICK"), 1);
   bed.host.Click("Page Keys", 170, 36);  // BRK

@@ -1,11 +1,9 @@
 // The host's side of the pedestal: its events and the aircraft systems the
 // pedestal's gauges read, and the default flight's account of them.
-#include <array>
 #include <cmath>
-#include <cstdio>
-#include <memory>
 #include <string>
 
+#include "default_flight_account.h"
 #include "host/sim/sim.h"
 #include "test_bed.h"
 
@@ -99,16 +97,6 @@ TEST(PedestalHost, RunningEnginesBurnFuelTankByTank) {
   EXPECT_NEAR(sim.vars.Get(tokens::kVibration), 0.2, 0.01) << "idle vibration";
 }
 
-std::string DefaultFlightAccount() {
-  const std::string command = std::string(VARN_PANEL_PATH) + " run 2>/dev/null";
-  std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
-  std::string out;
-  std::array<char, 4096> buffer;
-  size_t n;
-  while ((n = fread(buffer.data(), 1, buffer.size(), pipe.get())) > 0) out.append(buffer.data(), n);
-  return out;
-}
-
 // The section of the account that tells one phase.
 std::string Phase(const std::string& account, const std::string& name) {
   const size_t start = account.find("== " + name + " (");
@@ -120,7 +108,7 @@ std::string Phase(const std::string& account, const std::string& name) {
 // In the VarnPanel suite: the default panel opens the display link blocks, so
 // the run takes their lock with the other runs of varn-panel.
 TEST(VarnPanel, DefaultFlightStartsColdAndDarkAndTellsThePedestal) {
-  const std::string account = DefaultFlightAccount();
+  const std::string& account = DefaultFlightAccount();
   struct Expect {
     const char* phase;
     const char* seen;

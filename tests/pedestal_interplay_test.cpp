@@ -16,25 +16,19 @@ bool Lists(const std::vector<std::string>& lines, const std::string& text) {
 
 struct MonitoredBed : TestBed {
   MonitoredBed() {
-    if (!HasGauge(*this, "E/WD") || !HasGauge(*this, "Warnings")) return;
     PlaceSoundOwner(*this);
     Place("E/WD");
     Place("Warnings");
     Place("Page Keys");
     EnginesRunning();
-    ready = true;
   }
   void ToConfig() { host.Click("Page Keys", 90, 15); }
   void Clr() { host.Click("Page Keys", 60, 76); }
   void EmerCanc() { host.Click("Page Keys", 170, 15); }
-  bool ready = false;
 };
-#define REQUIRE_MONITORING(bed) \
-  if (!(bed).ready) GTEST_SKIP() << "the module has no E/WD and master lights"
 
 TEST(PedestalInterplay, ToConfigCallsUpTheTakeoffChecklistOnTheGroundAndClrClearsIt) {
   MonitoredBed bed;
-  REQUIRE_MONITORING(bed);
   bed.Update(kPowerUp);
   EXPECT_FALSE(Lists(bed.MessageLines(), "TO CHECKLIST"));
   bed.ToConfig();
@@ -48,7 +42,6 @@ TEST(PedestalInterplay, ToConfigCallsUpTheTakeoffChecklistOnTheGroundAndClrClear
 
 TEST(PedestalInterplay, ToConfigInFlightLeavesTheChecklistAlone) {
   MonitoredBed bed;
-  REQUIRE_MONITORING(bed);
   bed.Set(tokens::kOnGround, 0);
   bed.Set(tokens::kStallMargin, 65535);  // far from the stall
   bed.Set(tokens::kStall, 0);
@@ -60,8 +53,6 @@ TEST(PedestalInterplay, ToConfigInFlightLeavesTheChecklistAlone) {
 
 TEST(PedestalInterplay, EmerCancSilencesTheMasterWarningAndHoldsItsLightSteady) {
   MonitoredBed bed;
-  REQUIRE_MONITORING(bed);
-  if (!HasGauge(bed, "Autopilot2")) GTEST_SKIP() << "no gauge of this module loads the sound table";
   bed.Set(tokens::kOnGround, 0);
   bed.Set(tokens::kStallMargin, 65535);
   bed.Set(tokens::kStall, 0);
@@ -86,7 +77,6 @@ TEST(PedestalInterplay, NoGroundSpoilersDuringATakeoffRoll) {
   } cases[] = {{1.0, false}, {0.5, true}};
   for (const Case& c : cases) {
     TestBed bed;
-    REQUIRE_GAUGE(bed, "E/WD");
     bed.Place("E/WD");  // its evaluation comes first in each update
     bed.Place("Spoilers");
     bed.Set(tokens::kSpoilersArmed, 1);
@@ -105,7 +95,6 @@ TEST(PedestalInterplay, SteppedSchemeShowsTheFirstTwoHostStepsAtLeverPositionOne
   } cases[] = {{0, 0}, {s, 4096}, {2 * s, 4096}, {3 * s, 8192}, {4 * s, 12288}, {16384, 16384}, {2 * s + 1, 2 * s + 1}};
   for (const Case& c : cases) {
     TestBed bed;
-    REQUIRE_GAUGE(bed, "E/WD");
     bed.Place("E/WD");
     bed.Place("Flaps");
     bed.Set(tokens::kIndicatedAirspeed, 150);

@@ -115,7 +115,7 @@ TEST(RudderTrim, WindowLightsWithThePanelWithoutARedraw) {
 
 TEST(RudderTrim, KnobClicksAndResetPlayTheirSounds) {
   TrimBed bed;
-  REQUIRE_SOUND(bed);
+  PlaceSoundOwner(bed);
   bed.Left();
   bed.Right();
   bed.Reset();

@@ -32,7 +32,6 @@ TEST(MasterWarning, FlashesWithAnEighteenUpdatePeriod) {
   bed.Set(tokens::kOverspeed, 1);
   const int first = bed.host.cycle() + 1;
   EXPECT_EQ(WarnPattern(bed, 54), "########---------#" "########---------#" "########---------#");
-  if (!bed.has_cues) GTEST_SKIP() << "no panel in this module loads the sound table";
   EXPECT_EQ(CueUpdates(bed, "SND_CAVALRY", first), (std::vector<int>{1, 19, 37}));
 }
 
@@ -49,11 +48,10 @@ TEST(MasterWarning, GoesDarkWhenTheWarningEnds) {
   EXPECT_EQ(WarnPattern(bed, 10), "########--") << "a new warning starts a new period";
 }
 
-// EMER CANC lives on the monitoring control panel; where the module has it,
-// its click steadies the light and silences the charge.
+// EMER CANC lives on the monitoring control panel: its click steadies the
+// light and silences the charge.
 TEST(MasterWarning, EmergencyCancelHoldsTheLightSteadyUntilTheWarningEnds) {
   EwdBed bed(std::nullopt, true);
-  if (FindGauge(bed.host.linkage(), "Page Keys") == nullptr) GTEST_SKIP() << "no EMER CANC key in this module";
   bed.Place("Page Keys");
   bed.InFlight();
   bed.PowerUp();
@@ -88,7 +86,6 @@ TEST(MasterCaution, IsSteadyWithOneChimePerOnset) {
   bed.Set(tokens::kStallMargin, 100);
   bed.Update();
   EXPECT_EQ(bed.Caution(), 1);
-  if (!bed.has_cues) GTEST_SKIP() << "no panel in this module loads the sound table";
   EXPECT_EQ(bed.SoundCount("SND_CHIME"), 2);
 }
 
@@ -127,8 +124,7 @@ TEST(WarningsPanel, CannotBeClicked) {
 
 TEST(Signs, EachClickTogglesItsSwitchWithTwoSounds) {
   TestBed bed;
-  const bool cues = FindGauge(bed.host.linkage(), "Autopilot2") != nullptr;
-  if (cues) bed.Place("Autopilot2");
+  bed.Place("Autopilot2");
   bed.Place("Signs");
   bed.Update();
   EXPECT_EQ(bed.View("Signs", 1).picture, 0);
@@ -144,7 +140,6 @@ TEST(Signs, EachClickTogglesItsSwitchWithTwoSounds) {
   EXPECT_EQ(bed.View("Signs", 2).picture, 1);
   EXPECT_FALSE(bed.host.Click("Signs", 50, 12)) << "between the switches";
   EXPECT_TRUE(bed.host.events.empty());
-  if (!cues) GTEST_SKIP() << "no panel in this module loads the sound table";
   EXPECT_EQ(bed.SoundCount("SND_BUTTON"), 3);
   EXPECT_EQ(bed.SoundCount("SND_SIGN"), 3);
 }

@@ -495,7 +495,6 @@ TEST(RenderSprite, PitchMovesTheHorizonOnePixelPerDegreeAndBankTurnsItAnticlockw
 
 TEST(RenderSprite, StandbyAttitudeBallStaysInsideItsWindow) {
   TestBed bed;
-  if (FindGauge(bed.host.linkage(), "Standby Attitude") == nullptr) GTEST_SKIP() << "no Standby Attitude gauge";
   Placement& attitude = bed.Place("Standby Attitude");
   BitmapStore store(VARN_ART_DIR);
   cairo_surface_t* face = store.Plain(0x3F10);
