@@ -1,3 +1,7 @@
+// Room host/io/: what comes in and goes out as files and text: panel files
+// (panel.h), scripts and the ScriptRunner (this header), the dump (dump.h),
+// the readable account (account.h), the default panel and flight.
+//
 // Scripts: one command a line, `#` starts a comment, words with spaces are
 // quoted ("Page Keys").
 //

@@ -1,3 +1,7 @@
+// Room host/sim/: the variable store, the event tables and the aircraft
+// model. This header is the one the rest of the host includes from the room;
+// tokens.h names every host number, systems.h is the room's own.
+//
 // The simulated aircraft as the module sees it: a variable store by token,
 // the event table that carries out numbered events, and the aircraft model
 // that keeps the variables consistent as time passes.
