@@ -12,6 +12,8 @@
 #include "test_bed.h"
 
 namespace {
+using namespace tokens;
+
 // Drawing order of the panel's elements.
 constexpr int kAltKnob = 1, kApLamp = 2, kGpsLamp = 3, kAthrLamp = 4, kHdgLegend = 5, kLocLamp = 6,
               kApprLamp = 7, kLvlLamp = 8, kHdgDot = 9, kTrkDot = 10, kSpdDot = 11, kMachDot = 12,
@@ -46,27 +48,27 @@ struct AutopilotBed : TestBed {
 TEST(AutopilotModes, ApOffIsArmedOnlyByAnAutopilotEngagedInFlight) {
   AutopilotBed bed;
   bed.PlaceEwd();  // shows the memo slots
-  bed.Set(tokens::kOnGround, 1);
-  bed.Set(tokens::kApEngaged, 1);
+  bed.Set(kOnGround, 1);
+  bed.Set(kApEngaged, 1);
   bed.Update();
   EXPECT_EQ(bed.Picture(kApLamp), 1);
-  bed.Set(tokens::kApEngaged, 0);
+  bed.Set(kApEngaged, 0);
   bed.Update();
   EXPECT_EQ(bed.Memo(0), "") << "engaged on the ground only: not armed";
 
-  bed.Set(tokens::kOnGround, 0);
-  bed.Set(tokens::kApEngaged, 1);
+  bed.Set(kOnGround, 0);
+  bed.Set(kApEngaged, 1);
   bed.Update();
   EXPECT_EQ(bed.Memo(0), "");
-  bed.Set(tokens::kApEngaged, 0);
+  bed.Set(kApEngaged, 0);
   bed.Update();
   EXPECT_EQ(bed.Memo(0), "A/P OFF");
   EXPECT_EQ(bed.Picture(kApLamp), 0);
-  bed.Set(tokens::kApEngaged, 1);
+  bed.Set(kApEngaged, 1);
   bed.Update();
   EXPECT_EQ(bed.Memo(0), "") << "cleared while engaged again";
-  bed.Set(tokens::kOnGround, 1);
-  bed.Set(tokens::kApEngaged, 0);
+  bed.Set(kOnGround, 1);
+  bed.Set(kApEngaged, 0);
   bed.Update();
   EXPECT_EQ(bed.Memo(0), "A/P OFF") << "once armed, shown after landing too";
 }
@@ -74,14 +76,14 @@ TEST(AutopilotModes, ApOffIsArmedOnlyByAnAutopilotEngagedInFlight) {
 TEST(AutopilotModes, AthrOffIsArmedOnTheGroundToo) {
   AutopilotBed bed;
   bed.PlaceEwd();  // shows the memo slots
-  bed.Set(tokens::kOnGround, 1);
+  bed.Set(kOnGround, 1);
   bed.Update();
   EXPECT_EQ(bed.Memo(1), "");
-  bed.Set(tokens::kAutothrottle, 1);
+  bed.Set(kAutothrottle, 1);
   bed.Update();
   EXPECT_EQ(bed.Picture(kAthrLamp), 1);
   EXPECT_EQ(bed.Memo(1), "");
-  bed.Set(tokens::kAutothrottle, 0);
+  bed.Set(kAutothrottle, 0);
   bed.Update();
   EXPECT_EQ(bed.Memo(1), "A/THR OFF");
   EXPECT_EQ(bed.Memo(0), "") << "the autopilot's slot is not touched";
@@ -89,11 +91,11 @@ TEST(AutopilotModes, AthrOffIsArmedOnTheGroundToo) {
 
 TEST(AutopilotModes, ApKeyOnTheGroundOnlyClicks) {
   AutopilotBed bed;
-  bed.Set(tokens::kOnGround, 1);
+  bed.Set(kOnGround, 1);
   bed.Click(kApKey);
   EXPECT_EQ(bed.EventCount(events::kApToggle), 0);
   EXPECT_EQ(bed.SoundCount("SND_BUTTON"), 1);
-  bed.Set(tokens::kOnGround, 0);
+  bed.Set(kOnGround, 0);
   bed.Click(kApKey);
   EXPECT_EQ(bed.EventCount(events::kApToggle), 1);
   bed.Update();
@@ -109,7 +111,7 @@ TEST(AutopilotModes, GpsKeyReportsWhenTheModeWentOff) {
   EXPECT_EQ(bed.Picture(kGpsLamp), 1);
   bed.Click(kGpsKey);
   EXPECT_EQ(bed.Events(), (std::vector<uint32_t>{events::kGpsModeToggle, events::kGpsModeToggle, events::kGpsModeLeft}));
-  bed.Set(tokens::kGpsMode, 7);
+  bed.Set(kGpsMode, 7);
   bed.Update();
   EXPECT_EQ(bed.Value(kGpsLamp), 1) << "any non-zero value lights the lamp";
 }
@@ -122,10 +124,10 @@ TEST(AutopilotModes, EventRectanglesSendTheirEventWithoutModuleCode) {
     double after;
     int lamp;  // element showing it, or 0
   } cases[] = {
-      {kAthrKey, events::kAthrToggle, tokens::kAutothrottle, 1, kAthrLamp}, {kLocKey, events::kLocToggle, tokens::kApLocaliser, 1, kLocLamp},
-      {kApprKey, events::kApprToggle, tokens::kApApproach, 1, kApprLamp}, {kLvlKey, events::kLvlToggle, tokens::kApLevel, 1, kLvlLamp},
-      {kVsUp, events::kVsUp, tokens::kApSelectedVs, 100, 0},          {kVsDown, events::kVsDown, tokens::kApSelectedVs, -100, 0},
-      {kAltCentre, events::kAltHoldToggle, tokens::kApAltitudeHold, 1, 0},
+      {kAthrKey, events::kAthrToggle, kAutothrottle, 1, kAthrLamp}, {kLocKey, events::kLocToggle, kApLocaliser, 1, kLocLamp},
+      {kApprKey, events::kApprToggle, kApApproach, 1, kApprLamp}, {kLvlKey, events::kLvlToggle, kApLevel, 1, kLvlLamp},
+      {kVsUp, events::kVsUp, kApSelectedVs, 100, 0},          {kVsDown, events::kVsDown, kApSelectedVs, -100, 0},
+      {kAltCentre, events::kAltHoldToggle, kApAltitudeHold, 1, 0},
   };
   for (const Case& c : cases) {
     AutopilotBed bed;
@@ -139,9 +141,9 @@ TEST(AutopilotModes, EventRectanglesSendTheirEventWithoutModuleCode) {
     }
   }
   AutopilotBed bed;
-  bed.Set(tokens::kApSelectedVs, -1500);
+  bed.Set(kApSelectedVs, -1500);
   bed.Click(kVsCentre);
-  EXPECT_EQ(bed.Get(tokens::kApSelectedVs), 0) << "PUSH TO LEVEL OFF";
+  EXPECT_EQ(bed.Get(kApSelectedVs), 0) << "PUSH TO LEVEL OFF";
   bed.Hold(kVsDown, 9);
   EXPECT_EQ(bed.EventCount(events::kVsDown), 4) << "repeats while held";
 }
@@ -179,33 +181,33 @@ TEST(AutopilotModes, AltitudeDotFlashesBetween100And800FeetFromTheTarget) {
   };
   for (const Case& c : cases) {
     AutopilotBed bed;
-    bed.Set(tokens::kApSelectedAltitude, c.selected);
-    bed.Set(tokens::kIndicatedAltitude, c.altitude);
-    bed.Set(tokens::kApAltitudeHold, c.hold);
+    bed.Set(kApSelectedAltitude, c.selected);
+    bed.Set(kIndicatedAltitude, c.altitude);
+    bed.Set(kApAltitudeHold, c.hold);
     EXPECT_EQ(DotPattern(bed, 36), c.pattern) << c.selected << " at " << c.altitude;
   }
 }
 
 TEST(AutopilotModes, LeavingTheFlashBandRestartsTheCount) {
   AutopilotBed bed;
-  bed.Set(tokens::kApAltitudeHold, 1);
-  bed.Set(tokens::kIndicatedAltitude, 5000);
-  bed.Set(tokens::kApSelectedAltitude, 5500);
+  bed.Set(kApAltitudeHold, 1);
+  bed.Set(kIndicatedAltitude, 5000);
+  bed.Set(kApSelectedAltitude, 5500);
   EXPECT_EQ(DotPattern(bed, 10), "########--");
-  bed.Set(tokens::kApSelectedAltitude, 5000);
+  bed.Set(kApSelectedAltitude, 5000);
   EXPECT_EQ(DotPattern(bed, 1), "#");
-  bed.Set(tokens::kApSelectedAltitude, 5500);
+  bed.Set(kApSelectedAltitude, 5500);
   EXPECT_EQ(DotPattern(bed, 9), "########-") << "counting from 1 again";
-  bed.Set(tokens::kApAltitudeHold, 0);
+  bed.Set(kApAltitudeHold, 0);
   EXPECT_EQ(DotPattern(bed, 2), "--");
-  bed.Set(tokens::kApAltitudeHold, 1);
+  bed.Set(kApAltitudeHold, 1);
   EXPECT_EQ(DotPattern(bed, 9), "--------#") << "hold off leaves the count where it was: 10 to 18";
 }
 
 TEST(AutopilotModes, DotsFollowTheirReferenceSelection) {
   AutopilotBed bed;
-  bed.Set(tokens::kApHeadingHold, 1);
-  bed.Set(tokens::kApSpeedHold, 1);
+  bed.Set(kApHeadingHold, 1);
+  bed.Set(kApSpeedHold, 1);
   bed.Update();
   EXPECT_EQ(bed.Picture(kHdgDot), 1);
   EXPECT_EQ(bed.Picture(kTrkDot), 0);
@@ -217,8 +219,8 @@ TEST(AutopilotModes, DotsFollowTheirReferenceSelection) {
   EXPECT_EQ(bed.Picture(kHdgDot), 0) << "TRK FPA ignores heading hold";
   EXPECT_EQ(bed.Picture(kTrkDot), 0);
   EXPECT_EQ(bed.Picture(kSpdDot), 0) << "MACH ignores speed hold";
-  bed.Set(tokens::kApTrackHold, 1);
-  bed.Set(tokens::kApMachHold, 1);
+  bed.Set(kApTrackHold, 1);
+  bed.Set(kApMachHold, 1);
   bed.Update();
   EXPECT_EQ(bed.Picture(kTrkDot), 1);
   EXPECT_EQ(bed.Picture(kMachDot), 1);
@@ -234,12 +236,12 @@ TEST(AutopilotSelectors, WindowsShowTheirTargetsInTheirFormats) {
     bool other_reference;  // MACH, or TRK FPA
     std::string text;
   } cases[] = {
-      {kSpdWindow, tokens::kApSelectedSpeed, 250.7, false, "250"}, {kSpdWindow, tokens::kApSelectedMach, 0.82, true, ".82"},
-      {kSpdWindow, tokens::kApSelectedMach, 1.02, true, ".02"},   {kSpdWindow, tokens::kApSelectedMach, 0.5, true, ".50"},
-      {kHdgWindow, tokens::kApSelectedHeading, 5, false, "005"},     {kHdgWindow, tokens::kCourse, 45.9, true, "045"},
-      {kAltWindow, tokens::kApSelectedAltitude, 35000, false, "35000"}, {kAltWindow, tokens::kApSelectedAltitude, -500, false, "-0500"},
-      {kAltWindow, tokens::kApSelectedAltitude, 3450.9, false, "03450"}, {kVsWindow, tokens::kApSelectedVs, 0, false, "+0000"},
-      {kVsWindow, tokens::kApSelectedVs, -700, false, "-0700"}, {kVsWindow, tokens::kApSelectedVs, 1500.5, false, "+1500"},
+      {kSpdWindow, kApSelectedSpeed, 250.7, false, "250"}, {kSpdWindow, kApSelectedMach, 0.82, true, ".82"},
+      {kSpdWindow, kApSelectedMach, 1.02, true, ".02"},   {kSpdWindow, kApSelectedMach, 0.5, true, ".50"},
+      {kHdgWindow, kApSelectedHeading, 5, false, "005"},     {kHdgWindow, kCourse, 45.9, true, "045"},
+      {kAltWindow, kApSelectedAltitude, 35000, false, "35000"}, {kAltWindow, kApSelectedAltitude, -500, false, "-0500"},
+      {kAltWindow, kApSelectedAltitude, 3450.9, false, "03450"}, {kVsWindow, kApSelectedVs, 0, false, "+0000"},
+      {kVsWindow, kApSelectedVs, -700, false, "-0700"}, {kVsWindow, kApSelectedVs, 1500.5, false, "+1500"},
   };
   for (const Case& c : cases) {
     AutopilotBed bed;
@@ -255,7 +257,7 @@ TEST(AutopilotSelectors, OddHostValuesStayInsideTheWindows) {
   const double values[] = {std::nan(""), 1e300, -1e300, std::numeric_limits<double>::infinity(), 123456.0};
   for (double v : values) {
     AutopilotBed bed;
-    for (uint32_t token : {tokens::kApSelectedSpeed, tokens::kApSelectedMach, tokens::kApSelectedHeading, tokens::kCourse, tokens::kApSelectedAltitude, tokens::kApSelectedVs}) bed.Set(token, v);
+    for (uint32_t token : {kApSelectedSpeed, kApSelectedMach, kApSelectedHeading, kCourse, kApSelectedAltitude, kApSelectedVs}) bed.Set(token, v);
     for (int pass = 0; pass < 2; ++pass) {
       bed.Update();
       EXPECT_LE(bed.Window(kSpdWindow).size(), 3u);
@@ -270,8 +272,8 @@ TEST(AutopilotSelectors, OddHostValuesStayInsideTheWindows) {
 
 TEST(AutopilotSelectors, ReferenceButtonsSwitchWindowsAndLegends) {
   AutopilotBed bed;
-  bed.Set(tokens::kApSelectedHeading, 90);
-  bed.Set(tokens::kCourse, 180);
+  bed.Set(kApSelectedHeading, 90);
+  bed.Set(kCourse, 180);
   bed.Update();
   EXPECT_EQ(bed.Window(kHdgWindow), "090");
   EXPECT_EQ(bed.Picture(kHdgLegend), 0);
@@ -327,8 +329,8 @@ TEST(AutopilotSelectors, SpeedKnobPushEngagesTheAutothrottleOnlyWhenOff) {
   AutopilotBed bed;
   bed.Click(kSpdCentre);
   EXPECT_EQ(bed.Events(), (std::vector<uint32_t>{events::kAthrToggle, events::kSpeedHoldToggle}));
-  EXPECT_EQ(bed.Get(tokens::kAutothrottle), 1);
-  EXPECT_EQ(bed.Get(tokens::kApSpeedHold), 1);
+  EXPECT_EQ(bed.Get(kAutothrottle), 1);
+  EXPECT_EQ(bed.Get(kApSpeedHold), 1);
   bed.host.events.clear();
   bed.Click(kSpdMachButton);
   bed.Click(kSpdCentre);
@@ -348,8 +350,8 @@ TEST(AutopilotSelectors, HeadingKnobPushLeavesTheGpsModeForHeadingHold) {
   };
   for (const Case& c : cases) {
     AutopilotBed bed;
-    bed.Set(tokens::kApHeadingHold, c.heading_hold);
-    bed.Set(tokens::kGpsMode, c.gps);
+    bed.Set(kApHeadingHold, c.heading_hold);
+    bed.Set(kGpsMode, c.gps);
     if (c.trk_fpa) bed.Click(kTrkFpaButton);
     bed.Click(kHdgCentre);
     EXPECT_EQ(bed.Events(), c.events) << c.heading_hold << " " << c.gps << " " << c.trk_fpa;
@@ -374,12 +376,12 @@ TEST(AutopilotSelectors, AltitudeKnobAddsItsStepToTheTargetAsItReads) {
   };
   for (const Case& c : cases) {
     AutopilotBed bed;
-    bed.Set(tokens::kApSelectedAltitude, c.selected);
+    bed.Set(kApSelectedAltitude, c.selected);
     if (c.large_step) bed.Click(kLegend1000);
     bed.Click(c.at);
     ASSERT_EQ(bed.EventCount(events::kAltitudeSet), 1);
     EXPECT_EQ(static_cast<int32_t>(bed.host.events.back().value), c.sent) << c.selected;
-    EXPECT_EQ(bed.Get(tokens::kApSelectedAltitude), c.sent) << "the host takes the value signed";
+    EXPECT_EQ(bed.Get(kApSelectedAltitude), c.sent) << "the host takes the value signed";
   }
 }
 
@@ -437,7 +439,7 @@ TEST(AutopilotPanel, SoundTableLastsUntilTheLastPanelIsKilled) {
 
 TEST(AutopilotPanel, WorksSilentlyWithoutTheSoundLibrary) {
   AutopilotBed bed(false);
-  bed.Set(tokens::kOnGround, 0);
+  bed.Set(kOnGround, 0);
   bed.Click(kApKey);
   bed.Click(kLegend1000);
   bed.Update();

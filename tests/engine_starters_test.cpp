@@ -7,8 +7,10 @@
 
 namespace {
 constexpr int kSelector = 5;
-constexpr uint32_t kN1[4] = {tokens::kN1, tokens::EngineToken(tokens::kN1, 1), tokens::EngineToken(tokens::kN1, 2), tokens::EngineToken(tokens::kN1, 3)};
-constexpr uint32_t kN2[4] = {tokens::kN2, tokens::EngineToken(tokens::kN2, 1), tokens::EngineToken(tokens::kN2, 2), tokens::EngineToken(tokens::kN2, 3)};
+constexpr uint32_t kN1[4] = {tokens::EngineToken(tokens::kN1, 0), tokens::EngineToken(tokens::kN1, 1),
+                             tokens::EngineToken(tokens::kN1, 2), tokens::EngineToken(tokens::kN1, 3)};
+constexpr uint32_t kN2[4] = {tokens::EngineToken(tokens::kN2, 0), tokens::EngineToken(tokens::kN2, 1),
+                             tokens::EngineToken(tokens::kN2, 2), tokens::EngineToken(tokens::kN2, 3)};
 
 struct StartBed : TestBed {
   StartBed() { Place("Engine Starters"); }

@@ -6,6 +6,8 @@
 #include "instruments_bed.h"
 
 namespace {
+using namespace tokens;
+
 constexpr int kActive = 1, kStandby = 2, kComLamp = 3, kAdfLamp = 4, kNav1Lamp = 5, kNav2Lamp = 6, kPower = 7,
               kSelLamp = 8;
 
@@ -34,10 +36,10 @@ struct RadioBed : InstrumentsBed {
   void StandbyFromHost(Receiver r, int32_t word, int32_t extension = 0) {
     Select(r);
     if (r == kAdf) {
-      SetWord(tokens::kAdfActive, word);
-      SetWord(tokens::kAdfExtension, extension);
+      SetWord(kAdfActive, word);
+      SetWord(kAdfExtension, extension);
     } else {
-      SetWord(r == kCom ? tokens::kComActive : r == kNav1 ? tokens::kNav1Active : tokens::kNav2Active, word);
+      SetWord(r == kCom ? kComActive : r == kNav1 ? kNav1Active : kNav2Active, word);
     }
     Transfer();
     Update();
@@ -77,10 +79,10 @@ TEST(Radio, ActiveWindowShowsTheHostWordsWithTheirFifthDecimal) {
     RadioBed bed;
     bed.Select(c.r);
     if (c.r == kAdf) {
-      bed.SetWord(tokens::kAdfActive, c.word);
-      bed.SetWord(tokens::kAdfExtension, c.extension);
+      bed.SetWord(kAdfActive, c.word);
+      bed.SetWord(kAdfExtension, c.extension);
     } else {
-      bed.SetWord(c.r == kCom ? tokens::kComActive : c.r == kNav1 ? tokens::kNav1Active : tokens::kNav2Active, c.word);
+      bed.SetWord(c.r == kCom ? kComActive : c.r == kNav1 ? kNav1Active : kNav2Active, c.word);
     }
     bed.Update();
     EXPECT_EQ(bed.Active(), c.shown) << std::hex << c.word;
@@ -121,7 +123,7 @@ TEST(Radio, TransfersConvertBetweenHostWordsAndStandbyValues) {
 TEST(Radio, TransferSwapsStandbyAndActive) {
   RadioBed bed;
   bed.FineUp();
-  bed.SetWord(tokens::kComActive, 0x2152);
+  bed.SetWord(kComActive, 0x2152);
   bed.Update();
   EXPECT_EQ(bed.Standby(), "118.025");
   EXPECT_EQ(bed.Active(), "121.525");
@@ -131,7 +133,7 @@ TEST(Radio, TransferSwapsStandbyAndActive) {
   bed.Update();
   EXPECT_EQ(bed.Standby(), "121.525");
   EXPECT_EQ(bed.Active(), "118.025") << "the host took the old standby";
-  EXPECT_EQ(bed.Word(tokens::kComActive), 0x1802);
+  EXPECT_EQ(bed.Word(kComActive), 0x1802);
 }
 
 TEST(Radio, AdfTransferSendsTheEventOfItsThousandsDigit) {
@@ -144,8 +146,8 @@ TEST(Radio, AdfTransferSendsTheEventOfItsThousandsDigit) {
   bed.Update();
   EXPECT_EQ(bed.Active(), "1234.50") << "the host's words round-trip";
   EXPECT_EQ(bed.Standby(), "0200.00");
-  EXPECT_EQ(bed.Word(tokens::kAdfActive), 0x234);
-  EXPECT_EQ(bed.Word(tokens::kAdfExtension), 0x105);
+  EXPECT_EQ(bed.Word(kAdfActive), 0x234);
+  EXPECT_EQ(bed.Word(kAdfExtension), 0x105);
 }
 
 TEST(Radio, KnobsWrapOverTheBandAndTheFineKnobInsideTheMhz) {

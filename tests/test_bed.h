@@ -20,7 +20,8 @@ constexpr int MessageLine(int n) { return 14 - n; }
 // Updates until the power-up screen has given way to the message list.
 constexpr int kPowerUpCycles = 56;
 // N1 of engines 1 to 4.
-constexpr uint32_t kN1Tokens[4] = {tokens::kN1, tokens::EngineToken(tokens::kN1, 1), tokens::EngineToken(tokens::kN1, 2), tokens::EngineToken(tokens::kN1, 3)};
+constexpr uint32_t kN1Tokens[4] = {tokens::EngineToken(tokens::kN1, 0), tokens::EngineToken(tokens::kN1, 1),
+                                   tokens::EngineToken(tokens::kN1, 2), tokens::EngineToken(tokens::kN1, 3)};
 }  // namespace ewd
 
 // The INTEG LT knob of "Page Keys": its drawing order and a point inside it.

@@ -5,6 +5,8 @@
 #include "instruments_bed.h"
 
 namespace {
+using namespace tokens;
+
 constexpr int kCode = 1, kSelector = 2, kIdentLamp = 3;
 
 struct XpndrBed : InstrumentsBed {
@@ -22,7 +24,7 @@ struct XpndrBed : InstrumentsBed {
 
 TEST(Xpndr, CodeWindowIsBlankInOffAndShowsTheHostCodeOtherwise) {
   XpndrBed bed;
-  bed.SetWord(tokens::kTransponderCode, 0x7000);
+  bed.SetWord(kTransponderCode, 0x7000);
   bed.Update();
   EXPECT_TRUE(bed.Hidden("XPNDR", kCode)) << "the panel starts in OFF";
   EXPECT_EQ(bed.View("XPNDR", kSelector).picture, 0);
@@ -31,10 +33,10 @@ TEST(Xpndr, CodeWindowIsBlankInOffAndShowsTheHostCodeOtherwise) {
   EXPECT_FALSE(bed.Hidden("XPNDR", kCode));
   EXPECT_EQ(bed.Code(), "7000");
   EXPECT_EQ(bed.View("XPNDR", kSelector).picture, 1);
-  bed.SetWord(tokens::kTransponderCode, 0x0012);
+  bed.SetWord(kTransponderCode, 0x0012);
   bed.Update();
   EXPECT_EQ(bed.Code(), "0012");
-  bed.SetWord(tokens::kTransponderCode, 0x12345678);
+  bed.SetWord(kTransponderCode, 0x12345678);
   bed.Update();
   EXPECT_EQ(bed.Code(), "1234") << "never more than the window's four characters";
   bed.TowardsOff();
@@ -69,11 +71,11 @@ TEST(Xpndr, KnobsSendTheirDigitEventsAndTheHostStepsTheDigit) {
   };
   for (const auto& c : cases) {
     XpndrBed bed;  // in OFF: the knobs work whatever the selector shows
-    bed.SetWord(tokens::kTransponderCode, c.before);
+    bed.SetWord(kTransponderCode, c.before);
     bed.host.Click("XPNDR", c.x, 50);
     EXPECT_EQ(bed.EventCount(c.event), 1);
     EXPECT_EQ(bed.LastEventValue(c.event), 0);
-    EXPECT_EQ(bed.Word(tokens::kTransponderCode), c.after) << std::hex << c.before << " event " << std::dec << c.event;
+    EXPECT_EQ(bed.Word(kTransponderCode), c.after) << std::hex << c.before << " event " << std::dec << c.event;
   }
 }
 
