@@ -108,13 +108,13 @@ static const ChecklistItem kLandingChecklist[5] = {
 static void ShowChecklistItem(StringElement* line, const ChecklistItem& item) {
   if (item.done == nullptr) {
     SetText(line, item.text);
-    line->colour = EWD_WHITE;
+    line->colour = kColourWhite;
   } else if (item.done()) {
     SetText(line, item.done_text);
-    line->colour = EWD_GREEN;
+    line->colour = kColourGreen;
   } else {
     SetText(line, item.text);
-    line->colour = EWD_CYAN;
+    line->colour = kColourCyan;
   }
 }
 
@@ -123,7 +123,7 @@ bool ChecklistLineContent(StringElement* line, int n) {
   if (PowerUpDone == 0) {
     SetText(line, kPowerUpLines[n]);
     if (n == 0) PriorityColour(line, 1);
-    else line->colour = EWD_GREEN;
+    else line->colour = kColourGreen;
     return true;
   }
   const int32_t page = MasterWarning == 0 ? ChecklistPage : 0;

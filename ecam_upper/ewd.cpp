@@ -18,8 +18,6 @@
 extern GaugeHeader EwdGauge;
 
 namespace {
-constexpr uint32_t kDrawImage = 0x7;
-constexpr uint32_t kDrawString = 0x6;
 constexpr uint32_t kBackground = 0x000000;
 constexpr uint32_t kCentred = 0x25;
 constexpr uint32_t kHelpDisplay = 43806;
@@ -27,7 +25,7 @@ constexpr uint32_t kHelpDisplay = 43806;
 constexpr StringElement Text(int32_t x, int32_t y, uint32_t w, uint32_t h, uint32_t chars, uint32_t colour,
                              SimVar s0, SimVar s1, SimVar s2, ElementCallback update,
                              ElementHeader** next) {
-  return TextWindow(Element(ElementKind::StringElement, NO_BITMAP, x, y, kDrawString, &EwdGauge, next, FailuresA),
+  return TextWindow(Element(ElementKind::StringElement, NO_BITMAP, x, y, kDrawBareLit, &EwdGauge, next, FailuresA),
       s0, s1, s2, w, h, chars,
       TextLook{"Lucida Console", 400, colour, kBackground, kCentred}, update);
 }
@@ -36,7 +34,7 @@ constexpr Needle Pointer(uint32_t bitmap, int32_t x, int32_t y, int32_t pivot_y,
                          const NonlinearityPoint* table, uint32_t points, uint32_t max_turn,
                          ElementCallback update, ElementHeader** next) {
   return Needle{
-      .header = Element(ElementKind::Needle, bitmap, x, y, kDrawImage, &EwdGauge, next, FailuresA, 0, pivot_y),
+      .header = Element(ElementKind::Needle, bitmap, x, y, kDrawElementLit, &EwdGauge, next, FailuresA, 0, pivot_y),
       .var = Var(token),
       .table = table,
       .table_count = points,
@@ -49,7 +47,7 @@ constexpr Needle Pointer(uint32_t bitmap, int32_t x, int32_t y, int32_t pivot_y,
 
 constexpr Icon Pictures(uint32_t bitmap, int32_t x, int32_t y, uint32_t token, uint32_t count,
                         ElementCallback update, ElementHeader** next) {
-  return IconElement(Element(ElementKind::Icon, bitmap, x, y, kDrawImage, &EwdGauge, next, FailuresA),
+  return IconElement(Element(ElementKind::Icon, bitmap, x, y, kDrawElementLit, &EwdGauge, next, FailuresA),
       Var(token), 0, count, update);
 }
 
@@ -109,41 +107,41 @@ ElementHeader* EwdChain[47][2] = {
 
 // Drawing order 0 to 47.
 StaticImage EwdScreen = {
-    .header = Element(ElementKind::StaticImage, 0x5500, 0, 0, kDrawImage, &EwdGauge, EwdChain[0], FailuresA),
+    .header = Element(ElementKind::StaticImage, 0x5500, 0, 0, kDrawElementLit, &EwdGauge, EwdChain[0], FailuresA),
 };
 StringElement EwdPercentage =
-    Text(104, 0, 21, 10, 3, EWD_BLUE, Var(608), None, None, PercentageReadout, EwdChain[1]);
+    Text(104, 0, 21, 10, 3, kColourBlue, Var(608), None, None, PercentageReadout, EwdChain[1]);
 StringElement EwdThrustMode =
-    Text(69, 0, 28, 10, 4, EWD_WHITE, Var(1), Var(558), Var(568), ThrustModeReadout, EwdChain[2]);
+    Text(69, 0, 28, 10, 4, kColourWhite, Var(1), Var(558), Var(568), ThrustModeReadout, EwdChain[2]);
 Icon EwdSelectedConfig = Pictures(0x5A00, 146, 110, 328, 6, SelectedConfiguration, EwdChain[3]);
 Icon EwdActualConfig = Pictures(0x5900, 146, 110, 329, 6, ActualConfiguration, EwdChain[4]);
 StringElement EwdMemoLines[5] = {
-    Text(138, 178, 70, 10, 10, EWD_GREEN, None, None, None, MemoLine4, EwdChain[5]),
-    Text(138, 168, 70, 10, 10, EWD_GREEN, None, None, None, MemoLine3, EwdChain[6]),
-    Text(138, 158, 70, 10, 10, EWD_GREEN, None, None, None, MemoLine2, EwdChain[7]),
-    Text(138, 148, 70, 10, 10, EWD_YELLOW, None, None, None, MemoLine1, EwdChain[8]),
-    Text(138, 138, 70, 10, 10, EWD_YELLOW, None, None, None, MemoLine0, EwdChain[9]),
+    Text(138, 178, 70, 10, 10, kColourGreen, None, None, None, MemoLine4, EwdChain[5]),
+    Text(138, 168, 70, 10, 10, kColourGreen, None, None, None, MemoLine3, EwdChain[6]),
+    Text(138, 158, 70, 10, 10, kColourGreen, None, None, None, MemoLine2, EwdChain[7]),
+    Text(138, 148, 70, 10, 10, kColourYellow, None, None, None, MemoLine1, EwdChain[8]),
+    Text(138, 138, 70, 10, 10, kColourYellow, None, None, None, MemoLine0, EwdChain[9]),
 };
 StringElement EwdMessageLines[5] = {
-    Text(10, 178, 120, 10, 17, EWD_GREEN, None, None, None, MessageLine4, EwdChain[10]),
-    Text(10, 168, 120, 10, 17, EWD_GREEN, None, None, None, MessageLine3, EwdChain[11]),
-    Text(10, 158, 120, 10, 17, EWD_GREEN, None, None, None, MessageLine2, EwdChain[12]),
-    Text(10, 148, 120, 10, 17, EWD_GREEN, None, None, None, MessageLine1, EwdChain[13]),
-    Text(10, 138, 120, 10, 17, EWD_GREEN, None, None, None, MessageLine0, EwdChain[14]),
+    Text(10, 178, 120, 10, 17, kColourGreen, None, None, None, MessageLine4, EwdChain[10]),
+    Text(10, 168, 120, 10, 17, kColourGreen, None, None, None, MessageLine3, EwdChain[11]),
+    Text(10, 158, 120, 10, 17, kColourGreen, None, None, None, MessageLine2, EwdChain[12]),
+    Text(10, 148, 120, 10, 17, kColourGreen, None, None, None, MessageLine1, EwdChain[13]),
+    Text(10, 138, 120, 10, 17, kColourGreen, None, None, None, MessageLine0, EwdChain[14]),
 };
 StringElement EwdFuelOnBoard =
-    Text(32, 118, 36, 11, 6, EWD_GREEN, Var(303), Var(304), Var(305), FuelOnBoardReadout, EwdChain[15]);
+    Text(32, 118, 36, 11, 6, kColourGreen, Var(303), Var(304), Var(305), FuelOnBoardReadout, EwdChain[15]);
 StringElement EwdFuelFlow[4] = {
-    Text(179, 99, 28, 11, 4, EWD_GREEN, Var(695), None, None, FuelFlowReadout, EwdChain[16]),
-    Text(131, 99, 28, 11, 4, EWD_GREEN, Var(676), None, None, FuelFlowReadout, EwdChain[17]),
-    Text(60, 99, 28, 11, 4, EWD_GREEN, Var(657), None, None, FuelFlowReadout, EwdChain[18]),
-    Text(16, 99, 28, 11, 4, EWD_GREEN, Var(638), None, None, FuelFlowReadout, EwdChain[19]),
+    Text(179, 99, 28, 11, 4, kColourGreen, Var(695), None, None, FuelFlowReadout, EwdChain[16]),
+    Text(131, 99, 28, 11, 4, kColourGreen, Var(676), None, None, FuelFlowReadout, EwdChain[17]),
+    Text(60, 99, 28, 11, 4, kColourGreen, Var(657), None, None, FuelFlowReadout, EwdChain[18]),
+    Text(16, 99, 28, 11, 4, kColourGreen, Var(638), None, None, FuelFlowReadout, EwdChain[19]),
 };
 StringElement EwdN2[4] = {
-    Text(178, 84, 23, 11, 3, EWD_GREEN, Var(682), None, None, EngineSpeedReadout, EwdChain[20]),
-    Text(134, 84, 23, 11, 3, EWD_GREEN, Var(663), None, None, EngineSpeedReadout, EwdChain[21]),
-    Text(62, 84, 23, 11, 3, EWD_GREEN, Var(644), None, None, EngineSpeedReadout, EwdChain[22]),
-    Text(19, 84, 23, 11, 3, EWD_GREEN, Var(625), None, None, EngineSpeedReadout, EwdChain[23]),
+    Text(178, 84, 23, 11, 3, kColourGreen, Var(682), None, None, EngineSpeedReadout, EwdChain[20]),
+    Text(134, 84, 23, 11, 3, kColourGreen, Var(663), None, None, EngineSpeedReadout, EwdChain[21]),
+    Text(62, 84, 23, 11, 3, kColourGreen, Var(644), None, None, EngineSpeedReadout, EwdChain[22]),
+    Text(19, 84, 23, 11, 3, kColourGreen, Var(625), None, None, EngineSpeedReadout, EwdChain[23]),
 };
 Needle EwdEgtNeedle[4] = {
     Pointer(0x5700, 190, 74, 1, 597, EgtScale[0], 2, 6, nullptr, EwdChain[24]),
@@ -164,16 +162,16 @@ Needle EwdN1Needle[4] = {
     Pointer(0x5700, 26, 32, 1, 624, N1Scale[3], 3, 3, nullptr, EwdChain[35]),
 };
 StringElement EwdEgtReadout[4] = {
-    Text(179, 67, 21, 11, 3, EWD_GREEN, Var(597), None, None, EgtReadout, EwdChain[36]),
-    Text(131, 67, 21, 11, 3, EWD_GREEN, Var(587), None, None, EgtReadout, EwdChain[37]),
-    Text(66, 67, 21, 11, 3, EWD_GREEN, Var(577), None, None, EgtReadout, EwdChain[38]),
-    Text(14, 67, 21, 11, 3, EWD_GREEN, Var(567), None, None, EgtReadout, EwdChain[39]),
+    Text(179, 67, 21, 11, 3, kColourGreen, Var(597), None, None, EgtReadout, EwdChain[36]),
+    Text(131, 67, 21, 11, 3, kColourGreen, Var(587), None, None, EgtReadout, EwdChain[37]),
+    Text(66, 67, 21, 11, 3, kColourGreen, Var(577), None, None, EgtReadout, EwdChain[38]),
+    Text(14, 67, 21, 11, 3, kColourGreen, Var(567), None, None, EgtReadout, EwdChain[39]),
 };
 StringElement EwdN1Readout[4] = {
-    Text(181, 38, 23, 11, 3, EWD_GREEN, Var(681), None, None, EngineSpeedReadout, EwdChain[40]),
-    Text(130, 38, 23, 11, 3, EWD_GREEN, Var(662), None, None, EngineSpeedReadout, EwdChain[41]),
-    Text(68, 38, 23, 11, 3, EWD_GREEN, Var(643), None, None, EngineSpeedReadout, EwdChain[42]),
-    Text(17, 38, 23, 11, 3, EWD_GREEN, Var(624), None, None, EngineSpeedReadout, EwdChain[43]),
+    Text(181, 38, 23, 11, 3, kColourGreen, Var(681), None, None, EngineSpeedReadout, EwdChain[40]),
+    Text(130, 38, 23, 11, 3, kColourGreen, Var(662), None, None, EngineSpeedReadout, EwdChain[41]),
+    Text(68, 38, 23, 11, 3, kColourGreen, Var(643), None, None, EngineSpeedReadout, EwdChain[42]),
+    Text(17, 38, 23, 11, 3, kColourGreen, Var(624), None, None, EngineSpeedReadout, EwdChain[43]),
 };
 Icon EwdReverser[4] = {
     Pictures(0x5800, 182, 27, 698, 2, ReverserFlag, EwdChain[44]),

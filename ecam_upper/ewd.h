@@ -5,23 +5,15 @@
 
 #include <cstdint>
 
+#include "frame/colours.h"
 #include "frame/gauge_model.h"
 
-constexpr int FLAP_STEP_COUNT = 6;
+constexpr int kFlapStepCount = 6;
 
 // Flap position (329) at which configuration step j begins, and the handle
 // position (328) of step j; built once from the E/WD parameter text.
-extern double FlapStep[FLAP_STEP_COUNT];
-extern double HandleStep[FLAP_STEP_COUNT];
-
-// Colours of the display (0x00BBGGRR).
-constexpr uint32_t EWD_GREEN = 0x40FF40;  // 64,255,64
-constexpr uint32_t EWD_AMBER = 0x3287FF;  // 255,135,50
-constexpr uint32_t EWD_RED = 0x1E1EFF;    // 255,30,30
-constexpr uint32_t EWD_WHITE = 0xFFFFFF;
-constexpr uint32_t EWD_CYAN = 0xFFFF00;   // 0,255,255
-constexpr uint32_t EWD_BLUE = 0xD17812;   // 18,120,209
-constexpr uint32_t EWD_YELLOW = 0x00FFFF;
+extern double FlapStep[kFlapStepCount];
+extern double HandleStep[kFlapStepCount];
 
 // The fuel on board in kilograms: three tanks in US gallons.
 double FuelOnBoardKg(double tank1, double tank2, double tank3);

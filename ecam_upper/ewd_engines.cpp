@@ -18,6 +18,7 @@
 #include "frame/cells.h"
 #include "frame/elements.h"
 #include "frame/numeric.h"
+#include "frame/units.h"
 
 constexpr double kEngineSpeedLimit = 100.0;   // percent
 constexpr double kRankineToFahrenheit = 459.67;
@@ -25,7 +26,6 @@ constexpr double kFahrenheitZeroCelsius = 32.0;
 constexpr double kCelsiusPerFahrenheit = 0.5555555555555556;
 constexpr double kKgPerLb = 0.4536;
 constexpr double kFuelFlowMaxShown = 9999.0;  // kg/h
-constexpr double kKgPerUsGallon = 3.04;
 constexpr double kFuelRed = 1000.0;           // kg
 constexpr double kFuelAmber = 3000.0;         // kg
 constexpr double kReverserShown = 0.1;
@@ -42,14 +42,14 @@ int32_t IdleBlinkCount = 0;
 int32_t IdleBlinkCycles = 0;
 
 double FuelOnBoardKg(double tank1, double tank2, double tank3) {
-  return (tank1 + tank2 + tank3) * kKgPerUsGallon;
+  return (tank1 + tank2 + tank3) * kKilogramsPerUsGallon;
 }
 
 double EngineSpeedReadout(ElementHeader* element) {
   StringElement* readout = As<StringElement>(element);
   const double v = readout->slots[0].value;
   WriteText(readout, "%03d", SaturateInt(v));
-  readout->colour = v > kEngineSpeedLimit ? EWD_AMBER : EWD_GREEN;
+  readout->colour = v > kEngineSpeedLimit ? kColourAmber : kColourGreen;
   return v;
 }
 
@@ -66,10 +66,10 @@ double FuelFlowReadout(ElementHeader* element) {
   const double f = readout->slots[0].value * kKgPerLb;
   if (f > kFuelFlowMaxShown) {
     SetText(readout, "9999");
-    readout->colour = EWD_RED;
+    readout->colour = kColourRed;
   } else {
     WriteText(readout, "%04d", SaturateInt(f));
-    readout->colour = EWD_GREEN;
+    readout->colour = kColourGreen;
   }
   return f;
 }
@@ -77,9 +77,9 @@ double FuelFlowReadout(ElementHeader* element) {
 double FuelOnBoardReadout(ElementHeader* element) {
   StringElement* readout = As<StringElement>(element);
   const double q = FuelOnBoardKg(readout->slots[0].value, readout->slots[1].value, readout->slots[2].value);
-  if (q < kFuelRed) readout->colour = EWD_RED;
-  else if (q < kFuelAmber) readout->colour = EWD_AMBER;
-  else readout->colour = EWD_GREEN;
+  if (q < kFuelRed) readout->colour = kColourRed;
+  else if (q < kFuelAmber) readout->colour = kColourAmber;
+  else readout->colour = kColourGreen;
   WriteText(readout, "%06d", SaturateInt(q));
   return q;
 }
@@ -96,7 +96,7 @@ double ReverserFlag(ElementHeader* element) {
 
 double ActualConfiguration(ElementHeader* element) {
   const double x = As<Icon>(element)->var.value;
-  for (int j = FLAP_STEP_COUNT - 1; j >= 1; --j) {
+  for (int j = kFlapStepCount - 1; j >= 1; --j) {
     if (x >= FlapStep[j]) return j;
   }
   return 0.0;
@@ -104,7 +104,7 @@ double ActualConfiguration(ElementHeader* element) {
 
 double SelectedConfiguration(ElementHeader* element) {
   const double h = As<Icon>(element)->var.value;
-  for (int j = FLAP_STEP_COUNT - 1; j >= 1; --j) {
+  for (int j = kFlapStepCount - 1; j >= 1; --j) {
     if (h >= HandleStep[j] - kHandleTolerance) return j;
   }
   return 0.0;

@@ -35,8 +35,8 @@ constexpr double kFullTravel = 16384.0;
 constexpr double kStepMargin = 5.0;
 constexpr double kSchemeSpeed = 210.0;  // knots: configuration 1+F below, 1 above
 
-double FlapStep[FLAP_STEP_COUNT] = {};
-double HandleStep[FLAP_STEP_COUNT] = {};
+double FlapStep[kFlapStepCount] = {};
+double HandleStep[kFlapStepCount] = {};
 static int32_t FlapParsed = 0;
 static double FlapHandlePrev = 0.0;
 static double FlapHandleTarget = 0.0;
@@ -95,7 +95,7 @@ static void BuildSteps(const float* v, int n) {
   FlapDetentMax = n - 1;
   const float scale = static_cast<float>(kFullTravel / v[n - 1]);
   const float ratio = static_cast<float>(n - 1) / 5.0f;
-  for (int j = 0; j < FLAP_STEP_COUNT; ++j) {
+  for (int j = 0; j < kFlapStepCount; ++j) {
     const float x = static_cast<float>(j) * ratio;
     int d = NearestDetent(x);
     if (d > n - 1) d = n - 1;

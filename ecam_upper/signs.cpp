@@ -50,15 +50,15 @@ static int32_t NoSmokingSwitch(MousePoint*, uint32_t) {
 }
 
 static Icon SignsNoSmoking = IconElement(
-    Element(ElementKind::Icon, 0x4900, 65, 10, 0x3, &SignsGauge, nullptr, FailuresA),
+    Element(ElementKind::Icon, 0x4900, 65, 10, kDrawElement, &SignsGauge, nullptr, FailuresA),
     Var(0), 0, 2, NoSmokingSwitchRule);
 static Icon SignsSeatBelts = IconElement(
-    Element(ElementKind::Icon, 0x4800, 17, 10, 0x3, &SignsGauge, nullptr, FailuresA),
+    Element(ElementKind::Icon, 0x4800, 17, 10, kDrawElement, &SignsGauge, nullptr, FailuresA),
     Var(0), 0, 2, SeatBeltsSwitchRule);
 static ElementHeader* SignsSwitches[] = {&SignsSeatBelts.header, &SignsNoSmoking.header, nullptr};
 
 static StaticImage SignsPanel = {
-    .header = Element(ElementKind::StaticImage, 0x4700, 0, 0, 0x1, &SignsGauge, SignsSwitches),
+    .header = Element(ElementKind::StaticImage, 0x4700, 0, 0, kDrawBackground, &SignsGauge, SignsSwitches),
 };
 static ElementHeader* SignsRoots[] = {&SignsPanel.header, nullptr};
 

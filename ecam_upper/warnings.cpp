@@ -71,15 +71,15 @@ static void WarningsCallback(GaugeHeader* gauge, int32_t service, uintptr_t) {
 }
 
 static Icon WarningsCaution = IconElement(
-    Element(ElementKind::Icon, 0x4E00, 0, 36, 0x7, &WarningsGauge, nullptr, FailuresA),
+    Element(ElementKind::Icon, 0x4E00, 0, 36, kDrawElementLit, &WarningsGauge, nullptr, FailuresA),
     Var(0), 0, 2, CautionLightRule);
 static Icon WarningsWarning = IconElement(
-    Element(ElementKind::Icon, 0x4D00, 0, 0, 0x7, &WarningsGauge, nullptr, FailuresA),
+    Element(ElementKind::Icon, 0x4D00, 0, 0, kDrawElementLit, &WarningsGauge, nullptr, FailuresA),
     Var(0), 0, 2, WarningLightRule);
 static ElementHeader* WarningsLights[] = {&WarningsWarning.header, &WarningsCaution.header, nullptr};
 
 static StaticImage WarningsPanel = {
-    .header = Element(ElementKind::StaticImage, 0x4C00, 0, 0, 0x1, &WarningsGauge, WarningsLights),
+    .header = Element(ElementKind::StaticImage, 0x4C00, 0, 0, kDrawBackground, &WarningsGauge, WarningsLights),
 };
 static ElementHeader* WarningsRoots[] = {&WarningsPanel.header, nullptr};
 

@@ -206,13 +206,13 @@ static void AutopilotCallback(GaugeHeader* gauge, int32_t service, uintptr_t) {
 
 static constexpr Icon ApIcon(uint32_t bitmap, int32_t x, int32_t y, uint32_t token, uint32_t pictures,
                              const FailureRecord* failures, ElementCallback rule) {
-  return IconElement(Element(ElementKind::Icon, bitmap, x, y, 0x3, &AutopilotGauge, nullptr, failures),
+  return IconElement(Element(ElementKind::Icon, bitmap, x, y, kDrawElement, &AutopilotGauge, nullptr, failures),
       Var(token), 0, pictures, rule);
 }
 
 static constexpr StringElement ApWindow(int32_t x, uint32_t box_w, uint32_t chars, uint32_t slot0,
                                         uint32_t slot1, ElementCallback rule) {
-  return TextWindow(Element(ElementKind::StringElement, NO_BITMAP, x, 11, 0x3, &AutopilotGauge, nullptr, FailuresB),
+  return TextWindow(Element(ElementKind::StringElement, NO_BITMAP, x, 11, kDrawElement, &AutopilotGauge, nullptr, FailuresB),
       Var(slot0), Var(slot1), Var(0), box_w, 16, chars,
       TextLook{"Quartz", 700, 0x3287FF, 0x14195F, 0x24}, rule);
 }
@@ -251,7 +251,7 @@ static ElementHeader* ApChildren[] = {
 };
 
 static StaticImage ApBackground = {
-    .header = Element(ElementKind::StaticImage, 0x2000, 0, 0, 0x1, &AutopilotGauge, ApChildren),
+    .header = Element(ElementKind::StaticImage, 0x2000, 0, 0, kDrawBackground, &AutopilotGauge, ApChildren),
 };
 static ElementHeader* ApRoots[] = {&ApBackground.header, nullptr};
 

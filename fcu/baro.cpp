@@ -121,7 +121,7 @@ static const NonlinearityPoint BaroCapTable[] = {
 // The chain, declared from its last element back to the root so that each
 // element can name its child.
 static Needle BaroCap = {
-    .header = Element(ElementKind::Needle, 0x1200, 30, 52, 0x3, &BaroGauge, nullptr, nullptr, 13, 12),
+    .header = Element(ElementKind::Needle, 0x1200, 30, 52, kDrawElement, &BaroGauge, nullptr, nullptr, 13, 12),
     .var = Var(kTokenSettingHpa),
     .table = BaroCapTable,
     .table_count = 2,
@@ -133,18 +133,18 @@ static Needle BaroCap = {
 static ElementHeader* BaroAfterSelector[] = {&BaroCap.header, nullptr};
 
 static Icon BaroSelector = IconElement(
-    Element(ElementKind::Icon, 0x1100, 15, 37, 0x3, &BaroGauge, BaroAfterSelector),
+    Element(ElementKind::Icon, 0x1100, 15, 37, kDrawElement, &BaroGauge, BaroAfterSelector),
     Var(0), 0, 2, BaroSelectorRule);
 static ElementHeader* BaroAfterWindow[] = {&BaroSelector.header, nullptr};
 
 static StringElement BaroWindow = TextWindow(
-    Element(ElementKind::StringElement, NO_BITMAP, 4, 5, 0x3, &BaroGauge, BaroAfterWindow, FailuresB),
+    Element(ElementKind::StringElement, NO_BITMAP, 4, 5, kDrawElement, &BaroGauge, BaroAfterWindow, FailuresB),
     Var(kTokenSettingHpa), Var(kTokenSettingInHg), Var(0), 50, 16, 5,
     TextLook{"Quartz", 700, 0x3287FF, 0x14195F, 0x25}, BaroWindowRule);
 static ElementHeader* BaroAfterBackground[] = {&BaroWindow.header, nullptr};
 
 static StaticImage BaroBackground = {
-    .header = Element(ElementKind::StaticImage, 0x1000, 0, 0, 0x1, &BaroGauge, BaroAfterBackground),
+    .header = Element(ElementKind::StaticImage, 0x1000, 0, 0, kDrawBackground, &BaroGauge, BaroAfterBackground),
 };
 static ElementHeader* BaroRoots[] = {&BaroBackground.header, nullptr};
 

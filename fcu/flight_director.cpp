@@ -80,7 +80,7 @@ static int32_t LsKey(MousePoint*, uint32_t) {
 }
 
 static constexpr Icon MakeKey(uint32_t bitmap, int32_t x, ElementCallback rule) {
-  return IconElement(Element(ElementKind::Icon, bitmap, x, 0, 0x3, &FdGauge, nullptr, FailuresA),
+  return IconElement(Element(ElementKind::Icon, bitmap, x, 0, kDrawElement, &FdGauge, nullptr, FailuresA),
       Var(0), 0, 2, rule);
 }
 
@@ -90,7 +90,7 @@ static Icon FdLsKey = MakeKey(0x4200, 32, LsKeyRule);
 static ElementHeader* FdChildren[] = {&FdFdKey.header, &FdLsKey.header, nullptr};
 
 static StaticImage FdBackground = {
-    .header = Element(ElementKind::StaticImage, 0x4000, 0, 0, 0x1, &FdGauge, FdChildren),
+    .header = Element(ElementKind::StaticImage, 0x4000, 0, 0, kDrawBackground, &FdGauge, FdChildren),
 };
 static ElementHeader* FdRoots[] = {&FdBackground.header, nullptr};
 

@@ -99,7 +99,7 @@ void FormatLinkValue(LinkFieldText& copy, const LinkFieldLayout& field, const ch
   // (a companion's "Item=15" would otherwise become "Item=1517").
   std::memcpy(copy.text, field.prefix, field.value_at);
   // Room for the digits and the zero inside the field's 10 bytes.
-  BoundedFormat(copy.text + field.value_at, LINK_FIELD_SIZE - field.value_at - 1, format, value);
+  BoundedFormat(copy.text + field.value_at, kLinkFieldSize - field.value_at - 1, format, value);
 }
 
 int32_t ParseLinkDecimal(const LinkFieldText& copy, const LinkFieldLayout& field) {

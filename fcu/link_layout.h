@@ -12,7 +12,7 @@
 #include <cstddef>
 #include <cstring>
 
-constexpr size_t LINK_FIELD_SIZE = 10;
+constexpr size_t kLinkFieldSize = 10;
 
 struct LinkFieldLayout {
   const char* key;     // "Range"
@@ -43,7 +43,7 @@ inline constexpr LinkFieldLayout kPassDataFields[] = {
 constexpr bool PrefixFits(const LinkFieldLayout& f) {
   size_t n = 0;
   while (f.prefix[n] != '\0') ++n;
-  return n == f.value_at && f.parse_at <= f.value_at && f.value_at < LINK_FIELD_SIZE - 1;
+  return n == f.value_at && f.parse_at <= f.value_at && f.value_at < kLinkFieldSize - 1;
 }
 static_assert(PrefixFits(kNdPassDataFields[0]) && PrefixFits(kNdPassDataFields[1]) &&
               PrefixFits(kNdPassDataFields[2]) && PrefixFits(kNdPassDataFields[3]) &&
@@ -56,19 +56,19 @@ inline constexpr const LinkBlockLayout* kLinkBlocks[] = {&kNdPassData, &kPassDat
 // A reader's or writer's own copy of a field: the 10 bytes of the block and a
 // terminating zero that no copy from the block ever overwrites.
 struct LinkFieldText {
-  char text[LINK_FIELD_SIZE + 1];
+  char text[kLinkFieldSize + 1];
 };
 
 // Copies the 10 bytes of a field out of a mapped block; the copy is always
 // terminated, whatever the block holds.
 inline void CopyFieldOut(const unsigned char* block, size_t offset, LinkFieldText& copy) {
-  std::memcpy(copy.text, block + offset, LINK_FIELD_SIZE);
-  copy.text[LINK_FIELD_SIZE] = '\0';
+  std::memcpy(copy.text, block + offset, kLinkFieldSize);
+  copy.text[kLinkFieldSize] = '\0';
 }
 
 // Copies the 10 bytes of a copy into a mapped block.
 inline void CopyFieldIn(unsigned char* block, size_t offset, const LinkFieldText& copy) {
-  std::memcpy(block + offset, copy.text, LINK_FIELD_SIZE);
+  std::memcpy(block + offset, copy.text, kLinkFieldSize);
 }
 
 inline const LinkBlockLayout* FindLinkBlockLayout(const char* name) {

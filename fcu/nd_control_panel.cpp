@@ -197,12 +197,12 @@ static int32_t OptionKey(MousePoint*, uint32_t) {
 // ---- declarations ---------------------------------------------------------------------
 
 static constexpr Icon MakeKnob(uint32_t bitmap, int32_t x, int32_t y, ElementCallback rule) {
-  return IconElement(Element(ElementKind::Icon, bitmap, x, y, 0x3, &FcuGauge, nullptr),
+  return IconElement(Element(ElementKind::Icon, bitmap, x, y, kDrawElement, &FcuGauge, nullptr),
       Var(0), 3, 6, rule);
 }
 
 static constexpr Icon MakeKey(uint32_t bitmap, int32_t x, int32_t y, ElementCallback rule) {
-  return IconElement(Element(ElementKind::Icon, bitmap, x, y, 0x3, &FcuGauge, nullptr, FailuresA),
+  return IconElement(Element(ElementKind::Icon, bitmap, x, y, kDrawElement, &FcuGauge, nullptr, FailuresA),
       Var(0), 0, 2, rule);
 }
 
@@ -221,7 +221,7 @@ static ElementHeader* FcuChildren[] = {
 };
 
 static StaticImage FcuBackground = {
-    .header = Element(ElementKind::StaticImage, 0x3000, 0, 0, 0x1, &FcuGauge, FcuChildren),
+    .header = Element(ElementKind::StaticImage, 0x3000, 0, 0, kDrawBackground, &FcuGauge, FcuChildren),
 };
 static ElementHeader* FcuRoots[] = {&FcuBackground.header, nullptr};
 

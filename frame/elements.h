@@ -27,6 +27,22 @@ constexpr ElementHeader Element(ElementKind kind, uint32_t bitmap, int32_t x, in
   };
 }
 
+// The draw-flag words of the element declarations. Bits 0, 1, 4 and 14 are
+// drawing options the host interprets; the module declares them as its data
+// gives them and never changes them. Bit 2 is DRAW_LIT: an element declared
+// lit that does not follow the lighting rule stays lit.
+constexpr uint32_t kDrawOption0 = 0x1;
+constexpr uint32_t kDrawOption1 = 0x2;
+constexpr uint32_t kDrawOption4 = 0x10;
+constexpr uint32_t kDrawOption14 = 0x4000;
+constexpr uint32_t kDrawBackground = kDrawOption0;                // a gauge's background
+constexpr uint32_t kDrawElement = kDrawOption0 | kDrawOption1;    // an element drawn over it
+constexpr uint32_t kDrawElementLit = kDrawElement | DRAW_LIT;     // the same, declared lit
+constexpr uint32_t kDrawBare = kDrawOption1;                      // an element without option 0
+constexpr uint32_t kDrawBareLit = kDrawBare | DRAW_LIT;           // the same, declared lit
+static_assert(kDrawBackground == 0x1 && kDrawElement == 0x3 && kDrawElementLit == 0x7 && kDrawBare == 0x2 &&
+              kDrawBareLit == 0x6);
+
 constexpr SimVar Var(uint32_t token) { return SimVar{token, 0, 0, 0.0, 0.0}; }
 
 // The look of a text window: its face, weight, colours and alignment (0x24

@@ -267,17 +267,32 @@ struct GaugeHeader {
 constexpr uint32_t GAUGE_HEADER_VERSION = 700;
 constexpr uint32_t MODULE_IDENTIFIER = 0x13;
 constexpr uint32_t IMPORT_PANELS = 0x0F;
-constexpr size_t GAUGE_TABLE_SIZE = 26;
-
 using ModuleEntry = void (*)();
 
-struct LinkageRecord {
+// The fields a module's linkage record opens with.
+struct LinkageHeader {
   uint32_t identifier;              // 0x13
   ModuleEntry init;
   ModuleEntry deinit;
   uint32_t unused[3];
-  GaugeHeader* gauges[GAUGE_TABLE_SIZE + 1];  // null after the last gauge
 };
+
+// A module's linkage record: the header, then the gauge list, null after the
+// last gauge. The list is open: a module gives its own number of gauges, and
+// a host walks the list to its null entry.
+template <size_t GaugeCount>
+struct LinkageRecord {
+  LinkageHeader header;
+  GaugeHeader* gauges[GaugeCount + 1];
+};
+
+// The gauge list that follows a linkage header.
+inline GaugeHeader* const* LinkageGauges(const LinkageHeader& linkage) {
+  return reinterpret_cast<GaugeHeader* const*>(reinterpret_cast<const unsigned char*>(&linkage) +
+                                               sizeof(LinkageHeader));
+}
+static_assert(offsetof(LinkageRecord<1>, gauges) == sizeof(LinkageHeader) &&
+              offsetof(LinkageRecord<40>, gauges) == sizeof(LinkageHeader));
 
 struct ImportEntry {
   uint32_t id;                      // 0 ends the table
@@ -376,9 +391,8 @@ static_assert(offsetof(GaugeHeader, version) == 0 && offsetof(GaugeHeader, name)
               offsetof(GaugeHeader, parameters) == 92 && offsetof(GaugeHeader, host_b) == 96 &&
               sizeof(GaugeHeader) == 116);
 
-static_assert(offsetof(LinkageRecord, init) == 4 && offsetof(LinkageRecord, deinit) == 8 &&
-              offsetof(LinkageRecord, unused) == 12 && offsetof(LinkageRecord, gauges) == 24 &&
-              sizeof(LinkageRecord) == 24 + 4 * (GAUGE_TABLE_SIZE + 1));
+static_assert(offsetof(LinkageHeader, init) == 4 && offsetof(LinkageHeader, deinit) == 8 &&
+              offsetof(LinkageHeader, unused) == 12 && sizeof(LinkageHeader) == 24);
 static_assert(offsetof(ImportEntry, pointer) == 4 && sizeof(ImportEntry) == 8 &&
               sizeof(ImportTableRecord) == 16);
 

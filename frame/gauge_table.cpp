@@ -35,11 +35,14 @@ static void ModuleInit() {}
 static void ModuleDeinit() {}
 
 extern "C" {
-VARN_EXPORT LinkageRecord Linkage = {
-    .identifier = MODULE_IDENTIFIER,
-    .init = ModuleInit,
-    .deinit = ModuleDeinit,
-    .unused = {0, 0, 0},
+VARN_EXPORT ModuleLinkage Linkage = {
+    .header =
+        {
+            .identifier = MODULE_IDENTIFIER,
+            .init = ModuleInit,
+            .deinit = ModuleDeinit,
+            .unused = {0, 0, 0},
+        },
     .gauges =
         {
             &BaroGauge,

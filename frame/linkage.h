@@ -9,8 +9,17 @@
 #define VARN_EXPORT __attribute__((visibility("default")))
 #endif
 
+// The number of gauges in this module's table (gauge_table.cpp).
+constexpr size_t kGaugeTableSize = 26;
+using ModuleLinkage = LinkageRecord<kGaugeTableSize>;
+
+#if defined(_WIN32) && UINTPTR_MAX == 0xFFFFFFFFu
+// The gauge list follows the 24-byte header: 4 bytes a gauge and the null.
+static_assert(offsetof(ModuleLinkage, gauges) == 24 && sizeof(ModuleLinkage) == 24 + 4 * (kGaugeTableSize + 1));
+#endif
+
 extern "C" {
-extern VARN_EXPORT LinkageRecord Linkage;
+extern VARN_EXPORT ModuleLinkage Linkage;
 extern VARN_EXPORT ImportTableRecord ImportTable;
 }
 

@@ -2,24 +2,26 @@
 
 #include <cstring>
 
-EcamEntry EcamMessageList[ECAM_ENTRY_COUNT] = {};
-char MemoSlots[MEMO_SLOT_COUNT][MEMO_TEXT_CHARS + 1] = {};
+#include "frame/colours.h"
+
+EcamEntry EcamMessageList[kEcamEntryCount] = {};
+char MemoSlots[kMemoSlotCount][kMemoTextChars + 1] = {};
 
 // The cut form every operation compares.
-static void CutText(char (&out)[ECAM_TEXT_CHARS + 1], const char* text) {
-  std::strncpy(out, text != nullptr ? text : "", ECAM_TEXT_CHARS);
-  out[ECAM_TEXT_CHARS] = '\0';
+static void CutText(char (&out)[kEcamTextChars + 1], const char* text) {
+  std::strncpy(out, text != nullptr ? text : "", kEcamTextChars);
+  out[kEcamTextChars] = '\0';
 }
 
 static int FindEntry(const char* cut) {
-  for (int i = 0; i < ECAM_ENTRY_COUNT; ++i) {
+  for (int i = 0; i < kEcamEntryCount; ++i) {
     if (std::strcmp(EcamMessageList[i].text, cut) == 0 && EcamMessageList[i].occupied) return i;
   }
   return -1;
 }
 
 static void Post(const char* cut, int32_t priority) {
-  for (int i = 0; i < ECAM_ENTRY_COUNT; ++i) {
+  for (int i = 0; i < kEcamEntryCount; ++i) {
     EcamEntry& entry = EcamMessageList[i];
     if (!entry.occupied) {
       std::memcpy(entry.text, cut, sizeof entry.text);
@@ -29,7 +31,7 @@ static void Post(const char* cut, int32_t priority) {
     }
     if (priority > entry.priority) {
       // Entries i to 8 move down one place; what entry 9 held is lost.
-      for (int j = ECAM_ENTRY_COUNT - 1; j > i; --j) EcamMessageList[j] = EcamMessageList[j - 1];
+      for (int j = kEcamEntryCount - 1; j > i; --j) EcamMessageList[j] = EcamMessageList[j - 1];
       std::memcpy(entry.text, cut, sizeof entry.text);
       entry.occupied = 1;
       entry.priority = priority;
@@ -39,12 +41,12 @@ static void Post(const char* cut, int32_t priority) {
 }
 
 static void Withdraw(int i) {
-  for (int j = i; j < ECAM_ENTRY_COUNT - 1; ++j) EcamMessageList[j] = EcamMessageList[j + 1];
-  EcamMessageList[ECAM_ENTRY_COUNT - 1] = EcamEntry{};
+  for (int j = i; j < kEcamEntryCount - 1; ++j) EcamMessageList[j] = EcamMessageList[j + 1];
+  EcamMessageList[kEcamEntryCount - 1] = EcamEntry{};
 }
 
 void PostEcamMessage(const char* text, int32_t priority, int32_t add) {
-  char cut[ECAM_TEXT_CHARS + 1];
+  char cut[kEcamTextChars + 1];
   CutText(cut, text);
   const int found = FindEntry(cut);
   if (add != 0) {
@@ -55,27 +57,27 @@ void PostEcamMessage(const char* text, int32_t priority, int32_t add) {
 }
 
 void SetMemoSlot(const char* text, int32_t index) {
-  if (index < 0 || index >= MEMO_SLOT_COUNT) return;
-  std::strncpy(MemoSlots[index], text != nullptr ? text : "", MEMO_TEXT_CHARS);
-  MemoSlots[index][MEMO_TEXT_CHARS] = '\0';
+  if (index < 0 || index >= kMemoSlotCount) return;
+  std::strncpy(MemoSlots[index], text != nullptr ? text : "", kMemoTextChars);
+  MemoSlots[index][kMemoTextChars] = '\0';
 }
 
 const char* EcamEntryText(int n) {
-  return n >= 0 && n < ECAM_ENTRY_COUNT ? EcamMessageList[n].text : "";
+  return n >= 0 && n < kEcamEntryCount ? EcamMessageList[n].text : "";
 }
 
 int32_t EcamEntryPriority(int n) {
-  return n >= 0 && n < ECAM_ENTRY_COUNT ? EcamMessageList[n].priority : 0;
+  return n >= 0 && n < kEcamEntryCount ? EcamMessageList[n].priority : 0;
 }
 
-const char* MemoSlotText(int n) { return n >= 0 && n < MEMO_SLOT_COUNT ? MemoSlots[n] : ""; }
+const char* MemoSlotText(int n) { return n >= 0 && n < kMemoSlotCount ? MemoSlots[n] : ""; }
 
 uint32_t PriorityColourRef(int32_t priority) {
   switch (priority) {
-    case 1: return COLOUR_YELLOW;
-    case 2: return COLOUR_AMBER;
-    case 3: return COLOUR_RED;
-    default: return COLOUR_GREEN;
+    case 1: return kColourYellow;
+    case 2: return kColourAmber;
+    case 3: return kColourRed;
+    default: return kColourGreen;
   }
 }
 

@@ -7,19 +7,19 @@
 
 #include "frame/gauge_model.h"
 
-constexpr int ECAM_ENTRY_COUNT = 10;
-constexpr int ECAM_TEXT_CHARS = 17;
-constexpr int MEMO_SLOT_COUNT = 5;
-constexpr int MEMO_TEXT_CHARS = 10;
+constexpr int kEcamEntryCount = 10;
+constexpr int kEcamTextChars = 17;
+constexpr int kMemoSlotCount = 5;
+constexpr int kMemoTextChars = 10;
 
 struct EcamEntry {
-  char text[ECAM_TEXT_CHARS + 1];
+  char text[kEcamTextChars + 1];
   int32_t occupied;
   int32_t priority;
 };
 
-extern EcamEntry EcamMessageList[ECAM_ENTRY_COUNT];
-extern char MemoSlots[MEMO_SLOT_COUNT][MEMO_TEXT_CHARS + 1];
+extern EcamEntry EcamMessageList[kEcamEntryCount];
+extern char MemoSlots[kMemoSlotCount][kMemoTextChars + 1];
 
 // A non-zero `add` posts the text with its priority (once: a listed text keeps
 // its place); 0 withdraws it. Texts longer than 17 characters are cut, and
@@ -40,7 +40,3 @@ const char* MemoSlotText(int n);
 uint32_t PriorityColourRef(int32_t priority);
 void PriorityColour(StringElement* element, int32_t priority);
 
-constexpr uint32_t COLOUR_GREEN = 0x40FF40;
-constexpr uint32_t COLOUR_YELLOW = 0x00FFFF;
-constexpr uint32_t COLOUR_AMBER = 0x3287FF;
-constexpr uint32_t COLOUR_RED = 0x1E1EFF;

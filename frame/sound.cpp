@@ -6,7 +6,7 @@
 #include <dlfcn.h>
 #endif
 
-SoundSlot SoundTable[SOUND_SLOT_COUNT] = {
+SoundSlot SoundTable[kSoundSlotCount] = {
     {0, 0, "Sound\\TOLV_ORSA_CLICK.wav"},
     {0, 0, "Sound\\Button_Press.wav"},
     {0, 0, "Sound\\TOLV_ORSA_set_flap.wav"},
@@ -71,7 +71,7 @@ void ReleaseSoundTable() {
 }
 
 void PlayCue(int index) {
-  if (index < 0 || index >= SOUND_SLOT_COUNT) return;
+  if (index < 0 || index >= kSoundSlotCount) return;
   SoundSlot& slot = SoundTable[index];
   if (slot.ok == 0) return;
   const SoundLibrary* library = Library();

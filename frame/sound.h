@@ -13,7 +13,7 @@ enum SoundCue : int {
   SND_SIGN = 5,      // sign switches
   SND_CHIME = 6,     // engine start panel, master caution
 };
-constexpr int SOUND_SLOT_COUNT = 7;
+constexpr int kSoundSlotCount = 7;
 
 struct SoundSlot {
   int32_t ok;        // 1 while the slot holds a loaded sound
@@ -21,7 +21,7 @@ struct SoundSlot {
   const char* path;
 };
 
-extern SoundSlot SoundTable[SOUND_SLOT_COUNT];
+extern SoundSlot SoundTable[kSoundSlotCount];
 
 // The three operations of the sound library (ordinals 1, 7 and 14).
 struct SoundLibrary {

@@ -23,15 +23,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       const LinkFieldLayout& field = layout->fields[i];
       LinkFieldText copy;
       CopyFieldOut(block.data(), field.offset, copy);
-      if (copy.text[LINK_FIELD_SIZE] != '\0') std::abort();
+      if (copy.text[kLinkFieldSize] != '\0') std::abort();
       const int32_t decimal = ParseLinkDecimal(copy, field);
       uint32_t hex = 0;
       const bool has_hex = ParseLinkHex(copy, field, hex);
       // The module writes back what it read, in the field's own formats.
       FormatLinkValue(copy, field, "%d", decimal);
-      if (std::strlen(copy.text) > LINK_FIELD_SIZE - 1) std::abort();
+      if (std::strlen(copy.text) > kLinkFieldSize - 1) std::abort();
       if (has_hex) FormatLinkValue(copy, field, "%02X", static_cast<int32_t>(hex));
-      if (std::strlen(copy.text) > LINK_FIELD_SIZE - 1) std::abort();
+      if (std::strlen(copy.text) > kLinkFieldSize - 1) std::abort();
       LinkFieldText raw;
       CopyFieldOut(block.data(), field.offset, raw);
       texts.emplace_back(raw.text);

@@ -1,3 +1,10 @@
+// Room host/ (the root): varn-panel (main.cpp) and varn-link (varn_link.cpp),
+// the loader, the platform layer, user errors, the logs with cursors, the
+// mouse router (mouse.h) and the host core below (host.cpp: lifecycle,
+// update cycle, clicks; placement.cpp; services.cpp: the panel-service
+// table). Beside it: sim/ the aircraft, io/ files and scripts, render/ the
+// pictures, devices/ sound and link blocks (docs/architecture.md).
+//
 // varn-panel's host core: what the simulator does for the module. It loads
 // the module, places gauges with their own copies of header and elements,
 // drives the call sequence and the update cycle, routes the mouse, carries
@@ -113,7 +120,7 @@ class Host {
 
   Placement* Find(const std::string& gauge, int index = 0);
   std::vector<std::unique_ptr<Placement>>& placements() { return placements_; }
-  const LinkageRecord& linkage() const { return *module_.linkage; }
+  const LinkageHeader& linkage() const { return *module_.linkage; }
   const ImportTableRecord& imports() const { return *module_.imports; }
   ServiceSlot* services() { return services_; }
   Sim& sim() { return sim_; }

@@ -20,7 +20,7 @@ LoadedModule LoadModule(const std::filesystem::path& file, ServiceSlot* services
     if (!module.private_dir.empty()) fs::remove_all(module.private_dir);
     throw UserError(file.string(), 0, "cannot load the module: " + why);
   }
-  module.linkage = static_cast<LinkageRecord*>(platform::FindSymbol(module.handle, "Linkage"));
+  module.linkage = static_cast<LinkageHeader*>(platform::FindSymbol(module.handle, "Linkage"));
   module.imports = static_cast<ImportTableRecord*>(platform::FindSymbol(module.handle, "ImportTable"));
   if (module.linkage == nullptr || module.imports == nullptr) {
     UnloadModule(module);
@@ -44,9 +44,9 @@ void UnloadModule(LoadedModule& module) {
   module = LoadedModule{};
 }
 
-GaugeHeader* FindGauge(const LinkageRecord& linkage, const std::string& name) {
-  for (GaugeHeader* gauge : linkage.gauges) {
-    if (gauge == nullptr) break;
+GaugeHeader* FindGauge(const LinkageHeader& linkage, const std::string& name) {
+  for (GaugeHeader* const* g = LinkageGauges(linkage); *g != nullptr; ++g) {
+    GaugeHeader* gauge = *g;
     if (gauge->name != nullptr && name == gauge->name) return gauge;
   }
   return nullptr;

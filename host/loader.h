@@ -9,7 +9,7 @@
 
 struct LoadedModule {
   void* handle = nullptr;
-  LinkageRecord* linkage = nullptr;
+  LinkageHeader* linkage = nullptr;
   ImportTableRecord* imports = nullptr;
   std::filesystem::path private_dir;  // holds the private copy, if any
 };
@@ -22,4 +22,4 @@ LoadedModule LoadModule(const std::filesystem::path& file, ServiceSlot* services
 void UnloadModule(LoadedModule& module);
 
 // The gauge header of that name, or null.
-GaugeHeader* FindGauge(const LinkageRecord& linkage, const std::string& name);
+GaugeHeader* FindGauge(const LinkageHeader& linkage, const std::string& name);

@@ -1,10 +1,14 @@
 #include "host/mouse.h"
 
+#include <cstdint>
+
 const MouseRect* HitTest(const MouseRect* list, int x, int y) {
   for (const MouseRect* r = list; r != nullptr && r->type != MOUSE_END; ++r) {
     if (r->type != MOUSE_CHILD) continue;
     if ((r->flags & MOUSE_LEFT_CLICK) == 0) continue;
-    if (x >= r->x && x < r->x + r->w && y >= r->y && y < r->y + r->h) return r;
+    // In 64 bits: a rectangle near the end of the range does not wrap round.
+    const int64_t right = int64_t{r->x} + r->w, bottom = int64_t{r->y} + r->h;
+    if (x >= r->x && x < right && y >= r->y && y < bottom) return r;
   }
   return nullptr;
 }

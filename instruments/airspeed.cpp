@@ -37,7 +37,7 @@ static const NonlinearityPoint AirspeedTable[] = {
 
 // The chain: the airspeed pointer is drawn over the maximum-speed pointer.
 static Needle AirspeedPointer = {
-    .header = Element(ElementKind::Needle, 0x5100, 34, 34, 0x3, &AirspeedGauge, nullptr, nullptr, 9, 5),
+    .header = Element(ElementKind::Needle, 0x5100, 34, 34, kDrawElement, &AirspeedGauge, nullptr, nullptr, 9, 5),
     .var = Var(kTokenIndicatedAirspeed),
     .table = AirspeedTable,
     .table_count = 7,
@@ -49,7 +49,7 @@ static Needle AirspeedPointer = {
 static ElementHeader* AirspeedAfterMaximum[] = {&AirspeedPointer.header, nullptr};
 
 static Needle MaximumSpeedPointer = {
-    .header = Element(ElementKind::Needle, 0x5200, 34, 34, 0x3, &AirspeedGauge, AirspeedAfterMaximum, nullptr, 3, 5),
+    .header = Element(ElementKind::Needle, 0x5200, 34, 34, kDrawElement, &AirspeedGauge, AirspeedAfterMaximum, nullptr, 3, 5),
     .var = Var(kTokenMaximumAirspeed),
     .table = AirspeedTable,
     .table_count = 7,
@@ -61,7 +61,7 @@ static Needle MaximumSpeedPointer = {
 static ElementHeader* AirspeedAfterBackground[] = {&MaximumSpeedPointer.header, nullptr};
 
 static StaticImage AirspeedBackground = {
-    .header = Element(ElementKind::StaticImage, 0x5000, 0, 0, 0x1, &AirspeedGauge, AirspeedAfterBackground),
+    .header = Element(ElementKind::StaticImage, 0x5000, 0, 0, kDrawBackground, &AirspeedGauge, AirspeedAfterBackground),
 };
 static ElementHeader* AirspeedRoots[] = {&AirspeedBackground.header, nullptr};
 

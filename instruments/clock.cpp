@@ -123,7 +123,7 @@ static const NonlinearityPoint ChronoHandTable[] = {
 
 // The window carries the hand and the selector as its children.
 static Needle ChronoHand = {
-    .header = Element(ElementKind::Needle, 0x2e00, 34, 34, 0x2, &ClockGauge, nullptr, nullptr, 2, 1),
+    .header = Element(ElementKind::Needle, 0x2e00, 34, 34, kDrawBare, &ClockGauge, nullptr, nullptr, 2, 1),
     .var = Var(kTokenTick),
     .table = ChronoHandTable,
     .table_count = 2,
@@ -133,18 +133,18 @@ static Needle ChronoHand = {
     .update = ChronoHandRule,
 };
 static Icon ClockSelectorIcon = IconElement(
-    Element(ElementKind::Icon, 0x5400, 51, 53, 0x3, &ClockGauge, nullptr),
+    Element(ElementKind::Icon, 0x5400, 51, 53, kDrawElement, &ClockGauge, nullptr),
     Var(0), 0, 2, ClockSelectorRule);
 static ElementHeader* ClockAfterWindow[] = {&ChronoHand.header, &ClockSelectorIcon.header, nullptr};
 
 static StringElement ClockWindow = TextWindow(
-    Element(ElementKind::StringElement, NO_BITMAP, 16, 28, 0x2, &ClockGauge, ClockAfterWindow, FailuresA),
+    Element(ElementKind::StringElement, NO_BITMAP, 16, 28, kDrawBare, &ClockGauge, ClockAfterWindow, FailuresA),
     Var(kTokenHour), Var(kTokenMinute), Var(kTokenSimulationRate), 37, 13, 5,
     TextLook{"Quartz", 400, 0xD2D2D2, 0x080808, 0x25}, ClockWindowRule);
 static ElementHeader* ClockAfterBackground[] = {&ClockWindow.header, nullptr};
 
 static StaticImage ClockBackground = {
-    .header = Element(ElementKind::StaticImage, 0x2d00, 0, 0, 0x1, &ClockGauge, ClockAfterBackground),
+    .header = Element(ElementKind::StaticImage, 0x2d00, 0, 0, kDrawBackground, &ClockGauge, ClockAfterBackground),
 };
 static ElementHeader* ClockRoots[] = {&ClockBackground.header, nullptr};
 

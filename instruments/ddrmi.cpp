@@ -87,7 +87,7 @@ static int32_t DdrmiRightKnob(MousePoint*, uint32_t) {
 }
 
 constexpr StringElement DistanceWindow(int32_t x, uint32_t token, ElementHeader** children, ElementCallback update) {
-  return TextWindow(Element(ElementKind::StringElement, NO_BITMAP, x, 22, 0x2, &DdrmiGauge, children),
+  return TextWindow(Element(ElementKind::StringElement, NO_BITMAP, x, 22, kDrawBare, &DdrmiGauge, children),
       Var(token), Var(0), Var(0), 36, 13, 5,
       TextLook{"Quartz", 400, 0xFFFFFF, 0x080808, 0x25}, update);
 }
@@ -95,7 +95,7 @@ constexpr StringElement DistanceWindow(int32_t x, uint32_t token, ElementHeader*
 constexpr Needle BearingNeedle(uint32_t bitmap, int32_t pivot_x, int32_t pivot_y, ElementHeader** children,
                             ElementCallback update) {
   return Needle{
-      .header = Element(ElementKind::Needle, bitmap, 49, 72, 0x3, &DdrmiGauge, children, nullptr, pivot_x, pivot_y),
+      .header = Element(ElementKind::Needle, bitmap, 49, 72, kDrawElement, &DdrmiGauge, children, nullptr, pivot_x, pivot_y),
       .var = Var(0),
       .table = nullptr,
       .table_count = 0,
@@ -107,7 +107,7 @@ constexpr Needle BearingNeedle(uint32_t bitmap, int32_t pivot_x, int32_t pivot_y
 }
 
 constexpr Icon SelectorKnob(uint32_t bitmap, int32_t x, ElementHeader** children, ElementCallback update) {
-  return IconElement(Element(ElementKind::Icon, bitmap, x, 94, 0x3, &DdrmiGauge, children),
+  return IconElement(Element(ElementKind::Icon, bitmap, x, 94, kDrawElement, &DdrmiGauge, children),
       Var(0), 0, 2, update);
 }
 
@@ -117,11 +117,11 @@ static ElementHeader* DdrmiAfterDoubleNeedle[] = {&DdrmiSingleNeedle.header, nul
 static Needle DdrmiDoubleNeedle = BearingNeedle(0x3d00, 30, 4, DdrmiAfterDoubleNeedle, DdrmiDoubleNeedleRule);
 static ElementHeader* DdrmiAfterIndex[] = {&DdrmiDoubleNeedle.header, nullptr};
 static StaticImage DdrmiIndex = {
-    .header = Element(ElementKind::StaticImage, 0x3b10, 13, 36, 0x1, &DdrmiGauge, DdrmiAfterIndex),
+    .header = Element(ElementKind::StaticImage, 0x3b10, 13, 36, kDrawBackground, &DdrmiGauge, DdrmiAfterIndex),
 };
 static ElementHeader* DdrmiAfterCard[] = {&DdrmiIndex.header, nullptr};
 static Needle DdrmiCard = {
-    .header = Element(ElementKind::Needle, 0x3b20, 49, 72, 0x3, &DdrmiGauge, DdrmiAfterCard, nullptr, 36, 36),
+    .header = Element(ElementKind::Needle, 0x3b20, 49, 72, kDrawElement, &DdrmiGauge, DdrmiAfterCard, nullptr, 36, 36),
     .var = Var(kTokenHeading),
     .table = nullptr,
     .table_count = 0,
@@ -140,7 +140,7 @@ static ElementHeader* DdrmiAfterDme2[] = {&DdrmiDme1.header, nullptr};
 static StringElement DdrmiDme2 = DistanceWindow(52, kTokenDme2, DdrmiAfterDme2, DdrmiDme2Rule);
 static ElementHeader* DdrmiAfterBackground[] = {&DdrmiDme2.header, nullptr};
 static StaticImage DdrmiBackground = {
-    .header = Element(ElementKind::StaticImage, 0x3b00, 0, 0, 0x1, &DdrmiGauge, DdrmiAfterBackground),
+    .header = Element(ElementKind::StaticImage, 0x3b00, 0, 0, kDrawBackground, &DdrmiGauge, DdrmiAfterBackground),
 };
 static ElementHeader* DdrmiRoots[] = {&DdrmiBackground.header, nullptr};
 

@@ -53,7 +53,7 @@ static int32_t LandingLightStrip(MousePoint*, uint32_t) {
 }
 
 constexpr Icon LandingSwitch(int32_t x) {
-  return IconElement(Element(ElementKind::Icon, 0x4500, x, 9, 0x3, &LandingLightGauge, nullptr),
+  return IconElement(Element(ElementKind::Icon, 0x4500, x, 9, kDrawElement, &LandingLightGauge, nullptr),
       Var(kTokenLandingLights), 0, 2, LandingLightRule);
 }
 
@@ -62,7 +62,7 @@ static Icon LandingSwitchRight = LandingSwitch(46);
 static ElementHeader* LandingLightAfterBackground[] = {&LandingSwitchLeft.header, &LandingSwitchRight.header, nullptr};
 
 static StaticImage LandingLightBackground = {
-    .header = Element(ElementKind::StaticImage, 0x4400, 0, 0, 0x1, &LandingLightGauge, LandingLightAfterBackground),
+    .header = Element(ElementKind::StaticImage, 0x4400, 0, 0, kDrawBackground, &LandingLightGauge, LandingLightAfterBackground),
 };
 static ElementHeader* LandingLightRoots[] = {&LandingLightBackground.header, nullptr};
 

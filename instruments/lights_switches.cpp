@@ -40,7 +40,7 @@ static int32_t PanelLightsLever(MousePoint*, uint32_t) { return Toggle(kEventPan
 
 // Each lever shows its light's value as the host has it.
 constexpr Icon Lever(int32_t x, uint32_t token) {
-  return IconElement(Element(ElementKind::Icon, 0x4300, x, 13, 0x3, &LightsSwitchesGauge, nullptr),
+  return IconElement(Element(ElementKind::Icon, 0x4300, x, 13, kDrawElement, &LightsSwitchesGauge, nullptr),
       Var(token), 0, 2, nullptr);
 }
 
@@ -51,7 +51,7 @@ static ElementHeader* LightsSwitchesAfterBackground[] = {&NavLever.header, &Stro
                                                          nullptr};
 
 static StaticImage LightsSwitchesBackground = {
-    .header = Element(ElementKind::StaticImage, 0x4600, 0, 0, 0x1, &LightsSwitchesGauge, LightsSwitchesAfterBackground),
+    .header = Element(ElementKind::StaticImage, 0x4600, 0, 0, kDrawBackground, &LightsSwitchesGauge, LightsSwitchesAfterBackground),
 };
 static ElementHeader* LightsSwitchesRoots[] = {&LightsSwitchesBackground.header, nullptr};
 

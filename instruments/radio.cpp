@@ -268,17 +268,17 @@ static int32_t RadioPowerSwitch(MousePoint*, uint32_t) {
 
 // The fan: every element is a child of the background.
 static StringElement RadioActive = TextWindow(
-    Element(ElementKind::StringElement, NO_BITMAP, 19, 11, 0x3, &RadioGauge, nullptr, FailuresB),
+    Element(ElementKind::StringElement, NO_BITMAP, 19, 11, kDrawElement, &RadioGauge, nullptr, FailuresB),
     Var(0), Var(0), Var(0), 72, 14, 7,
     TextLook{"Quartz", 400, 0x3287FF, 0x080808, 0x25}, RadioActiveRule);
 static StringElement RadioStandbyWindow = TextWindow(
-    Element(ElementKind::StringElement, NO_BITMAP, 131, 11, 0x3, &RadioGauge, nullptr, FailuresB),
+    Element(ElementKind::StringElement, NO_BITMAP, 131, 11, kDrawElement, &RadioGauge, nullptr, FailuresB),
     Var(0), Var(0), Var(0), 72, 14, 7,
     TextLook{"Quartz", 400, 0x3287FF, 0x080808, 0x25}, RadioStandbyRule);
 
 constexpr Icon RadioIcon(uint32_t bitmap, int32_t x, int32_t y, const FailureRecord* failures, SimVar var,
                          ElementCallback update) {
-  return IconElement(Element(ElementKind::Icon, bitmap, x, y, 0x3, &RadioGauge, nullptr, failures),
+  return IconElement(Element(ElementKind::Icon, bitmap, x, y, kDrawElement, &RadioGauge, nullptr, failures),
       var, 0, 2, update);
 }
 
@@ -297,7 +297,7 @@ static ElementHeader* RadioAfterBackground[] = {
 };
 
 static StaticImage RadioBackground = {
-    .header = Element(ElementKind::StaticImage, 0x1a00, 0, 0, 0x1, &RadioGauge, RadioAfterBackground),
+    .header = Element(ElementKind::StaticImage, 0x1a00, 0, 0, kDrawBackground, &RadioGauge, RadioAfterBackground),
 };
 static ElementHeader* RadioRoots[] = {&RadioBackground.header, nullptr};
 

@@ -31,7 +31,7 @@ static double StbyAttitudePitchRule(ElementHeader* element) {
 // The texture's centre sits at the centre of the 83 x 83 face; the mask is
 // the bitmap after the texture's.
 static Sprite StbyAttitudeBall = {
-    .header = Element(ElementKind::Sprite, 0x3f20, 0, 0, 0x1, &StbyAttitudeGauge, nullptr, nullptr, 41, 41),
+    .header = Element(ElementKind::Sprite, 0x3f20, 0, 0, kDrawBackground, &StbyAttitudeGauge, nullptr, nullptr, 41, 41),
     .h_var = Var(0),
     .h_scale = 0.0,
     .v_var = Var(kTokenPitch),
@@ -48,7 +48,7 @@ static Sprite StbyAttitudeBall = {
 static ElementHeader* StbyAttitudeAfterFace[] = {&StbyAttitudeBall.header, nullptr};
 
 static StaticImage StbyAttitudeFace = {
-    .header = Element(ElementKind::StaticImage, 0x3f10, 0, 0, 0x1, &StbyAttitudeGauge, StbyAttitudeAfterFace),
+    .header = Element(ElementKind::StaticImage, 0x3f10, 0, 0, kDrawBackground, &StbyAttitudeGauge, StbyAttitudeAfterFace),
 };
 static ElementHeader* StbyAttitudeRoots[] = {&StbyAttitudeFace.header, nullptr};
 

@@ -140,7 +140,7 @@ static int32_t StbyAltSyncButton(MousePoint*, uint32_t) {
 
 // The chain, declared from its last element back to the root.
 static Icon StbyBaroUnitIcon = IconElement(
-    Element(ElementKind::Icon, 0x5400, 51, 53, 0x3, &StbyAltimeterGauge, nullptr),
+    Element(ElementKind::Icon, 0x5400, 51, 53, kDrawElement, &StbyAltimeterGauge, nullptr),
     Var(0), 0, 2, StbyBaroUnitRule);
 static ElementHeader* StbyAltAfterPointer[] = {&StbyBaroUnitIcon.header, nullptr};
 
@@ -150,7 +150,7 @@ static const NonlinearityPoint StbyAltPointerTable[] = {
     {34, 62, 500.0},
 };
 static Needle StbyAltPointer = {
-    .header = Element(ElementKind::Needle, 0x5100, 34, 34, 0x3, &StbyAltimeterGauge, StbyAltAfterPointer, nullptr, 9, 5),
+    .header = Element(ElementKind::Needle, 0x5100, 34, 34, kDrawElement, &StbyAltimeterGauge, StbyAltAfterPointer, nullptr, 9, 5),
     .var = Var(kTokenAltitudeMetres),
     .table = StbyAltPointerTable,
     .table_count = 2,
@@ -162,19 +162,19 @@ static Needle StbyAltPointer = {
 static ElementHeader* StbyAltAfterCounter[] = {&StbyAltPointer.header, nullptr};
 
 static StringElement StbyAltCounter = TextWindow(
-    Element(ElementKind::StringElement, NO_BITMAP, 12, 24, 0x2, &StbyAltimeterGauge, StbyAltAfterCounter, FailuresA),
+    Element(ElementKind::StringElement, NO_BITMAP, 12, 24, kDrawBare, &StbyAltimeterGauge, StbyAltAfterCounter, FailuresA),
     Var(kTokenAltitudeMetres), Var(0), Var(0), 40, 10, 5,
     TextLook{"Quartz", 400, 0xD2D2D2, 0x080808, 0x25}, StbyAltCounterRule);
 static ElementHeader* StbyAltAfterBaroWindow[] = {&StbyAltCounter.header, nullptr};
 
 static StringElement StbyBaroWindow = TextWindow(
-    Element(ElementKind::StringElement, NO_BITMAP, 25, 49, 0x2, &StbyAltimeterGauge, StbyAltAfterBaroWindow, FailuresA),
+    Element(ElementKind::StringElement, NO_BITMAP, 25, 49, kDrawBare, &StbyAltimeterGauge, StbyAltAfterBaroWindow, FailuresA),
     Var(0), Var(0), Var(0), 18, 8, 4,
     TextLook{"Quartz", 400, 0xD2D2D2, 0x080808, 0x25}, StbyBaroWindowRule);
 static ElementHeader* StbyAltAfterBackground[] = {&StbyBaroWindow.header, nullptr};
 
 static StaticImage StbyAltBackground = {
-    .header = Element(ElementKind::StaticImage, 0x5300, 0, 0, 0x1, &StbyAltimeterGauge, StbyAltAfterBackground),
+    .header = Element(ElementKind::StaticImage, 0x5300, 0, 0, kDrawBackground, &StbyAltimeterGauge, StbyAltAfterBackground),
 };
 static ElementHeader* StbyAltRoots[] = {&StbyAltBackground.header, nullptr};
 

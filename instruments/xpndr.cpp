@@ -97,21 +97,21 @@ static int32_t XpndrTowardsXpdr(MousePoint*, uint32_t) {
 
 // The fan: every element is a child of the background.
 static StringElement XpndrCode = TextWindow(
-    Element(ElementKind::StringElement, NO_BITMAP, 75, 11, 0x3, &XpndrGauge, nullptr, FailuresB),
+    Element(ElementKind::StringElement, NO_BITMAP, 75, 11, kDrawElement, &XpndrGauge, nullptr, FailuresB),
     Var(kTokenCode), Var(0), Var(0), 72, 14, 4,
     TextLook{"Quartz", 400, 0x3287FF, 0x080808, 0x25}, XpndrCodeRule);
 static Icon XpndrSelector = IconElement(
-    Element(ElementKind::Icon, 0x3101, 24, 67, 0x3, &XpndrGauge, nullptr),
+    Element(ElementKind::Icon, 0x3101, 24, 67, kDrawElement, &XpndrGauge, nullptr),
     Var(0), 3, 3, XpndrSelectorRule);
 static Icon XpndrIdentLamp = IconElement(
-    Element(ElementKind::Icon, 0x4f10, 179, 64, 0x3, &XpndrGauge, nullptr),
+    Element(ElementKind::Icon, 0x4f10, 179, 64, kDrawElement, &XpndrGauge, nullptr),
     Var(0), 0, 2, XpndrIdentLampRule);
 static ElementHeader* XpndrAfterBackground[] = {
     &XpndrCode.header, &XpndrSelector.header, &XpndrIdentLamp.header, nullptr,
 };
 
 static StaticImage XpndrBackground = {
-    .header = Element(ElementKind::StaticImage, 0x4f00, 0, 0, 0x1, &XpndrGauge, XpndrAfterBackground),
+    .header = Element(ElementKind::StaticImage, 0x4f00, 0, 0, kDrawBackground, &XpndrGauge, XpndrAfterBackground),
 };
 static ElementHeader* XpndrRoots[] = {&XpndrBackground.header, nullptr};
 

@@ -119,7 +119,7 @@ static int32_t Master3(MousePoint*, uint32_t) { return ToggleMaster(2); }
 static int32_t Master4(MousePoint*, uint32_t) { return ToggleMaster(3); }
 
 static constexpr Icon MasterSwitch(uint32_t bitmap, int32_t x, uint32_t token) {
-  return IconElement(Element(ElementKind::Icon, bitmap, x, 0, 0x3, &EngineStartersGauge, nullptr),
+  return IconElement(Element(ElementKind::Icon, bitmap, x, 0, kDrawElement, &EngineStartersGauge, nullptr),
       Var(token), 0, 2, nullptr);
 }
 
@@ -130,7 +130,7 @@ static Icon StartMaster2 = MasterSwitch(0x4F40, 34, 570);
 static Icon StartMaster3 = MasterSwitch(0x4F50, 138, 580);
 static Icon StartMaster4 = MasterSwitch(0x4F60, 172, 590);
 static Icon StartSelector = IconElement(
-    Element(ElementKind::Icon, 0x3101, 91, 19, 0x3, &EngineStartersGauge, nullptr),
+    Element(ElementKind::Icon, 0x3101, 91, 19, kDrawElement, &EngineStartersGauge, nullptr),
     Var(0), 3, 3, SelectorRule);
 static ElementHeader* StartersChildren[] = {
     &StartMaster1.header, &StartMaster2.header, &StartMaster3.header,
@@ -138,7 +138,7 @@ static ElementHeader* StartersChildren[] = {
 };
 
 static StaticImage StartersBackground = {
-    .header = Element(ElementKind::StaticImage, 0x4F20, 0, 0, 0x1, &EngineStartersGauge, StartersChildren),
+    .header = Element(ElementKind::StaticImage, 0x4F20, 0, 0, kDrawBackground, &EngineStartersGauge, StartersChildren),
 };
 static ElementHeader* StartersRoots[] = {&StartersBackground.header, nullptr};
 

@@ -60,7 +60,7 @@ static int32_t FlapsDown(MousePoint*, uint32_t) {
 }
 
 static Slider FlapsLever = {
-    .header = Element(ElementKind::Slider, 0x4B00, 31, 20, 0x3, &FlapsGauge, nullptr),
+    .header = Element(ElementKind::Slider, 0x4B00, 31, 20, kDrawElement, &FlapsGauge, nullptr),
     .x_var = Var(0),
     .x_scale = 0.0,
     .y_var = Var(kTokenFlapHandle),
@@ -71,7 +71,7 @@ static Slider FlapsLever = {
 static ElementHeader* FlapsChildren[] = {&FlapsLever.header, nullptr};
 
 static StaticImage FlapsBackground = {
-    .header = Element(ElementKind::StaticImage, 0x4A00, 0, 0, 0x1, &FlapsGauge, FlapsChildren),
+    .header = Element(ElementKind::StaticImage, 0x4A00, 0, 0, kDrawBackground, &FlapsGauge, FlapsChildren),
 };
 static ElementHeader* FlapsRoots[] = {&FlapsBackground.header, nullptr};
 

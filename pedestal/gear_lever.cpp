@@ -14,6 +14,9 @@ int32_t GearLeverBackgroundBright = 0;
 
 extern GaugeHeader GearLeverGauge;
 
+// The lever slot carries host option 4 besides option 0.
+constexpr uint32_t kDrawGearLeverBackground = kDrawBackground | kDrawOption4;
+
 static double GearLeverRule(ElementHeader* element) { return As<Icon>(element)->var.value != 0.0 ? 1.0 : 0.0; }
 
 static void GearLeverCallback(GaugeHeader* gauge, int32_t service, uintptr_t) {
@@ -21,12 +24,12 @@ static void GearLeverCallback(GaugeHeader* gauge, int32_t service, uintptr_t) {
 }
 
 static Icon GearLeverHandle = IconElement(
-    Element(ElementKind::Icon, 0x3800, 15, 8, 0x3, &GearLeverGauge, nullptr),
+    Element(ElementKind::Icon, 0x3800, 15, 8, kDrawElement, &GearLeverGauge, nullptr),
     Var(kTokenGearHandle), 0, 2, GearLeverRule);
 static ElementHeader* GearLeverChildren[] = {&GearLeverHandle.header, nullptr};
 
 static StaticImage GearLeverBackground = {
-    .header = Element(ElementKind::StaticImage, 0x3700, 0, 0, 0x11, &GearLeverGauge, GearLeverChildren),
+    .header = Element(ElementKind::StaticImage, 0x3700, 0, 0, kDrawGearLeverBackground, &GearLeverGauge, GearLeverChildren),
 };
 static ElementHeader* GearLeverRoots[] = {&GearLeverBackground.header, nullptr};
 

@@ -142,7 +142,7 @@ static void LandingGearCallback(GaugeHeader* gauge, int32_t service, uintptr_t) 
 }
 
 static constexpr Icon Lamp(uint32_t bitmap, int32_t x, int32_t y, uint32_t token, ElementCallback rule) {
-  return IconElement(Element(ElementKind::Icon, bitmap, x, y, 0x7, &LandingGearGauge, nullptr, FailuresA),
+  return IconElement(Element(ElementKind::Icon, bitmap, x, y, kDrawElementLit, &LandingGearGauge, nullptr, FailuresA),
       Var(token), 0, 2, rule);
 }
 
@@ -168,7 +168,7 @@ static ElementHeader* LandingGearChildren[] = {
 };
 
 static StaticImage LandingGearBackground = {
-    .header = Element(ElementKind::StaticImage, 0x1400, 0, 0, 0x1, &LandingGearGauge, LandingGearChildren),
+    .header = Element(ElementKind::StaticImage, 0x1400, 0, 0, kDrawBackground, &LandingGearGauge, LandingGearChildren),
 };
 static ElementHeader* LandingGearRoots[] = {&LandingGearBackground.header, nullptr};
 

@@ -95,7 +95,7 @@ static int32_t ClrKey(MousePoint*, uint32_t) {
 }
 
 static constexpr Icon PageKey(uint32_t bitmap, int32_t x, int32_t y, ElementCallback rule) {
-  return IconElement(Element(ElementKind::Icon, bitmap, x, y, 0x3, &PageKeysGauge, nullptr),
+  return IconElement(Element(ElementKind::Icon, bitmap, x, y, kDrawElement, &PageKeysGauge, nullptr),
       Var(0), 0, 2, rule);
 }
 
@@ -112,7 +112,7 @@ static ElementHeader* PageKeysChildren[] = {
 };
 
 static StaticImage PageKeysBackground = {
-    .header = Element(ElementKind::StaticImage, 0x5B00, 0, 0, 0x3, &PageKeysGauge, PageKeysChildren),
+    .header = Element(ElementKind::StaticImage, 0x5B00, 0, 0, kDrawElement, &PageKeysGauge, PageKeysChildren),
 };
 static ElementHeader* PageKeysRoots[] = {&PageKeysBackground.header, nullptr};
 

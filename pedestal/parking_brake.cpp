@@ -26,7 +26,7 @@ static const NonlinearityPoint ParkingBrakeTurn[] = {
 };
 
 static Needle ParkingBrakeHandle = {
-    .header = Element(ElementKind::Needle, 0x1910, 18, 29, 0x3, &ParkingBrakeGauge, nullptr, nullptr, 18, 9),
+    .header = Element(ElementKind::Needle, 0x1910, 18, 29, kDrawElement, &ParkingBrakeGauge, nullptr, nullptr, 18, 9),
     .var = Var(kTokenParkingBrake),
     .table = ParkingBrakeTurn,
     .table_count = 2,
@@ -38,7 +38,7 @@ static Needle ParkingBrakeHandle = {
 static ElementHeader* ParkingBrakeChildren[] = {&ParkingBrakeHandle.header, nullptr};
 
 static StaticImage ParkingBrakeBackground = {
-    .header = Element(ElementKind::StaticImage, 0x1900, 0, 0, 0x1, &ParkingBrakeGauge, ParkingBrakeChildren),
+    .header = Element(ElementKind::StaticImage, 0x1900, 0, 0, kDrawBackground, &ParkingBrakeGauge, ParkingBrakeChildren),
 };
 static ElementHeader* ParkingBrakeRoots[] = {&ParkingBrakeBackground.header, nullptr};
 

@@ -98,17 +98,17 @@ static int32_t ResetKey(MousePoint*, uint32_t) {
 }
 
 static Icon RudderTrimKnobIcon = IconElement(
-    Element(ElementKind::Icon, 0x3101, 10, 27, 0x3, &RudderTrimGauge, nullptr),
+    Element(ElementKind::Icon, 0x3101, 10, 27, kDrawElement, &RudderTrimGauge, nullptr),
     Var(0), 3, 3, KnobRule);
 
 static StringElement RudderTrimWindow = TextWindow(
-    Element(ElementKind::StringElement, NO_BITMAP, 3, 3, 0x3, &RudderTrimGauge, nullptr, FailuresA),
+    Element(ElementKind::StringElement, NO_BITMAP, 3, 3, kDrawElement, &RudderTrimGauge, nullptr, FailuresA),
     Var(kTokenRudderTrim), Var(0), Var(0), 57, 14, 4,
     TextLook{"Quartz", 400, 0x3287FF, 0x080808, 0x25}, TrimWindowRule);
 static ElementHeader* RudderTrimChildren[] = {&RudderTrimWindow.header, &RudderTrimKnobIcon.header, nullptr};
 
 static StaticImage RudderTrimBackground = {
-    .header = Element(ElementKind::StaticImage, 0x2F10, 0, 0, 0x3, &RudderTrimGauge, RudderTrimChildren),
+    .header = Element(ElementKind::StaticImage, 0x2F10, 0, 0, kDrawElement, &RudderTrimGauge, RudderTrimChildren),
 };
 static ElementHeader* RudderTrimRoots[] = {&RudderTrimBackground.header, nullptr};
 

@@ -94,7 +94,7 @@ static void SpoilersCallback(GaugeHeader* gauge, int32_t service, uintptr_t) {
 }
 
 static Slider SpoilersLever = {
-    .header = Element(ElementKind::Slider, 0x3A00, 32, 10, 0x3, &SpoilersGauge, nullptr),
+    .header = Element(ElementKind::Slider, 0x3A00, 32, 10, kDrawElement, &SpoilersGauge, nullptr),
     .x_var = Var(0),
     .x_scale = 0.0,
     .y_var = Var(kTokenSpoilerHandle),
@@ -105,7 +105,7 @@ static Slider SpoilersLever = {
 static ElementHeader* SpoilersChildren[] = {&SpoilersLever.header, nullptr};
 
 static StaticImage SpoilersBackground = {
-    .header = Element(ElementKind::StaticImage, 0x3900, 0, 0, 0x1, &SpoilersGauge, SpoilersChildren),
+    .header = Element(ElementKind::StaticImage, 0x3900, 0, 0, kDrawBackground, &SpoilersGauge, SpoilersChildren),
 };
 static ElementHeader* SpoilersRoots[] = {&SpoilersBackground.header, nullptr};
 

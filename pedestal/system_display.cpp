@@ -15,10 +15,12 @@
 #include <cmath>
 
 #include "frame/cells.h"
+#include "frame/colours.h"
 #include "frame/elements.h"
 #include "frame/failures.h"
 #include "frame/linkage.h"
 #include "frame/numeric.h"
+#include "frame/units.h"
 
 namespace {
 enum SdPageNumber : int32_t { kBrakes = 1, kFlightControls = 2, kElectrical = 3, kEngines = 4, kFuel = 5 };
@@ -32,12 +34,7 @@ constexpr double kSpeedBrakeFull = 16384.0;
 constexpr double kBatteryDischarging = -15.0;   // battery current below this: DISCH
 constexpr double kOilUnitPer60Psi = 40000.0;
 constexpr double kTankFull = 8388607.0;
-constexpr double kKilogramsPerGallon = 3.04;
 
-constexpr uint32_t kWhite = 0xFFFFFF;
-constexpr uint32_t kYellow = 0x00FFFF;
-constexpr uint32_t kAmber = 0x3287FF;
-constexpr uint32_t kGreen = 0x40FF40;
 }  // namespace
 
 extern GaugeHeader SdGauge;
@@ -145,13 +142,13 @@ static double TankText(ElementHeader* element) {
   const double level = s->slots[0].value;
   const double capacity = s->slots[1].value;
   if (capacity == 0.0) SetText(s, "XXXXX");
-  else WriteText(s, "%05d", SaturateInt(level / kTankFull * capacity * kKilogramsPerGallon));
+  else WriteText(s, "%05d", SaturateInt(level / kTankFull * capacity * kKilogramsPerUsGallon));
   return level;
 }
 
 static double FuelOnBoardText(ElementHeader* element) {
   StringElement* s = PageString(element, kFuel);
-  const double kilograms = (s->slots[0].value + s->slots[1].value + s->slots[2].value) * kKilogramsPerGallon;
+  const double kilograms = (s->slots[0].value + s->slots[1].value + s->slots[2].value) * kKilogramsPerUsGallon;
   WriteText(s, "%06d", SaturateInt(kilograms));
   return kilograms;
 }
@@ -159,11 +156,12 @@ static double FuelOnBoardText(ElementHeader* element) {
 // ---- the records --------------------------------------------------------------
 
 namespace {
-constexpr uint32_t kFlags = 0x7;
+// The rudder symbol also carries host option 14.
+constexpr uint32_t kDrawRudderSymbol = kDrawElementLit | kDrawOption14;
 
 constexpr StringElement SdString(int32_t x, int32_t y, uint32_t w, uint32_t chars, uint32_t colour,
                                  ElementHeader** next, ElementCallback rule, SimVar a, SimVar b = Var(0),
-                                 SimVar c = Var(0), uint32_t flags = kFlags) {
+                                 SimVar c = Var(0), uint32_t flags = kDrawElementLit) {
   return TextWindow(Element(ElementKind::StringElement, NO_BITMAP, x, y, flags, &SdGauge, next, FailuresA),
       a, b, c, w, 11, chars,
       TextLook{"Lucida Console", 400, colour, 0x000000, 0x25}, rule);
@@ -171,7 +169,7 @@ constexpr StringElement SdString(int32_t x, int32_t y, uint32_t w, uint32_t char
 
 constexpr Icon SdIcon(uint32_t bitmap, int32_t x, int32_t y, uint32_t pictures, SimVar var,
                       ElementHeader** next, ElementCallback rule) {
-  return IconElement(Element(ElementKind::Icon, bitmap, x, y, kFlags, &SdGauge, next, FailuresA),
+  return IconElement(Element(ElementKind::Icon, bitmap, x, y, kDrawElementLit, &SdGauge, next, FailuresA),
       var, 0, pictures, rule);
 }
 
@@ -192,7 +190,7 @@ constexpr Needle SdNeedle(uint32_t bitmap, int32_t x, int32_t y, int32_t pivot_x
 
 constexpr Slider SdElevator(int32_t x, int32_t y, ElementHeader** next) {
   return Slider{
-      .header = Element(ElementKind::Slider, 0x6210, x, y, kFlags, &SdGauge, next, FailuresA),
+      .header = Element(ElementKind::Slider, 0x6210, x, y, kDrawElementLit, &SdGauge, next, FailuresA),
       .x_var = Var(0),
       .x_scale = 0.0,
       .y_var = Var(782),
@@ -215,15 +213,15 @@ const NonlinearityPoint RudderArc[] = {{110, 68, 52.0}, {98, 72, 0.0}, {86, 68, 
 
 // The chain, from its last element back to the background: each element is
 // the only child of the one before it.
-static StringElement SdLeftBrakeText = SdString(22, 46, 23, 3, kGreen, nullptr, BrakeText, Var(320));
+static StringElement SdLeftBrakeText = SdString(22, 46, 23, 3, kColourGreen, nullptr, BrakeText, Var(320));
 static ElementHeader* SdAfter42[] = {&SdLeftBrakeText.header, nullptr};
-static StringElement SdRightBrakeText = SdString(84, 46, 23, 3, kGreen, SdAfter42, BrakeText, Var(321));
+static StringElement SdRightBrakeText = SdString(84, 46, 23, 3, kColourGreen, SdAfter42, BrakeText, Var(321));
 static ElementHeader* SdAfter41[] = {&SdRightBrakeText.header, nullptr};
-static Needle SdLeftBrakeNeedle = SdNeedle(0x5700, 33, 39, 0, 1, kFlags, 320, LeftBrakeDial, 3, SdAfter41, BrakeNeedle);
+static Needle SdLeftBrakeNeedle = SdNeedle(0x5700, 33, 39, 0, 1, kDrawElementLit, 320, LeftBrakeDial, 3, SdAfter41, BrakeNeedle);
 static ElementHeader* SdAfter40[] = {&SdLeftBrakeNeedle.header, nullptr};
-static Needle SdRightBrakeNeedle = SdNeedle(0x5700, 94, 39, 0, 1, kFlags, 321, RightBrakeDial, 3, SdAfter40, BrakeNeedle);
+static Needle SdRightBrakeNeedle = SdNeedle(0x5700, 94, 39, 0, 1, kDrawElementLit, 321, RightBrakeDial, 3, SdAfter40, BrakeNeedle);
 static ElementHeader* SdAfter39[] = {&SdRightBrakeNeedle.header, nullptr};
-static StringElement SdGroundSpeed = SdString(156, 3, 21, 3, kWhite, SdAfter39, GroundSpeedText, Var(832));
+static StringElement SdGroundSpeed = SdString(156, 3, 21, 3, kColourWhite, SdAfter39, GroundSpeedText, Var(832));
 static ElementHeader* SdAfter38[] = {&SdGroundSpeed.header, nullptr};
 static Icon SdBrakesPage = SdIcon(0x6100, 0, 0, 1, Var(0), SdAfter38, PagePicture<kBrakes>);
 static ElementHeader* SdAfter37[] = {&SdBrakesPage.header, nullptr};
@@ -232,12 +230,12 @@ static Slider SdLeftElevator = SdElevator(42, 52, SdAfter37);
 static ElementHeader* SdAfter36[] = {&SdLeftElevator.header, nullptr};
 static Slider SdRightElevator = SdElevator(147, 52, SdAfter36);
 static ElementHeader* SdAfter35[] = {&SdRightElevator.header, nullptr};
-static StringElement SdPitchTrim = SdString(81, 41, 36, 5, kGreen, SdAfter35, PitchTrimText, Var(783), Var(0), Var(0), 0x6);
+static StringElement SdPitchTrim = SdString(81, 41, 36, 5, kColourGreen, SdAfter35, PitchTrimText, Var(783), Var(0), Var(0), kDrawBareLit);
 static ElementHeader* SdAfter34[] = {&SdPitchTrim.header, nullptr};
-static Needle SdRudder = SdNeedle(0x6220, 99, 56, 2, 5, 0x4007, 786, RudderArc, 0, SdAfter34, RudderNeedle);
+static Needle SdRudder = SdNeedle(0x6220, 99, 56, 2, 5, kDrawRudderSymbol, 786, RudderArc, 0, SdAfter34, RudderNeedle);
 static ElementHeader* SdAfter33[] = {&SdRudder.header, nullptr};
 static MovingImage SdSpeedBrakes = {
-    .header = Element(ElementKind::MovingImage, 0x6230, 33, 7, kFlags, &SdGauge, SdAfter33, FailuresA),
+    .header = Element(ElementKind::MovingImage, 0x6230, 33, 7, kDrawElementLit, &SdGauge, SdAfter33, FailuresA),
     .x_var = Var(0),
     .x_min = 0.0,
     .x_max = 0.0,
@@ -253,71 +251,71 @@ static ElementHeader* SdAfter31[] = {&SdFlightControlsPage.header, nullptr};
 
 static Icon SdBatteryLegend = SdIcon(0x6240, 92, 15, 2, Var(751), SdAfter31, BatteryLegend);
 static ElementHeader* SdAfter30[] = {&SdBatteryLegend.header, nullptr};
-static StringElement SdBatteryVolts = SdString(49, 14, 28, 4, kWhite, SdAfter30, ElectricalText, Var(752));
+static StringElement SdBatteryVolts = SdString(49, 14, 28, 4, kColourWhite, SdAfter30, ElectricalText, Var(752));
 static ElementHeader* SdAfter29[] = {&SdBatteryVolts.header, nullptr};
-static StringElement SdMainBusVolts = SdString(19, 53, 28, 4, kWhite, SdAfter29, ElectricalText, Var(753));
+static StringElement SdMainBusVolts = SdString(19, 53, 28, 4, kColourWhite, SdAfter29, ElectricalText, Var(753));
 static ElementHeader* SdAfter28[] = {&SdMainBusVolts.header, nullptr};
-static StringElement SdMainBusAmps = SdString(19, 61, 28, 4, kWhite, SdAfter28, ElectricalText, Var(754));
+static StringElement SdMainBusAmps = SdString(19, 61, 28, 4, kColourWhite, SdAfter28, ElectricalText, Var(754));
 static ElementHeader* SdAfter27[] = {&SdMainBusAmps.header, nullptr};
-static StringElement SdAvionicsVolts = SdString(82, 53, 28, 4, kWhite, SdAfter27, ElectricalText, Var(755));
+static StringElement SdAvionicsVolts = SdString(82, 53, 28, 4, kColourWhite, SdAfter27, ElectricalText, Var(755));
 static ElementHeader* SdAfter26[] = {&SdAvionicsVolts.header, nullptr};
-static StringElement SdAvionicsAmps = SdString(82, 61, 28, 4, kWhite, SdAfter26, ElectricalText, Var(756));
+static StringElement SdAvionicsAmps = SdString(82, 61, 28, 4, kColourWhite, SdAfter26, ElectricalText, Var(756));
 static ElementHeader* SdAfter25[] = {&SdAvionicsAmps.header, nullptr};
-static StringElement SdBattBusVolts = SdString(147, 53, 28, 4, kWhite, SdAfter25, ElectricalText, Var(759));
+static StringElement SdBattBusVolts = SdString(147, 53, 28, 4, kColourWhite, SdAfter25, ElectricalText, Var(759));
 static ElementHeader* SdAfter24[] = {&SdBattBusVolts.header, nullptr};
-static StringElement SdBattBusAmps = SdString(147, 61, 28, 4, kWhite, SdAfter24, ElectricalText, Var(760));
+static StringElement SdBattBusAmps = SdString(147, 61, 28, 4, kColourWhite, SdAfter24, ElectricalText, Var(760));
 static ElementHeader* SdAfter23[] = {&SdBattBusAmps.header, nullptr};
-static StringElement SdHotBattVolts = SdString(147, 14, 28, 4, kWhite, SdAfter23, ElectricalText, Var(757));
+static StringElement SdHotBattVolts = SdString(147, 14, 28, 4, kColourWhite, SdAfter23, ElectricalText, Var(757));
 static ElementHeader* SdAfter22[] = {&SdHotBattVolts.header, nullptr};
-static StringElement SdHotBattAmps = SdString(147, 22, 28, 4, kWhite, SdAfter22, ElectricalText, Var(758));
+static StringElement SdHotBattAmps = SdString(147, 22, 28, 4, kColourWhite, SdAfter22, ElectricalText, Var(758));
 static ElementHeader* SdAfter21[] = {&SdHotBattAmps.header, nullptr};
 static Icon SdElectricalPage = SdIcon(0x6250, 0, 0, 1, Var(0), SdAfter21, PagePicture<kElectrical>);
 static ElementHeader* SdAfter20[] = {&SdElectricalPage.header, nullptr};
 
-static Needle SdOil1Needle = SdNeedle(0x5700, 38, 22, 0, 1, kFlags, 562, Oil1Dial, 3, SdAfter20, OilNeedle);
+static Needle SdOil1Needle = SdNeedle(0x5700, 38, 22, 0, 1, kDrawElementLit, 562, Oil1Dial, 3, SdAfter20, OilNeedle);
 static ElementHeader* SdAfter19[] = {&SdOil1Needle.header, nullptr};
-static Needle SdOil2Needle = SdNeedle(0x5700, 99, 22, 0, 1, kFlags, 572, Oil2Dial, 3, SdAfter19, OilNeedle);
+static Needle SdOil2Needle = SdNeedle(0x5700, 99, 22, 0, 1, kDrawElementLit, 572, Oil2Dial, 3, SdAfter19, OilNeedle);
 static ElementHeader* SdAfter18[] = {&SdOil2Needle.header, nullptr};
-static Needle SdOil3Needle = SdNeedle(0x5700, 38, 60, 0, 1, kFlags, 582, Oil3Dial, 3, SdAfter18, OilNeedle);
+static Needle SdOil3Needle = SdNeedle(0x5700, 38, 60, 0, 1, kDrawElementLit, 582, Oil3Dial, 3, SdAfter18, OilNeedle);
 static ElementHeader* SdAfter17[] = {&SdOil3Needle.header, nullptr};
-static Needle SdOil4Needle = SdNeedle(0x5700, 99, 60, 0, 1, kFlags, 592, Oil4Dial, 3, SdAfter17, OilNeedle);
+static Needle SdOil4Needle = SdNeedle(0x5700, 99, 60, 0, 1, kDrawElementLit, 592, Oil4Dial, 3, SdAfter17, OilNeedle);
 static ElementHeader* SdAfter16[] = {&SdOil4Needle.header, nullptr};
-static StringElement SdOil1Text = SdString(37, 29, 28, 4, kGreen, SdAfter16, OilText, Var(562));
+static StringElement SdOil1Text = SdString(37, 29, 28, 4, kColourGreen, SdAfter16, OilText, Var(562));
 static ElementHeader* SdAfter15[] = {&SdOil1Text.header, nullptr};
-static StringElement SdOil2Text = SdString(98, 29, 28, 4, kGreen, SdAfter15, OilText, Var(572));
+static StringElement SdOil2Text = SdString(98, 29, 28, 4, kColourGreen, SdAfter15, OilText, Var(572));
 static ElementHeader* SdAfter14[] = {&SdOil2Text.header, nullptr};
-static StringElement SdOil3Text = SdString(37, 67, 28, 4, kGreen, SdAfter14, OilText, Var(582));
+static StringElement SdOil3Text = SdString(37, 67, 28, 4, kColourGreen, SdAfter14, OilText, Var(582));
 static ElementHeader* SdAfter13[] = {&SdOil3Text.header, nullptr};
-static StringElement SdOil4Text = SdString(98, 67, 28, 4, kGreen, SdAfter13, OilText, Var(592));
+static StringElement SdOil4Text = SdString(98, 67, 28, 4, kColourGreen, SdAfter13, OilText, Var(592));
 static ElementHeader* SdAfter12[] = {&SdOil4Text.header, nullptr};
-static StringElement SdVibration1 = SdString(140, 21, 28, 4, kGreen, SdAfter12, VibrationText, Var(642));
+static StringElement SdVibration1 = SdString(140, 21, 28, 4, kColourGreen, SdAfter12, VibrationText, Var(642));
 static ElementHeader* SdAfter11[] = {&SdVibration1.header, nullptr};
-static StringElement SdVibration2 = SdString(171, 21, 28, 4, kGreen, SdAfter11, VibrationText, Var(661));
+static StringElement SdVibration2 = SdString(171, 21, 28, 4, kColourGreen, SdAfter11, VibrationText, Var(661));
 static ElementHeader* SdAfter10[] = {&SdVibration2.header, nullptr};
-static StringElement SdVibration3 = SdString(140, 51, 28, 4, kGreen, SdAfter10, VibrationText, Var(680));
+static StringElement SdVibration3 = SdString(140, 51, 28, 4, kColourGreen, SdAfter10, VibrationText, Var(680));
 static ElementHeader* SdAfter9[] = {&SdVibration3.header, nullptr};
-static StringElement SdVibration4 = SdString(171, 51, 28, 4, kGreen, SdAfter9, VibrationText, Var(699));
+static StringElement SdVibration4 = SdString(171, 51, 28, 4, kColourGreen, SdAfter9, VibrationText, Var(699));
 static ElementHeader* SdAfter8[] = {&SdVibration4.header, nullptr};
 static Icon SdEnginesPage = SdIcon(0x6260, 0, 0, 1, Var(0), SdAfter8, PagePicture<kEngines>);
 static ElementHeader* SdAfter7[] = {&SdEnginesPage.header, nullptr};
 
-static StringElement SdCentreTank = SdString(81, 62, 34, 5, kAmber, SdAfter7, TankText, Var(289), Var(290));
+static StringElement SdCentreTank = SdString(81, 62, 34, 5, kColourAmber, SdAfter7, TankText, Var(289), Var(290));
 static ElementHeader* SdAfter6[] = {&SdCentreTank.header, nullptr};
-static StringElement SdLeftInnerTank = SdString(44, 62, 34, 5, kAmber, SdAfter6, TankText, Var(291), Var(292));
+static StringElement SdLeftInnerTank = SdString(44, 62, 34, 5, kColourAmber, SdAfter6, TankText, Var(291), Var(292));
 static ElementHeader* SdAfter5[] = {&SdLeftInnerTank.header, nullptr};
-static StringElement SdRightInnerTank = SdString(118, 62, 34, 5, kAmber, SdAfter5, TankText, Var(297), Var(298));
+static StringElement SdRightInnerTank = SdString(118, 62, 34, 5, kColourAmber, SdAfter5, TankText, Var(297), Var(298));
 static ElementHeader* SdAfter4[] = {&SdRightInnerTank.header, nullptr};
-static StringElement SdLeftOuterTank = SdString(6, 62, 34, 5, kYellow, SdAfter4, TankText, Var(293), Var(294));
+static StringElement SdLeftOuterTank = SdString(6, 62, 34, 5, kColourYellow, SdAfter4, TankText, Var(293), Var(294));
 static ElementHeader* SdAfter3[] = {&SdLeftOuterTank.header, nullptr};
-static StringElement SdRightOuterTank = SdString(156, 62, 34, 5, kYellow, SdAfter3, TankText, Var(299), Var(300));
+static StringElement SdRightOuterTank = SdString(156, 62, 34, 5, kColourYellow, SdAfter3, TankText, Var(299), Var(300));
 static ElementHeader* SdAfter2[] = {&SdRightOuterTank.header, nullptr};
-static StringElement SdFuelOnBoard = SdString(77, 17, 41, 6, kWhite, SdAfter2, FuelOnBoardText, Var(303), Var(304), Var(305));
+static StringElement SdFuelOnBoard = SdString(77, 17, 41, 6, kColourWhite, SdAfter2, FuelOnBoardText, Var(303), Var(304), Var(305));
 static ElementHeader* SdAfter1[] = {&SdFuelOnBoard.header, nullptr};
 static Icon SdFuelPage = SdIcon(0x6270, 0, 0, 1, Var(0), SdAfter1, PagePicture<kFuel>);
 static ElementHeader* SdAfterBackground[] = {&SdFuelPage.header, nullptr};
 
 static StaticImage SdBackground = {
-    .header = Element(ElementKind::StaticImage, 0x6000, 0, 0, kFlags, &SdGauge, SdAfterBackground, FailuresA),
+    .header = Element(ElementKind::StaticImage, 0x6000, 0, 0, kDrawElementLit, &SdGauge, SdAfterBackground, FailuresA),
 };
 static ElementHeader* SdRoots[] = {&SdBackground.header, nullptr};
 

@@ -57,7 +57,7 @@ static void ThrottleCallback(GaugeHeader* gauge, int32_t service, uintptr_t) {
 
 static constexpr Slider Lever(uint32_t bitmap, int32_t x, uint32_t token) {
   return Slider{
-      .header = Element(ElementKind::Slider, bitmap, x, 88, 0x3, &ThrottleGauge, nullptr),
+      .header = Element(ElementKind::Slider, bitmap, x, 88, kDrawElement, &ThrottleGauge, nullptr),
       .x_var = Var(0),
       .x_scale = 0.0,
       .y_var = Var(token),
@@ -69,7 +69,7 @@ static constexpr Slider Lever(uint32_t bitmap, int32_t x, uint32_t token) {
 
 static constexpr MovingImage Trim(uint32_t bitmap, int32_t x, int32_t y, double range, ElementCallback rule) {
   return MovingImage{
-      .header = Element(ElementKind::MovingImage, bitmap, x, y, 0x3, &ThrottleGauge, nullptr),
+      .header = Element(ElementKind::MovingImage, bitmap, x, y, kDrawElement, &ThrottleGauge, nullptr),
       .x_var = Var(0),
       .x_min = 0.0,
       .x_max = 0.0,
@@ -97,7 +97,7 @@ static ElementHeader* ThrottleChildren[] = {
 };
 
 static StaticImage ThrottleBackground = {
-    .header = Element(ElementKind::StaticImage, 0x6300, 0, 0, 0x1, &ThrottleGauge, ThrottleChildren),
+    .header = Element(ElementKind::StaticImage, 0x6300, 0, 0, kDrawBackground, &ThrottleGauge, ThrottleChildren),
 };
 static ElementHeader* ThrottleRoots[] = {&ThrottleBackground.header, nullptr};
 

@@ -12,6 +12,8 @@
 #include "test_bed.h"
 
 namespace {
+using namespace tokens;
+
 // Drawing order of the panel's elements.
 constexpr int kAltKnob = 1, kApLamp = 2, kGpsLamp = 3, kAthrLamp = 4, kHdgLegend = 5, kLocLamp = 6,
               kApprLamp = 7, kLvlLamp = 8, kHdgDot = 9, kTrkDot = 10, kSpdDot = 11, kMachDot = 12,
@@ -46,27 +48,27 @@ struct AutopilotBed : TestBed {
 TEST(AutopilotModes, ApOffIsArmedOnlyByAnAutopilotEngagedInFlight) {
   AutopilotBed bed;
   bed.PlaceEwd();  // shows the memo slots
-  bed.Set(60, 1);
-  bed.Set(103, 1);
+  bed.Set(kOnGround, 1);
+  bed.Set(kApEngaged, 1);
   bed.Update();
   EXPECT_EQ(bed.Picture(kApLamp), 1);
-  bed.Set(103, 0);
+  bed.Set(kApEngaged, 0);
   bed.Update();
   EXPECT_EQ(bed.Memo(0), "") << "engaged on the ground only: not armed";
 
-  bed.Set(60, 0);
-  bed.Set(103, 1);
+  bed.Set(kOnGround, 0);
+  bed.Set(kApEngaged, 1);
   bed.Update();
   EXPECT_EQ(bed.Memo(0), "");
-  bed.Set(103, 0);
+  bed.Set(kApEngaged, 0);
   bed.Update();
   EXPECT_EQ(bed.Memo(0), "A/P OFF");
   EXPECT_EQ(bed.Picture(kApLamp), 0);
-  bed.Set(103, 1);
+  bed.Set(kApEngaged, 1);
   bed.Update();
   EXPECT_EQ(bed.Memo(0), "") << "cleared while engaged again";
-  bed.Set(60, 1);
-  bed.Set(103, 0);
+  bed.Set(kOnGround, 1);
+  bed.Set(kApEngaged, 0);
   bed.Update();
   EXPECT_EQ(bed.Memo(0), "A/P OFF") << "once armed, shown after landing too";
 }
@@ -74,14 +76,14 @@ TEST(AutopilotModes, ApOffIsArmedOnlyByAnAutopilotEngagedInFlight) {
 TEST(AutopilotModes, AthrOffIsArmedOnTheGroundToo) {
   AutopilotBed bed;
   bed.PlaceEwd();  // shows the memo slots
-  bed.Set(60, 1);
+  bed.Set(kOnGround, 1);
   bed.Update();
   EXPECT_EQ(bed.Memo(1), "");
-  bed.Set(123, 1);
+  bed.Set(kAutothrottle, 1);
   bed.Update();
   EXPECT_EQ(bed.Picture(kAthrLamp), 1);
   EXPECT_EQ(bed.Memo(1), "");
-  bed.Set(123, 0);
+  bed.Set(kAutothrottle, 0);
   bed.Update();
   EXPECT_EQ(bed.Memo(1), "A/THR OFF");
   EXPECT_EQ(bed.Memo(0), "") << "the autopilot's slot is not touched";
@@ -89,13 +91,13 @@ TEST(AutopilotModes, AthrOffIsArmedOnTheGroundToo) {
 
 TEST(AutopilotModes, ApKeyOnTheGroundOnlyClicks) {
   AutopilotBed bed;
-  bed.Set(60, 1);
+  bed.Set(kOnGround, 1);
   bed.Click(kApKey);
-  EXPECT_EQ(bed.EventCount(65580), 0);
+  EXPECT_EQ(bed.EventCount(events::kApToggle), 0);
   EXPECT_EQ(bed.SoundCount("SND_BUTTON"), 1);
-  bed.Set(60, 0);
+  bed.Set(kOnGround, 0);
   bed.Click(kApKey);
-  EXPECT_EQ(bed.EventCount(65580), 1);
+  EXPECT_EQ(bed.EventCount(events::kApToggle), 1);
   bed.Update();
   EXPECT_EQ(bed.Picture(kApLamp), 1) << "the host engaged the autopilot";
   EXPECT_EQ(bed.SoundCount("SND_BUTTON"), 2);
@@ -104,12 +106,12 @@ TEST(AutopilotModes, ApKeyOnTheGroundOnlyClicks) {
 TEST(AutopilotModes, GpsKeyReportsWhenTheModeWentOff) {
   AutopilotBed bed;
   bed.Click(kGpsKey);
-  EXPECT_EQ(bed.Events(), (std::vector<uint32_t>{66375})) << "848 now reads 1";
+  EXPECT_EQ(bed.Events(), (std::vector<uint32_t>{events::kGpsModeToggle})) << "848 now reads 1";
   bed.Update();
   EXPECT_EQ(bed.Picture(kGpsLamp), 1);
   bed.Click(kGpsKey);
-  EXPECT_EQ(bed.Events(), (std::vector<uint32_t>{66375, 66375, 65811}));
-  bed.Set(848, 7);
+  EXPECT_EQ(bed.Events(), (std::vector<uint32_t>{events::kGpsModeToggle, events::kGpsModeToggle, events::kGpsModeLeft}));
+  bed.Set(kGpsMode, 7);
   bed.Update();
   EXPECT_EQ(bed.Value(kGpsLamp), 1) << "any non-zero value lights the lamp";
 }
@@ -122,10 +124,10 @@ TEST(AutopilotModes, EventRectanglesSendTheirEventWithoutModuleCode) {
     double after;
     int lamp;  // element showing it, or 0
   } cases[] = {
-      {kAthrKey, 65860, 123, 1, kAthrLamp}, {kLocKey, 65723, 112, 1, kLocLamp},
-      {kApprKey, 65724, 111, 1, kApprLamp}, {kLvlKey, 65727, 104, 1, kLvlLamp},
-      {kVsUp, 65894, 120, 100, 0},          {kVsDown, 65895, 120, -100, 0},
-      {kAltCentre, 65799, 108, 1, 0},
+      {kAthrKey, events::kAthrToggle, kAutothrottle, 1, kAthrLamp}, {kLocKey, events::kLocToggle, kApLocaliser, 1, kLocLamp},
+      {kApprKey, events::kApprToggle, kApApproach, 1, kApprLamp}, {kLvlKey, events::kLvlToggle, kApLevel, 1, kLvlLamp},
+      {kVsUp, events::kVsUp, kApSelectedVs, 100, 0},          {kVsDown, events::kVsDown, kApSelectedVs, -100, 0},
+      {kAltCentre, events::kAltHoldToggle, kApAltitudeHold, 1, 0},
   };
   for (const Case& c : cases) {
     AutopilotBed bed;
@@ -139,11 +141,11 @@ TEST(AutopilotModes, EventRectanglesSendTheirEventWithoutModuleCode) {
     }
   }
   AutopilotBed bed;
-  bed.Set(120, -1500);
+  bed.Set(kApSelectedVs, -1500);
   bed.Click(kVsCentre);
-  EXPECT_EQ(bed.Get(120), 0) << "PUSH TO LEVEL OFF";
+  EXPECT_EQ(bed.Get(kApSelectedVs), 0) << "PUSH TO LEVEL OFF";
   bed.Hold(kVsDown, 9);
-  EXPECT_EQ(bed.EventCount(65895), 4) << "repeats while held";
+  EXPECT_EQ(bed.EventCount(events::kVsDown), 4) << "repeats while held";
 }
 
 // ---- guidance dots ------------------------------------------------------------------
@@ -179,33 +181,33 @@ TEST(AutopilotModes, AltitudeDotFlashesBetween100And800FeetFromTheTarget) {
   };
   for (const Case& c : cases) {
     AutopilotBed bed;
-    bed.Set(109, c.selected);
-    bed.Set(74, c.altitude);
-    bed.Set(108, c.hold);
+    bed.Set(kApSelectedAltitude, c.selected);
+    bed.Set(kIndicatedAltitude, c.altitude);
+    bed.Set(kApAltitudeHold, c.hold);
     EXPECT_EQ(DotPattern(bed, 36), c.pattern) << c.selected << " at " << c.altitude;
   }
 }
 
 TEST(AutopilotModes, LeavingTheFlashBandRestartsTheCount) {
   AutopilotBed bed;
-  bed.Set(108, 1);
-  bed.Set(74, 5000);
-  bed.Set(109, 5500);
+  bed.Set(kApAltitudeHold, 1);
+  bed.Set(kIndicatedAltitude, 5000);
+  bed.Set(kApSelectedAltitude, 5500);
   EXPECT_EQ(DotPattern(bed, 10), "########--");
-  bed.Set(109, 5000);
+  bed.Set(kApSelectedAltitude, 5000);
   EXPECT_EQ(DotPattern(bed, 1), "#");
-  bed.Set(109, 5500);
+  bed.Set(kApSelectedAltitude, 5500);
   EXPECT_EQ(DotPattern(bed, 9), "########-") << "counting from 1 again";
-  bed.Set(108, 0);
+  bed.Set(kApAltitudeHold, 0);
   EXPECT_EQ(DotPattern(bed, 2), "--");
-  bed.Set(108, 1);
+  bed.Set(kApAltitudeHold, 1);
   EXPECT_EQ(DotPattern(bed, 9), "--------#") << "hold off leaves the count where it was: 10 to 18";
 }
 
 TEST(AutopilotModes, DotsFollowTheirReferenceSelection) {
   AutopilotBed bed;
-  bed.Set(106, 1);
-  bed.Set(115, 1);
+  bed.Set(kApHeadingHold, 1);
+  bed.Set(kApSpeedHold, 1);
   bed.Update();
   EXPECT_EQ(bed.Picture(kHdgDot), 1);
   EXPECT_EQ(bed.Picture(kTrkDot), 0);
@@ -217,8 +219,8 @@ TEST(AutopilotModes, DotsFollowTheirReferenceSelection) {
   EXPECT_EQ(bed.Picture(kHdgDot), 0) << "TRK FPA ignores heading hold";
   EXPECT_EQ(bed.Picture(kTrkDot), 0);
   EXPECT_EQ(bed.Picture(kSpdDot), 0) << "MACH ignores speed hold";
-  bed.Set(105, 1);
-  bed.Set(117, 1);
+  bed.Set(kApTrackHold, 1);
+  bed.Set(kApMachHold, 1);
   bed.Update();
   EXPECT_EQ(bed.Picture(kTrkDot), 1);
   EXPECT_EQ(bed.Picture(kMachDot), 1);
@@ -234,12 +236,12 @@ TEST(AutopilotSelectors, WindowsShowTheirTargetsInTheirFormats) {
     bool other_reference;  // MACH, or TRK FPA
     std::string text;
   } cases[] = {
-      {kSpdWindow, 116, 250.7, false, "250"}, {kSpdWindow, 118, 0.82, true, ".82"},
-      {kSpdWindow, 118, 1.02, true, ".02"},   {kSpdWindow, 118, 0.5, true, ".50"},
-      {kHdgWindow, 107, 5, false, "005"},     {kHdgWindow, 45, 45.9, true, "045"},
-      {kAltWindow, 109, 35000, false, "35000"}, {kAltWindow, 109, -500, false, "-0500"},
-      {kAltWindow, 109, 3450.9, false, "03450"}, {kVsWindow, 120, 0, false, "+0000"},
-      {kVsWindow, 120, -700, false, "-0700"}, {kVsWindow, 120, 1500.5, false, "+1500"},
+      {kSpdWindow, kApSelectedSpeed, 250.7, false, "250"}, {kSpdWindow, kApSelectedMach, 0.82, true, ".82"},
+      {kSpdWindow, kApSelectedMach, 1.02, true, ".02"},   {kSpdWindow, kApSelectedMach, 0.5, true, ".50"},
+      {kHdgWindow, kApSelectedHeading, 5, false, "005"},     {kHdgWindow, kCourse, 45.9, true, "045"},
+      {kAltWindow, kApSelectedAltitude, 35000, false, "35000"}, {kAltWindow, kApSelectedAltitude, -500, false, "-0500"},
+      {kAltWindow, kApSelectedAltitude, 3450.9, false, "03450"}, {kVsWindow, kApSelectedVs, 0, false, "+0000"},
+      {kVsWindow, kApSelectedVs, -700, false, "-0700"}, {kVsWindow, kApSelectedVs, 1500.5, false, "+1500"},
   };
   for (const Case& c : cases) {
     AutopilotBed bed;
@@ -255,7 +257,7 @@ TEST(AutopilotSelectors, OddHostValuesStayInsideTheWindows) {
   const double values[] = {std::nan(""), 1e300, -1e300, std::numeric_limits<double>::infinity(), 123456.0};
   for (double v : values) {
     AutopilotBed bed;
-    for (uint32_t token : {116u, 118u, 107u, 45u, 109u, 120u}) bed.Set(token, v);
+    for (uint32_t token : {kApSelectedSpeed, kApSelectedMach, kApSelectedHeading, kCourse, kApSelectedAltitude, kApSelectedVs}) bed.Set(token, v);
     for (int pass = 0; pass < 2; ++pass) {
       bed.Update();
       EXPECT_LE(bed.Window(kSpdWindow).size(), 3u);
@@ -270,8 +272,8 @@ TEST(AutopilotSelectors, OddHostValuesStayInsideTheWindows) {
 
 TEST(AutopilotSelectors, ReferenceButtonsSwitchWindowsAndLegends) {
   AutopilotBed bed;
-  bed.Set(107, 90);
-  bed.Set(45, 180);
+  bed.Set(kApSelectedHeading, 90);
+  bed.Set(kCourse, 180);
   bed.Update();
   EXPECT_EQ(bed.Window(kHdgWindow), "090");
   EXPECT_EQ(bed.Picture(kHdgLegend), 0);
@@ -298,9 +300,9 @@ TEST(AutopilotSelectors, KnobsSendTheEventsOfTheirReference) {
     bool other_reference;
     uint32_t event;
   } cases[] = {
-      {kSpdRight, false, 65896}, {kSpdLeft, false, 65897}, {kSpdRight, true, 65916},
-      {kSpdLeft, true, 65917},   {kHdgRight, false, 65879}, {kHdgLeft, false, 65880},
-      {kHdgRight, true, 65663},  {kHdgLeft, true, 65662},
+      {kSpdRight, false, events::kSpeedUp}, {kSpdLeft, false, events::kSpeedDown}, {kSpdRight, true, events::kMachUp},
+      {kSpdLeft, true, events::kMachDown},   {kHdgRight, false, events::kHeadingUp}, {kHdgLeft, false, events::kHeadingDown},
+      {kHdgRight, true, events::kCourseUp},  {kHdgLeft, true, events::kCourseDown},
   };
   for (const Case& c : cases) {
     AutopilotBed bed;
@@ -314,25 +316,25 @@ TEST(AutopilotSelectors, KnobsSendTheEventsOfTheirReference) {
 TEST(AutopilotSelectors, HeldSpeedKnobRepeatsTheStepAndTheSound) {
   AutopilotBed bed;
   bed.Hold(kSpdRight, 9);  // the press, then cycles 3, 6 and 9
-  EXPECT_EQ(bed.EventCount(65896), 4);
+  EXPECT_EQ(bed.EventCount(events::kSpeedUp), 4);
   EXPECT_EQ(bed.SoundCount("SND_BUTTON"), 4);
   EXPECT_EQ(bed.Window(kSpdWindow), "254");
   bed.Click(kSpdMachButton);
   bed.Hold(kSpdRight, 3);
-  EXPECT_EQ(bed.EventCount(65916), 2);
+  EXPECT_EQ(bed.EventCount(events::kMachUp), 2);
   EXPECT_EQ(bed.Window(kSpdWindow), ".80");
 }
 
 TEST(AutopilotSelectors, SpeedKnobPushEngagesTheAutothrottleOnlyWhenOff) {
   AutopilotBed bed;
   bed.Click(kSpdCentre);
-  EXPECT_EQ(bed.Events(), (std::vector<uint32_t>{65860, 65891}));
-  EXPECT_EQ(bed.Get(123), 1);
-  EXPECT_EQ(bed.Get(115), 1);
+  EXPECT_EQ(bed.Events(), (std::vector<uint32_t>{events::kAthrToggle, events::kSpeedHoldToggle}));
+  EXPECT_EQ(bed.Get(kAutothrottle), 1);
+  EXPECT_EQ(bed.Get(kApSpeedHold), 1);
   bed.host.events.clear();
   bed.Click(kSpdMachButton);
   bed.Click(kSpdCentre);
-  EXPECT_EQ(bed.Events(), (std::vector<uint32_t>{65915})) << "autothrottle engaged: the hold only";
+  EXPECT_EQ(bed.Events(), (std::vector<uint32_t>{events::kMachHoldToggle})) << "autothrottle engaged: the hold only";
 }
 
 TEST(AutopilotSelectors, HeadingKnobPushLeavesTheGpsModeForHeadingHold) {
@@ -341,15 +343,15 @@ TEST(AutopilotSelectors, HeadingKnobPushLeavesTheGpsModeForHeadingHold) {
     bool trk_fpa;
     std::vector<uint32_t> events;
   } cases[] = {
-      {0, 1, false, {65798, 66375}},
-      {0, 0, false, {65798}},
-      {1, 1, false, {65798}},
-      {0, 1, true, {65729}},
+      {0, 1, false, {events::kHeadingHoldToggle, events::kGpsModeToggle}},
+      {0, 0, false, {events::kHeadingHoldToggle}},
+      {1, 1, false, {events::kHeadingHoldToggle}},
+      {0, 1, true, {events::kTrackHoldToggle}},
   };
   for (const Case& c : cases) {
     AutopilotBed bed;
-    bed.Set(106, c.heading_hold);
-    bed.Set(848, c.gps);
+    bed.Set(kApHeadingHold, c.heading_hold);
+    bed.Set(kGpsMode, c.gps);
     if (c.trk_fpa) bed.Click(kTrkFpaButton);
     bed.Click(kHdgCentre);
     EXPECT_EQ(bed.Events(), c.events) << c.heading_hold << " " << c.gps << " " << c.trk_fpa;
@@ -374,12 +376,12 @@ TEST(AutopilotSelectors, AltitudeKnobAddsItsStepToTheTargetAsItReads) {
   };
   for (const Case& c : cases) {
     AutopilotBed bed;
-    bed.Set(109, c.selected);
+    bed.Set(kApSelectedAltitude, c.selected);
     if (c.large_step) bed.Click(kLegend1000);
     bed.Click(c.at);
-    ASSERT_EQ(bed.EventCount(66124), 1);
+    ASSERT_EQ(bed.EventCount(events::kAltitudeSet), 1);
     EXPECT_EQ(static_cast<int32_t>(bed.host.events.back().value), c.sent) << c.selected;
-    EXPECT_EQ(bed.Get(109), c.sent) << "the host takes the value signed";
+    EXPECT_EQ(bed.Get(kApSelectedAltitude), c.sent) << "the host takes the value signed";
   }
 }
 
@@ -437,11 +439,11 @@ TEST(AutopilotPanel, SoundTableLastsUntilTheLastPanelIsKilled) {
 
 TEST(AutopilotPanel, WorksSilentlyWithoutTheSoundLibrary) {
   AutopilotBed bed(false);
-  bed.Set(60, 0);
+  bed.Set(kOnGround, 0);
   bed.Click(kApKey);
   bed.Click(kLegend1000);
   bed.Update();
-  EXPECT_EQ(bed.EventCount(65580), 1);
+  EXPECT_EQ(bed.EventCount(events::kApToggle), 1);
   EXPECT_EQ(bed.Picture(kApLamp), 1);
   EXPECT_EQ(bed.Picture(kAltKnob), 1);
   EXPECT_TRUE(bed.host.sounds.empty());
@@ -480,7 +482,7 @@ TEST(VarnPanel, AutopilotPanelMakesTheModuleAudibleUnlessTheLibraryIsMissing) {
   EXPECT_TRUE(b["sounds"].empty());
   // Everything else is the same without sound.
   EXPECT_EQ(a["events"], b["events"]);
-  EXPECT_EQ(a["events"], (Json::parse(R"([{"cycle": 0, "id": 66124, "value": 4450}])")));
+  EXPECT_EQ(a["events"], (Json::array({Json{{"cycle", 0}, {"id", events::kAltitudeSet}, {"value", 4450}}})));
   EXPECT_EQ(a["gauges"], b["gauges"]);
   const Json& windows = a["gauges"][1]["elements"];
   EXPECT_EQ(windows[kSpdWindow]["text"], ".78");

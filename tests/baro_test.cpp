@@ -16,7 +16,7 @@ struct BaroBed : TestBed {
 
 TEST(Baro, ShowsTheSettingInTheSelectedUnit) {
   BaroBed bed;
-  bed.Set(74, 5000);
+  bed.Set(tokens::kIndicatedAltitude, 5000);
   bed.Update();
   EXPECT_EQ(bed.Text("Baro", kWindow), " 1013");
   EXPECT_DOUBLE_EQ(bed.View("Baro", kWindow).value, 1013.25);
@@ -39,25 +39,25 @@ TEST(Baro, UnitLegendsClickOnlyOnAChange) {
 
 TEST(Baro, KnobSidesStepTheSettingAndRepeatWhileHeld) {
   BaroBed bed;
-  bed.Set(74, 5000);
+  bed.Set(tokens::kIndicatedAltitude, 5000);
   bed.host.Click("Baro", 50, 50);
-  EXPECT_EQ(bed.EventCount(65883), 1);
-  EXPECT_DOUBLE_EQ(bed.Get(75), 1014.25);
+  EXPECT_EQ(bed.EventCount(events::kBaroSettingUp), 1);
+  EXPECT_DOUBLE_EQ(bed.Get(tokens::kBaroHpa), 1014.25);
   bed.host.Hold("Baro", 5, 50, 9);  // the press, then cycles 3, 6, 9
-  EXPECT_EQ(bed.EventCount(65884), 4);
-  EXPECT_DOUBLE_EQ(bed.Get(75), 1010.25);
-  EXPECT_NEAR(bed.Get(76), 1010.25 / 33.864, 1e-9);
+  EXPECT_EQ(bed.EventCount(events::kBaroSettingDown), 4);
+  EXPECT_DOUBLE_EQ(bed.Get(tokens::kBaroHpa), 1010.25);
+  EXPECT_NEAR(bed.Get(tokens::kBaroInHg), 1010.25 / 33.864, 1e-9);
   bed.Update();
   EXPECT_EQ(bed.Text("Baro", kWindow), " 1010");
 }
 
 TEST(Baro, StandardHoldsTheSettingAndBlocksTheKnob) {
   BaroBed bed;
-  bed.Set(74, 25000);
+  bed.Set(tokens::kIndicatedAltitude, 25000);
   bed.ClickCap();
   bed.host.Hold("Baro", 50, 50, 3);
-  EXPECT_EQ(bed.EventCount(65883), 0) << "knob sides send nothing under standard";
-  EXPECT_EQ(bed.EventCount(66040), 3) << "one set per update";
+  EXPECT_EQ(bed.EventCount(events::kBaroSettingUp), 0) << "knob sides send nothing under standard";
+  EXPECT_EQ(bed.EventCount(events::kBaroSettingSet), 3) << "one set per update";
   for (const EventLogEntry& e : bed.host.events) EXPECT_EQ(e.value, 16211u);
   EXPECT_EQ(bed.Text("Baro", kWindow), " Std ");
   EXPECT_DOUBLE_EQ(bed.View("Baro", kWindow).value, 1013.2);
@@ -68,7 +68,7 @@ TEST(Baro, StandardHoldsTheSettingAndBlocksTheKnob) {
   bed.ClickCap();
   bed.Update();
   EXPECT_EQ(bed.Text("Baro", kWindow), "29.92");
-  EXPECT_DOUBLE_EQ(bed.Get(75), 16211.0 / 16.0);
+  EXPECT_DOUBLE_EQ(bed.Get(tokens::kBaroHpa), 16211.0 / 16.0);
 }
 
 // Shown for 9 updates, hidden for the next 9, while the setting does not
@@ -93,7 +93,7 @@ TEST(Baro, WindowFlashesOnTheWrongSideOfTheTransitionAltitude) {
   };
   for (const Case& c : cases) {
     BaroBed bed;
-    bed.Set(74, c.altitude);
+    bed.Set(tokens::kIndicatedAltitude, c.altitude);
     if (c.standard) bed.ClickCap();
     const std::string expected = c.flashes ? "########---------#########---------" : std::string(36, '#');
     const std::string seen = FlashPattern(bed, 36);
@@ -103,7 +103,7 @@ TEST(Baro, WindowFlashesOnTheWrongSideOfTheTransitionAltitude) {
 
 TEST(Baro, SelectingStandardStopsTheFlashingAtOnce) {
   BaroBed bed;
-  bed.Set(74, 20000);
+  bed.Set(tokens::kIndicatedAltitude, 20000);
   bed.Update(10);
   EXPECT_TRUE(bed.Hidden("Baro", kWindow));
   bed.ClickCap();
@@ -115,9 +115,9 @@ TEST(Baro, OddHostValuesStayInsideTheWindow) {
   const double values[] = {std::nan(""), 1e300, -1e300, std::numeric_limits<double>::infinity()};
   for (double v : values) {
     BaroBed bed;
-    bed.Set(75, v);
-    bed.Set(76, v);
-    bed.Set(74, v);
+    bed.Set(tokens::kBaroHpa, v);
+    bed.Set(tokens::kBaroInHg, v);
+    bed.Set(tokens::kIndicatedAltitude, v);
     bed.Update();
     EXPECT_LE(bed.Text("Baro", kWindow).size(), 5u);
     bed.ClickInHg();

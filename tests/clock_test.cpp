@@ -30,8 +30,8 @@ TEST(Clock, WindowShowsHoursAndMinutesOrTheSimulationRate) {
   } times[] = {{23, 59, "23:59"}, {9, 5, "09:05"}, {0, 0, "00:00"}, {12.9, 30.99, "12:30"}};
   for (const auto& t : times) {
     ClockBed bed;
-    bed.Set(3, t.hour);
-    bed.Set(4, t.minute);
+    bed.Set(tokens::kClockHour, t.hour);
+    bed.Set(tokens::kClockMinute, t.minute);
     bed.Update();
     EXPECT_EQ(bed.Window(), t.shown);
   }
@@ -40,10 +40,10 @@ TEST(Clock, WindowShowsHoursAndMinutesOrTheSimulationRate) {
   bed.Update();
   EXPECT_EQ(bed.Window(), " 1.00");
   EXPECT_EQ(bed.View("Clock", kSelector).picture, 1);
-  bed.Set(336, 4);
+  bed.Set(tokens::kSimulationRate, 4);
   bed.Update();
   EXPECT_EQ(bed.Window(), " 4.00");
-  bed.Set(336, 128);
+  bed.Set(tokens::kSimulationRate, 128);
   bed.Update();
   EXPECT_EQ(bed.Window(), "128.0") << "cut to the window's five characters";
   bed.Selector();
@@ -54,25 +54,25 @@ TEST(Clock, WindowShowsHoursAndMinutesOrTheSimulationRate) {
 
 TEST(Clock, KnobSetsTheClockOrTheRateByTheWindowShown) {
   ClockBed bed;
-  bed.Set(3, 23);
-  bed.Set(4, 59);
+  bed.Set(tokens::kClockHour, 23);
+  bed.Set(tokens::kClockMinute, 59);
   bed.KnobUp();
-  EXPECT_EQ(bed.EventCount(65658), 1);
+  EXPECT_EQ(bed.EventCount(events::kClockMinuteUp), 1);
   bed.Update();
   EXPECT_EQ(bed.Window(), "00:00") << "the host carries into the hour and round the day";
   bed.KnobDown();
-  EXPECT_EQ(bed.EventCount(65657), 1);
+  EXPECT_EQ(bed.EventCount(events::kClockMinuteDown), 1);
   bed.Update();
   EXPECT_EQ(bed.Window(), "23:59");
   bed.Selector();
   bed.KnobUp();
-  EXPECT_EQ(bed.EventCount(65789), 1);
-  EXPECT_DOUBLE_EQ(bed.Get(336), 2.0);
+  EXPECT_EQ(bed.EventCount(events::kSimRateDouble), 1);
+  EXPECT_DOUBLE_EQ(bed.Get(tokens::kSimulationRate), 2.0);
   bed.KnobDown();
   bed.KnobDown();
-  EXPECT_EQ(bed.EventCount(65790), 2);
-  EXPECT_DOUBLE_EQ(bed.Get(336), 0.5);
-  EXPECT_EQ(bed.EventCount(65658), 1) << "no clock events in rate mode";
+  EXPECT_EQ(bed.EventCount(events::kSimRateHalve), 2);
+  EXPECT_DOUBLE_EQ(bed.Get(tokens::kSimulationRate), 0.5);
+  EXPECT_EQ(bed.EventCount(events::kClockMinuteUp), 1) << "no clock events in rate mode";
   bed.ExpectSounds("SND_BUTTON", 5);
 }
 
@@ -80,9 +80,9 @@ TEST(Clock, HostKeepsTheRateBetweenAQuarterAnd128) {
   ClockBed bed;
   bed.Selector();
   for (int i = 0; i < 10; ++i) bed.KnobUp();
-  EXPECT_DOUBLE_EQ(bed.Get(336), 128.0);
+  EXPECT_DOUBLE_EQ(bed.Get(tokens::kSimulationRate), 128.0);
   for (int i = 0; i < 12; ++i) bed.KnobDown();
-  EXPECT_DOUBLE_EQ(bed.Get(336), 0.25);
+  EXPECT_DOUBLE_EQ(bed.Get(tokens::kSimulationRate), 0.25);
 }
 
 TEST(Clock, ChronometerStartsStopsAndResets) {
@@ -109,7 +109,7 @@ TEST(Clock, ChronometerStartsStopsAndResets) {
 // Seconds shown after each of the first updates of a running chronometer.
 std::vector<double> HandAfterEachUpdate(double rate, int updates) {
   ClockBed bed;
-  bed.Set(336, rate);
+  bed.Set(tokens::kSimulationRate, rate);
   bed.Chrono();
   std::vector<double> seen;
   for (int i = 0; i < updates; ++i) {
@@ -138,16 +138,16 @@ TEST(Clock, ChronometerStopsWhenTheRateIsNoPositiveNumber) {
     ClockBed bed;
     bed.Chrono();
     bed.Update(18 * 2);
-    bed.Set(336, rate);
+    bed.Set(tokens::kSimulationRate, rate);
     bed.Update(18 * 3);
     EXPECT_EQ(bed.Hand(), 2.0) << rate;
-    bed.Set(336, 1.0);
+    bed.Set(tokens::kSimulationRate, 1.0);
     bed.Update(18);
     EXPECT_EQ(bed.Hand(), 3.0) << "runs on from where it stood";
     EXPECT_LE(bed.Window().size(), 5u);
   }
   ClockBed bed;
-  bed.Set(336, std::numeric_limits<double>::infinity());
+  bed.Set(tokens::kSimulationRate, std::numeric_limits<double>::infinity());
   bed.Chrono();
   bed.Update(3);
   EXPECT_EQ(bed.Hand(), 0.0) << "an endless rate wraps at every pass";
@@ -155,16 +155,16 @@ TEST(Clock, ChronometerStopsWhenTheRateIsNoPositiveNumber) {
 
 TEST(Clock, HostClockRunsWithSimulatedTime) {
   ClockBed bed;
-  bed.Set(3, 10);
-  bed.Set(4, 59);
+  bed.Set(tokens::kClockHour, 10);
+  bed.Set(tokens::kClockMinute, 59);
   bed.Update();
-  bed.host.sim().vars.Unpin(3);
-  bed.host.sim().vars.Unpin(4);
-  bed.Set(5, 50.0);
-  bed.host.sim().vars.Unpin(5);
+  bed.host.sim().vars.Unpin(tokens::kClockHour);
+  bed.host.sim().vars.Unpin(tokens::kClockMinute);
+  bed.Set(tokens::kClockSecond, 50.0);
+  bed.host.sim().vars.Unpin(tokens::kClockSecond);
   bed.Update(18 * 10 + 1);
   EXPECT_EQ(bed.Window(), "11:00");
-  bed.Set(336, 4);
+  bed.Set(tokens::kSimulationRate, 4);
   bed.Update(18 * 15);
   EXPECT_EQ(bed.Window(), "11:01") << "a minute of simulated time in 15 s at rate 4";
 }

@@ -12,10 +12,10 @@ constexpr int kDme2 = 1, kDme1 = 2, kRightKnob = 3, kLeftKnob = 4, kCard = 5, kD
 struct DdrmiBed : InstrumentsBed {
   DdrmiBed() {
     Place("DDRMI");
-    Set(550, 30);   // VOR1
-    Set(59, 100);   // VOR2
-    Set(39, 200);   // ADF
-    Set(81, 90);
+    Set(tokens::kVor1Bearing, 30);   // VOR1
+    Set(tokens::kVor2Bearing, 100);   // VOR2
+    Set(tokens::kAdfBearing, 200);   // ADF
+    Set(tokens::kHeading, 90);
     Update();
   }
   void LeftKnob() { host.Click("DDRMI", 10, 100); }
@@ -30,7 +30,7 @@ TEST(Ddrmi, NeedlesStartOnVor1AndAdfAndPointUpForAStationAhead) {
   EXPECT_EQ(bed.View("DDRMI", kLeftKnob).picture, 0);
   EXPECT_EQ(bed.View("DDRMI", kRightKnob).picture, 1);
   EXPECT_DOUBLE_EQ(bed.Needle(kCard), -90.0) << "the 9 mark under the index";
-  bed.Set(550, 0);
+  bed.Set(tokens::kVor1Bearing, 0);
   bed.Update();
   EXPECT_DOUBLE_EQ(bed.Needle(kSingleNeedle), -90.0) << "a quarter turn back: straight up";
 }
@@ -62,8 +62,8 @@ TEST(Ddrmi, DistanceWindowsShowTenthsOfAMileOrDashes) {
   };
   for (const auto& c : cases) {
     DdrmiBed bed;
-    bed.Set(31, c.distance);
-    bed.Set(35, c.distance);
+    bed.Set(tokens::kDme1, c.distance);
+    bed.Set(tokens::kDme2, c.distance);
     bed.Update();
     EXPECT_EQ(bed.Text("DDRMI", kDme1), c.shown) << c.distance;
     EXPECT_EQ(bed.Text("DDRMI", kDme2), c.shown) << c.distance;

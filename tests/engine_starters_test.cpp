@@ -7,8 +7,10 @@
 
 namespace {
 constexpr int kSelector = 5;
-constexpr uint32_t kN1[4] = {624, 643, 662, 681};
-constexpr uint32_t kN2[4] = {625, 644, 663, 682};
+constexpr uint32_t kN1[4] = {tokens::EngineToken(tokens::kN1, 0), tokens::EngineToken(tokens::kN1, 1),
+                             tokens::EngineToken(tokens::kN1, 2), tokens::EngineToken(tokens::kN1, 3)};
+constexpr uint32_t kN2[4] = {tokens::EngineToken(tokens::kN2, 0), tokens::EngineToken(tokens::kN2, 1),
+                             tokens::EngineToken(tokens::kN2, 2), tokens::EngineToken(tokens::kN2, 3)};
 
 struct StartBed : TestBed {
   StartBed() { Place("Engine Starters"); }
@@ -33,7 +35,7 @@ TEST(EngineStarters, SequenceOverRunningEnginesTakesFourCallsAndEndsAtNorm) {
   bed.Update();
   EXPECT_EQ(bed.Selector(), 2);
   bed.Update(3);
-  EXPECT_EQ(bed.Events(), (std::vector<uint32_t>{65927, 65927, 65939}));
+  EXPECT_EQ(bed.Events(), (std::vector<uint32_t>{events::kStartSequenceNext, events::kStartSequenceNext, events::kStartSequenceLast}));
   EXPECT_EQ(bed.Selector(), 1) << "back at NORM by itself";
   bed.Update(5);
   EXPECT_EQ(bed.host.events.size(), 3u) << "the sequence has ended";
@@ -46,12 +48,12 @@ TEST(EngineStarters, RunningMeansN1AtLeast60OrN2Above21) {
   } cases[] = {{60, 0, true}, {59.99, 21, false}, {0, 21.01, true}, {59, 20, false}};
   for (const Case& c : cases) {
     StartBed bed;
-    bed.Set(624, c.n1);
-    bed.Set(625, c.n2);
+    bed.Set(tokens::kN1, c.n1);
+    bed.Set(tokens::kN2, c.n2);
     bed.SelectorRight();
     bed.Update();
     ASSERT_EQ(bed.host.events.size(), 1u);
-    EXPECT_EQ(bed.host.events[0].id, c.running ? 65927u : 66300u) << c.n1 << " " << c.n2;
+    EXPECT_EQ(bed.host.events[0].id, c.running ? events::kStartSequenceNext : events::kEngine1Starter) << c.n1 << " " << c.n2;
   }
 }
 
@@ -60,12 +62,12 @@ TEST(EngineStarters, TheSequenceRunsOnEveryCallAndIgnoresTheSelector) {
   bed.SelectorRight();
   bed.host.Service("Engine Starters", 99);  // any service code runs a step
   bed.host.Service("Engine Starters", 99);
-  EXPECT_EQ(bed.EventCount(66300), 2) << "engine 1's starter on each call while it is not running";
+  EXPECT_EQ(bed.EventCount(events::kEngine1Starter), 2) << "engine 1's starter on each call while it is not running";
   bed.SelectorLeft();
   bed.SelectorLeft();
   bed.Update();
   EXPECT_EQ(bed.Selector(), 0) << "at CRANK";
-  EXPECT_EQ(bed.EventCount(66300), 3) << "turning away does not stop the sequence";
+  EXPECT_EQ(bed.EventCount(events::kEngine1Starter), 3) << "turning away does not stop the sequence";
   for (uint32_t t : kN2) bed.Set(t, 30);
   bed.Update(4);
   EXPECT_EQ(bed.Selector(), 1) << "the end of the sequence puts the selector at NORM";
@@ -82,7 +84,7 @@ TEST(EngineStarters, SelectorStopsAtItsEnds) {
   bed.SelectorRight();
   bed.Update();
   EXPECT_EQ(bed.Selector(), 2);
-  EXPECT_EQ(bed.EventCount(66300), 1) << "one sequence, started once";
+  EXPECT_EQ(bed.EventCount(events::kEngine1Starter), 1) << "one sequence, started once";
 }
 
 TEST(EngineStarters, MasterClickSendsOnOrOffFromTheSwitchState) {
@@ -90,16 +92,16 @@ TEST(EngineStarters, MasterClickSendsOnOrOffFromTheSwitchState) {
     int engine;
     double state;
     uint32_t event;
-  } cases[] = {{0, 0, 65983}, {0, 0.5, 65987}, {1, 0, 65988}, {1, 1, 65992},
-               {2, 0, 65993}, {2, 1, 65997}, {3, 0, 65998}, {3, 1, 66002}};
+  } cases[] = {{0, 0, events::kEngine1MasterOn}, {0, 0.5, events::kEngine1MasterOff}, {1, 0, events::kEngine2MasterOn}, {1, 1, events::kEngine2MasterOff},
+               {2, 0, events::kEngine3MasterOn}, {2, 1, events::kEngine3MasterOff}, {3, 0, events::kEngine4MasterOn}, {3, 1, events::kEngine4MasterOff}};
   for (const Case& c : cases) {
     StartBed bed;
-    const uint32_t token = 560 + 10 * c.engine;
+    const uint32_t token = tokens::EngineToken(tokens::kEngineMaster, c.engine);
     bed.Set(token, c.state);
     bed.Master(c.engine);
     ASSERT_EQ(bed.host.events.size(), 1u);
     EXPECT_EQ(bed.host.events[0].id, c.event) << "engine " << c.engine + 1 << " at " << c.state;
-    EXPECT_EQ(bed.Get(token), c.event == 65983 || c.event == 65988 || c.event == 65993 || c.event == 65998 ? 1 : 0);
+    EXPECT_EQ(bed.Get(token), c.event == events::kEngine1MasterOn || c.event == events::kEngine2MasterOn || c.event == events::kEngine3MasterOn || c.event == events::kEngine4MasterOn ? 1 : 0);
     bed.Update();
     EXPECT_EQ(bed.View("Engine Starters", 1 + c.engine).picture, bed.Get(token) > 0 ? 1 : 0);
   }
@@ -109,9 +111,9 @@ TEST(EngineStarters, AnEngineDoesNotStartWhileItsMasterIsOff) {
   StartBed bed;
   bed.SelectorRight();
   bed.Update(18 * 10);
-  EXPECT_EQ(bed.EventCount(66300), 180);
-  EXPECT_EQ(bed.Get(625), 0.0);
-  EXPECT_EQ(bed.EventCount(66301), 0) << "still on engine 1";
+  EXPECT_EQ(bed.EventCount(events::kEngine1Starter), 180);
+  EXPECT_EQ(bed.Get(tokens::kN2), 0.0);
+  EXPECT_EQ(bed.EventCount(events::kEngine2Starter), 0) << "still on engine 1";
 }
 
 // With the host's engines the sequence starts all four in turn; each spools
@@ -121,11 +123,11 @@ TEST(EngineStarters, StartsTheFourEnginesOneAfterTheOther) {
   bed.SelectorRight();
   for (int e = 0; e < 4; ++e) bed.Master(e);
   bed.Update(18 * 3);
-  EXPECT_GT(bed.Get(625), 21.0) << "engine 1 past 21 % within 3 s";
-  EXPECT_LT(bed.Get(625), 59.0) << "and still spooling up";
+  EXPECT_GT(bed.Get(tokens::kN2), 21.0) << "engine 1 past 21 % within 3 s";
+  EXPECT_LT(bed.Get(tokens::kN2), 59.0) << "and still spooling up";
   bed.Update(18 * 12);
   const std::vector<uint32_t> ids = bed.Events();
-  const std::vector<uint32_t> order = {65983, 65988, 65993, 65998, 66300, 65927, 66301, 65927, 66302, 65939, 66303};
+  const std::vector<uint32_t> order = {events::kEngine1MasterOn, events::kEngine2MasterOn, events::kEngine3MasterOn, events::kEngine4MasterOn, events::kEngine1Starter, events::kStartSequenceNext, events::kEngine2Starter, events::kStartSequenceNext, events::kEngine3Starter, events::kStartSequenceLast, events::kEngine4Starter};
   std::vector<uint32_t> seen;
   for (uint32_t id : ids) {
     if (seen.empty() || seen.back() != id) seen.push_back(id);
@@ -135,18 +137,18 @@ TEST(EngineStarters, StartsTheFourEnginesOneAfterTheOther) {
   for (int e = 0; e < 4; ++e) {
     EXPECT_NEAR(bed.Get(kN2[e]), 60.0, 0.5) << "engine " << e + 1 << " at idle";
     EXPECT_NEAR(bed.Get(kN1[e]), 20.0, 0.5);
-    EXPECT_GT(bed.Get(567 + 10 * e), 1000.0) << "EGT (Rankine) well up from ambient (519)";
-    EXPECT_GT(bed.Get(638 + 19 * e), 500.0) << "fuel flow";
+    EXPECT_GT(bed.Get(tokens::EngineToken(tokens::kEgt, e)), 1000.0) << "EGT (Rankine) well up from ambient (519)";
+    EXPECT_GT(bed.Get(tokens::EngineToken(tokens::kFuelFlow, e)), 500.0) << "fuel flow";
   }
   bed.Master(0);
   bed.Update(18 * 15);
-  EXPECT_EQ(bed.Get(625), 0.0) << "master off spools the engine down";
-  EXPECT_EQ(bed.Get(638), 0.0);
+  EXPECT_EQ(bed.Get(tokens::kN2), 0.0) << "master off spools the engine down";
+  EXPECT_EQ(bed.Get(tokens::kFuelFlow), 0.0);
 }
 
 TEST(EngineStarters, ChimesAtTheEndAndClicksOnlyWhenTheSelectorMoves) {
   StartBed bed;
-  REQUIRE_SOUND(bed);
+  PlaceSoundOwner(bed);
   for (uint32_t t : kN1) bed.Set(t, 60);
   bed.SelectorLeft();
   bed.SelectorLeft();  // at CRANK already: no sound

@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "host/loader.h"
 #include "test_bed.h"
 
 namespace ewd {
@@ -24,21 +23,16 @@ constexpr int N1Readout(int engine) { return 44 - engine; }
 constexpr int Reverser(int engine) { return 48 - engine; }
 // The "Warnings" lights.
 constexpr int kWarnLight = 1, kCautionLight = 2;
-constexpr uint32_t kGreen = 0x40FF40, kYellow = 0x00FFFF, kAmber = 0x3287FF, kRed = 0x1E1EFF;
-constexpr uint32_t kCyan = 0xFFFF00, kWhite = 0xFFFFFF;
+using colours::kAmber, colours::kCyan, colours::kGreen, colours::kRed, colours::kWhite, colours::kYellow;
 }  // namespace ewd
 
 struct EwdBed : TestBed {
-  // With `cues`, the panel that loads the sound table is placed first, if
-  // the module has it.
+  // With `cues`, the panel that loads the sound table is placed first.
   explicit EwdBed(std::optional<std::string> parameters = std::nullopt, bool cues = false) {
-    if (cues && FindGauge(host.linkage(), "Autopilot2") != nullptr) {
-      Place("Autopilot2");
-      has_cues = true;
-    }
+    if (cues) Place("Autopilot2");
     // The rules' cases start from a retracted gear; the aircraft model starts
     // parked with it down and locked.
-    for (uint32_t leg : {332u, 333u, 334u}) Set(leg, 0.0);
+    for (uint32_t leg : {tokens::kGearCentre, tokens::kGearLeft, tokens::kGearRight}) Set(leg, 0.0);
     Place("E/WD", std::move(parameters));
     Place("Warnings");
     EnginesRunning();
@@ -49,10 +43,9 @@ struct EwdBed : TestBed {
   // Airborne with a wing far from the stall, whatever the model makes of
   // the speed the test pins.
   void InFlight() {
-    Set(60, 0.0);
-    Set(349, 65535.0);
-    Set(67, 0.0);
+    Set(tokens::kOnGround, 0.0);
+    Set(tokens::kStallMargin, 65535.0);
+    Set(tokens::kStall, 0.0);
   }
 
-  bool has_cues = false;
 };

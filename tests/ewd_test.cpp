@@ -5,6 +5,8 @@
 #include "ewd_bed.h"
 
 namespace {
+using namespace tokens;
+
 using namespace ewd;
 
 struct Readout {
@@ -17,26 +19,26 @@ struct Readout {
 
 TEST(EwdReadouts, ShowTheirFormatsAndColoursAtTheThresholds) {
   const Readout cases[] = {
-      {624, 100.0, N1Readout(1), "100", kGreen},
-      {624, 100.1, N1Readout(1), "100", kAmber},
-      {681, 22.7, N1Readout(4), "022", kGreen},
-      {625, 100.1, N2(1), "100", kAmber},
-      {682, 99.99, N2(4), "099", kGreen},
-      {567, 1211.67, EgtReadout(1), "400", kGreen},
-      {597, 519.0, EgtReadout(4), "015", kGreen},
-      {638, 22046.0, FuelFlow(1), "9999", kRed},
-      {695, 22000.0, FuelFlow(4), "9979", kGreen},
-      {303, 328.9, kFuelOnBoard, "000999", kRed},      // 999.9 kg
-      {303, 329.0, kFuelOnBoard, "001000", kAmber},    // 1000.2 kg
-      {303, 986.8, kFuelOnBoard, "002999", kAmber},
-      {303, 986.85, kFuelOnBoard, "003000", kGreen},
-      {608, 8192.0, kPercentage, "050", 0xD17812},
+      {kN1, 100.0, N1Readout(1), "100", kGreen},
+      {kN1, 100.1, N1Readout(1), "100", kAmber},
+      {EngineToken(kN1, 3), 22.7, N1Readout(4), "022", kGreen},
+      {kN2, 100.1, N2(1), "100", kAmber},
+      {EngineToken(kN2, 3), 99.99, N2(4), "099", kGreen},
+      {kEgt, 1211.67, EgtReadout(1), "400", kGreen},
+      {EngineToken(kEgt, 3), 519.0, EgtReadout(4), "015", kGreen},
+      {kFuelFlow, 22046.0, FuelFlow(1), "9999", kRed},
+      {EngineToken(kFuelFlow, 3), 22000.0, FuelFlow(4), "9979", kGreen},
+      {kFuelCentre, 328.9, kFuelOnBoard, "000999", kRed},      // 999.9 kg
+      {kFuelCentre, 329.0, kFuelOnBoard, "001000", kAmber},    // 1000.2 kg
+      {kFuelCentre, 986.8, kFuelOnBoard, "002999", kAmber},
+      {kFuelCentre, 986.85, kFuelOnBoard, "003000", kGreen},
+      {kThrustPercent, 8192.0, kPercentage, "050", colours::kBlue},
   };
   for (const Readout& c : cases) {
     EwdBed bed;
     if (c.order == kFuelOnBoard) {
-      bed.Set(304, 0.0);
-      bed.Set(305, 0.0);
+      bed.Set(kFuelLeft, 0.0);
+      bed.Set(kFuelRight, 0.0);
     }
     bed.Set(c.token, c.value);
     bed.Update();
@@ -47,12 +49,12 @@ TEST(EwdReadouts, ShowTheirFormatsAndColoursAtTheThresholds) {
 
 TEST(EwdReadouts, ReturnTheConvertedValues) {
   EwdBed bed;
-  bed.Set(577, 1211.67);
-  bed.Set(657, 1000.0);
-  bed.Set(303, 100.0);
-  bed.Set(304, 100.0);
-  bed.Set(305, 100.0);
-  bed.Set(608, 4096.0);
+  bed.Set(EngineToken(kEgt, 1), 1211.67);
+  bed.Set(EngineToken(kFuelFlow, 1), 1000.0);
+  bed.Set(kFuelCentre, 100.0);
+  bed.Set(kFuelLeft, 100.0);
+  bed.Set(kFuelRight, 100.0);
+  bed.Set(kThrustPercent, 4096.0);
   bed.Update();
   EXPECT_NEAR(bed.View("E/WD", EgtReadout(2)).value, 400.0, 1e-9);
   EXPECT_DOUBLE_EQ(bed.View("E/WD", FuelFlow(2)).value, 453.6);
@@ -62,9 +64,9 @@ TEST(EwdReadouts, ReturnTheConvertedValues) {
 
 TEST(EwdDials, NeedlesShowTheRawValuesAndMarkersTheLevers) {
   EwdBed bed;
-  bed.Set(587, 1211.67);
-  bed.Set(662, 87.5);
-  bed.Set(578, 0.42);
+  bed.Set(EngineToken(kEgt, 2), 1211.67);
+  bed.Set(EngineToken(kN1, 2), 87.5);
+  bed.Set(EngineToken(kThrottleLever, 2), 0.42);
   bed.Update();
   EXPECT_DOUBLE_EQ(bed.View("E/WD", EgtNeedle(3)).value, 1211.67);
   EXPECT_DOUBLE_EQ(bed.View("E/WD", N1Needle(3)).value, 87.5);
@@ -80,8 +82,8 @@ TEST(EwdDials, NeedlesShowTheRawValuesAndMarkersTheLevers) {
 
 TEST(EwdDials, ReverserFlagShowsAboveATenth) {
   EwdBed bed;
-  bed.Set(641, 0.1);
-  bed.Set(698, 0.11);
+  bed.Set(kReverser, 0.1);
+  bed.Set(EngineToken(kReverser, 3), 0.11);
   bed.Update();
   EXPECT_EQ(bed.View("E/WD", Reverser(1)).picture, 0);
   EXPECT_EQ(bed.View("E/WD", Reverser(4)).picture, 1);
@@ -123,8 +125,8 @@ TEST(EwdThrustMode, FollowsTheLeversOutsideATakeoffRoll) {
   };
   for (const Case& c : cases) {
     EwdBed bed;
-    bed.Set(558, c.lever1);
-    bed.Set(568, c.lever2);
+    bed.Set(kThrottleLever, c.lever1);
+    bed.Set(EngineToken(kThrottleLever, 1), c.lever2);
     bed.Update();
     EXPECT_EQ(bed.Text("E/WD", kThrustMode), c.mode) << c.lever1 << " " << c.lever2;
   }
@@ -132,18 +134,18 @@ TEST(EwdThrustMode, FollowsTheLeversOutsideATakeoffRoll) {
 
 TEST(EwdThrustMode, ShowsTogaDuringATakeoffRollWhateverTheLevers) {
   EwdBed bed;
-  bed.Set(832, 31.0);
-  bed.Set(558, 0.5);
-  bed.Set(568, 0.95);
+  bed.Set(kGroundSpeed, 31.0);
+  bed.Set(kThrottleLever, 0.5);
+  bed.Set(EngineToken(kThrottleLever, 1), 0.95);
   bed.Update();
   EXPECT_EQ(bed.Text("E/WD", kThrustMode), "TOGA");
 }
 
 TEST(EwdThrustMode, IdleBlinksForFiveCyclesThenStays) {
   EwdBed bed;
-  bed.Set(558, 1.0);
+  bed.Set(kThrottleLever, 1.0);
   bed.Update();
-  bed.Set(558, 0.0);
+  bed.Set(kThrottleLever, 0.0);
   std::string pattern;
   for (int i = 0; i < 50; ++i) {
     bed.Update();
@@ -151,9 +153,9 @@ TEST(EwdThrustMode, IdleBlinksForFiveCyclesThenStays) {
     pattern += text == "IDLE" ? '#' : (text.empty() ? '-' : '?');
   }
   EXPECT_EQ(pattern, "###-----" "####-----" "####-----" "####-----" "####-----" "######");
-  bed.Set(558, 0.3);
+  bed.Set(kThrottleLever, 0.3);
   bed.Update();
-  bed.Set(558, 0.0);
+  bed.Set(kThrottleLever, 0.0);
   bed.Update(4);
   EXPECT_EQ(bed.Text("E/WD", kThrustMode), "") << "a new blink after the levers went above 0.05";
 }
@@ -165,11 +167,11 @@ TEST(EwdConfiguration, IconsChangeAtTheDefaultSteps) {
     int order;
     int picture;
   } cases[] = {
-      {329, 13102.3, kActualConfig, 4},          {329, 13102.1, kActualConfig, 3},
-      {329, 0.0, kActualConfig, 0},              {329, 3271.800048828125, kActualConfig, 1},
-      {329, 16384.0, kActualConfig, 5},          {328, 6553.6 - 5.0, kSelectedConfig, 2},
-      {328, 6548.5, kSelectedConfig, 1},         {328, 16384.0, kSelectedConfig, 5},
-      {328, 3271.7, kSelectedConfig, 0},
+      {kFlapPosition, 13102.3, kActualConfig, 4},          {kFlapPosition, 13102.1, kActualConfig, 3},
+      {kFlapPosition, 0.0, kActualConfig, 0},              {kFlapPosition, 3271.800048828125, kActualConfig, 1},
+      {kFlapPosition, 16384.0, kActualConfig, 5},          {kFlapHandle, 6553.6 - 5.0, kSelectedConfig, 2},
+      {kFlapHandle, 6548.5, kSelectedConfig, 1},         {kFlapHandle, 16384.0, kSelectedConfig, 5},
+      {kFlapHandle, 3271.7, kSelectedConfig, 0},
   };
   for (const Case& c : cases) {
     EwdBed bed;
@@ -181,8 +183,8 @@ TEST(EwdConfiguration, IconsChangeAtTheDefaultSteps) {
 
 TEST(EwdPowerUp, ShowsTheScreenUntil217MarkerUpdatesHavePassed) {
   EwdBed bed;
-  bed.Set(323, 32767.0);
-  bed.Set(624, 5.0);  // ENGINE 1 OFF is listed behind the screen
+  bed.Set(kParkingBrake, 32767.0);
+  bed.Set(kN1, 5.0);  // ENGINE 1 OFF is listed behind the screen
   bed.Update(55);
   EXPECT_EQ(bed.Text("E/WD", MessageLine(0)), "- VELDAN GAUGE -");
   EXPECT_EQ(bed.MessageColour(0), kYellow);
@@ -205,19 +207,19 @@ TEST(EwdPowerUp, RestartsAtEveryInstall) {
 
 TEST(EwdLines, ShowTheFirstFiveEntriesInTheirPriorityColours) {
   EwdBed bed;
-  bed.Set(324, 1.0);                              // SPOILERS ARMED, memo
+  bed.Set(kSpoilersArmed, 1.0);                              // SPOILERS ARMED, memo
   for (uint32_t token : kN1Tokens) bed.Set(token, 0.0);  // ENGINE n OFF, warnings
-  bed.Set(332, 16383.0);
-  bed.Set(333, 16383.0);
-  bed.Set(334, 16383.0);                          // GEAR DOWN LOCKED, memo, sixth
-  bed.Set(832, 20.0);                             // HIGH GROUND SPEED, advisory
+  bed.Set(kGearCentre, 16383.0);
+  bed.Set(kGearLeft, 16383.0);
+  bed.Set(kGearRight, 16383.0);                          // GEAR DOWN LOCKED, memo, sixth
+  bed.Set(kGroundSpeed, 20.0);                             // HIGH GROUND SPEED, advisory
   bed.PowerUp();
   EXPECT_EQ(bed.MessageLines(), (std::vector<std::string>{"ENGINE 1 OFF", "ENGINE 2 OFF", "ENGINE 3 OFF",
                                                    "ENGINE 4 OFF", "HIGH GROUND SPEED"}));
   EXPECT_EQ(bed.MessageColour(3), kRed);
   EXPECT_EQ(bed.MessageColour(4), kYellow);
-  bed.Set(624, 50.0);
-  bed.Set(643, 50.0);
+  bed.Set(kN1, 50.0);
+  bed.Set(EngineToken(kN1, 1), 50.0);
   bed.Update();
   EXPECT_EQ(bed.MessageLines(), (std::vector<std::string>{"ENGINE 3 OFF", "ENGINE 4 OFF", "HIGH GROUND SPEED",
                                                    "SPOILERS ARMED", "GEAR DOWN LOCKED"}));
@@ -226,8 +228,8 @@ TEST(EwdLines, ShowTheFirstFiveEntriesInTheirPriorityColours) {
 
 TEST(EwdLines, MemoLinesKeepTheirOwnColours) {
   EwdBed bed;
-  bed.Set(323, 32767.0);
-  bed.Set(326, 11.0);
+  bed.Set(kParkingBrake, 32767.0);
+  bed.Set(kSpoilerLeft, 11.0);
   bed.Update();
   EXPECT_EQ(bed.Memo(4), "PRK BRK");
   EXPECT_EQ(bed.Memo(3), "SPEED BRK");
@@ -241,7 +243,7 @@ TEST(EwdLines, OddHostValuesStayInsideTheWindows) {
   const double values[] = {std::nan(""), 1e300, -1e300, INFINITY};
   for (double v : values) {
     EwdBed bed;
-    for (uint32_t token : {624u, 625u, 567u, 638u, 303u, 608u, 328u, 329u, 558u, 61u, 832u, 349u})
+    for (uint32_t token : {kN1, kN2, kEgt, kFuelFlow, kFuelCentre, kThrustPercent, kFlapHandle, kFlapPosition, kThrottleLever, kIndicatedAirspeed, kGroundSpeed, kStallMargin})
       bed.Set(token, v);
     bed.PowerUp();
     Placement* p = bed.host.Find("E/WD");

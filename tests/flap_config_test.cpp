@@ -25,7 +25,7 @@ int Picture(const std::optional<std::string>& parameters, uint32_t token, double
   EwdBed bed(parameters);
   bed.Set(token, position);
   bed.Update();
-  return bed.View("E/WD", token == 329 ? kActualConfig : kSelectedConfig).picture;
+  return bed.View("E/WD", token == tokens::kFlapPosition ? kActualConfig : kSelectedConfig).picture;
 }
 
 // The highest step j whose start lies at or below the position, as the
@@ -43,11 +43,11 @@ void ExpectSteps(const std::optional<std::string>& parameters, const Steps& step
   const std::string name = parameters.value_or("(none)");
   for (int j = 1; j < 6; ++j) {
     for (double flap : {steps.flap[j], std::nextafter(steps.flap[j], 0.0)}) {
-      EXPECT_EQ(Picture(parameters, 329, flap), ExpectedPicture(steps.flap, flap, 0.0))
+      EXPECT_EQ(Picture(parameters, tokens::kFlapPosition, flap), ExpectedPicture(steps.flap, flap, 0.0))
           << name << " flap " << flap;
     }
     for (double handle : {steps.handle[j] - 5.0, std::nextafter(steps.handle[j] - 5.0, 0.0)}) {
-      EXPECT_EQ(Picture(parameters, 328, handle), ExpectedPicture(steps.handle, handle, 5.0))
+      EXPECT_EQ(Picture(parameters, tokens::kFlapHandle, handle), ExpectedPicture(steps.handle, handle, 5.0))
           << name << " handle " << handle;
     }
   }
@@ -59,8 +59,8 @@ TEST(FlapParameters, BuildTheConfigurationStepTables) {
   ExpectSteps(std::string("0-8-14-22-32"),
               Steps{{0, 4091, 7163, 7163, 11259, 16379}, {0, 4096, 8192, 8192, 12288, 16384}});
   // Steps 2 and 3 share detent 2: 7163 shows configuration 3 at once.
-  EXPECT_EQ(Picture(std::string("0-8-14-22-32"), 329, 7163), 3);
-  EXPECT_EQ(Picture(std::string("0-8-14-22-32"), 329, 7162.9), 1);
+  EXPECT_EQ(Picture(std::string("0-8-14-22-32"), tokens::kFlapPosition, 7163), 3);
+  EXPECT_EQ(Picture(std::string("0-8-14-22-32"), tokens::kFlapPosition, 7162.9), 1);
 }
 
 TEST(FlapParameters, ReadRunsOfMinusSignsAsOneSeparator) {
@@ -77,7 +77,7 @@ TEST(FlapParameters, ReadRunsOfMinusSignsAsOneSeparator) {
       {"0-x-32", 0.0, 3},
       {"0-8abc-16", 8192.0 - 5.0, 3},
   };
-  for (const Case& c : cases) EXPECT_EQ(Picture(std::string(c.text), 329, c.flap), c.picture) << c.text;
+  for (const Case& c : cases) EXPECT_EQ(Picture(std::string(c.text), tokens::kFlapPosition, c.flap), c.picture) << c.text;
 }
 
 TEST(FlapParameters, UnusableListsGiveTheDefaultTables) {
@@ -89,23 +89,23 @@ TEST(FlapParameters, UnusableListsGiveTheDefaultTables) {
   const std::string too_long = "0-" + std::string(496, '0') + "-1";  // 500 characters
   const std::string cases[] = {"8", "---", "0-8-0", "0-8-1e39", "0-8-nan", tiny_top, "abc", fifty_one, too_long};
   for (const std::string& text : cases) {
-    EXPECT_EQ(Picture(text, 329, 3271.81), 1) << text;
-    EXPECT_EQ(Picture(text, 329, 3271.79), 0) << text;
+    EXPECT_EQ(Picture(text, tokens::kFlapPosition, 3271.81), 1) << text;
+    EXPECT_EQ(Picture(text, tokens::kFlapPosition, 3271.79), 0) << text;
   }
   // Fifty numbers are still read: 0..49 give steps at detents 0, 10, 20, ...
-  EXPECT_EQ(Picture(fifty, 329, 3271.79), 0);
-  EXPECT_EQ(Picture(fifty, 329, 16384.0 / 49 * 10 - 5), 1);
+  EXPECT_EQ(Picture(fifty, tokens::kFlapPosition, 3271.79), 0);
+  EXPECT_EQ(Picture(fifty, tokens::kFlapPosition, 16384.0 / 49 * 10 - 5), 1);
 }
 
 TEST(FlapParameters, AreReadOnceAtTheFirstInstall) {
   EwdBed bed(std::string("0-8-14-22-32"));
   bed.host.Place("E/WD", 0, 0, std::string(""));
-  bed.Set(329, 4091);
+  bed.Set(tokens::kFlapPosition, 4091);
   bed.Update();
   EXPECT_EQ(bed.View("E/WD", kActualConfig, 1).picture, 1) << "the first text's tables";
   // Five detents: the stepped scheme is off.
-  bed.Set(61, 150);
-  bed.Set(328, 4096);
+  bed.Set(tokens::kIndicatedAirspeed, 150);
+  bed.Set(tokens::kFlapHandle, 4096);
   bed.Update(3);
   EXPECT_EQ(bed.host.events.size(), 0u);
 }
@@ -114,7 +114,7 @@ TEST(FlapParameters, AreReadOnceAtTheFirstInstall) {
 
 struct SchemeBed : EwdBed {
   explicit SchemeBed(double ias) {
-    Set(61, ias);
+    Set(tokens::kIndicatedAirspeed, ias);
     Update();
   }
   // The crew's lever: the host's event, not sent by the panel.
@@ -122,17 +122,17 @@ struct SchemeBed : EwdBed {
     ApplyEvent(host.sim(), event, 0);
     Update();
   }
-  double Handle() { return Get(328); }
+  double Handle() { return Get(tokens::kFlapHandle); }
 };
 
 TEST(FlapScheme, LeverPositionOneGivesOnePlusFBelow210Knots) {
   SchemeBed bed(150);
-  bed.Crew(65597);
-  EXPECT_EQ(bed.EventCount(65599), 1);
+  bed.Crew(events::kFlaps1);
+  EXPECT_EQ(bed.EventCount(events::kFlaps2), 1);
   EXPECT_EQ(bed.Handle(), 2 * kSpacing);
   bed.Update(3);
   EXPECT_EQ(bed.host.events.size(), 1u) << "the handle's arrival at detent 2 sends nothing";
-  bed.Crew(65601);
+  bed.Crew(events::kFlaps3);
   bed.Update(3);
   EXPECT_EQ(bed.host.events.size(), 1u) << "the crew's step to detent 3 sends nothing";
 }
@@ -140,7 +140,7 @@ TEST(FlapScheme, LeverPositionOneGivesOnePlusFBelow210Knots) {
 TEST(FlapScheme, LeverPositionOneStaysAtConfigurationOneAt210KnotsAndAbove) {
   for (double ias : {210.0, 250.0}) {
     SchemeBed bed(ias);
-    bed.Crew(65597);
+    bed.Crew(events::kFlaps1);
     bed.Update(3);
     EXPECT_EQ(bed.host.events.size(), 0u) << ias;
     EXPECT_EQ(bed.Handle(), kSpacing) << ias;
@@ -155,11 +155,11 @@ TEST(FlapScheme, CrewMovesBetweenDetentsOneTwoAndThree) {
     uint32_t sent;      // 0: none
     double handle;      // in spacings
   } cases[] = {
-      {"1 to 2 by the crew at 250 kt", 250, 65597, 65599, 65601, 3},
-      {"3 to 2 at 150 kt", 150, 65601, 65599, 0, 2},
-      {"3 to 2 at 250 kt", 250, 65601, 65599, 65597, 1},
-      {"2 to 1 at 150 kt", 150, 65599, 65597, 65595, 0},
-      {"2 to 1 at 250 kt", 250, 65599, 65597, 0, 1},
+      {"1 to 2 by the crew at 250 kt", 250, events::kFlaps1, events::kFlaps2, events::kFlaps3, 3},
+      {"3 to 2 at 150 kt", 150, events::kFlaps3, events::kFlaps2, 0, 2},
+      {"3 to 2 at 250 kt", 250, events::kFlaps3, events::kFlaps2, events::kFlaps1, 1},
+      {"2 to 1 at 150 kt", 150, events::kFlaps2, events::kFlaps1, events::kFlapsUp, 0},
+      {"2 to 1 at 250 kt", 250, events::kFlaps2, events::kFlaps1, 0, 1},
   };
   for (const Case& c : cases) {
     SchemeBed bed(c.ias);
@@ -180,23 +180,23 @@ TEST(FlapScheme, CrewMovesBetweenDetentsOneTwoAndThree) {
 
 TEST(FlapScheme, OnePlusFAbove210KnotsGoesToConfigurationOneOnce) {
   SchemeBed bed(150);
-  bed.Crew(65597);  // 1+F
+  bed.Crew(events::kFlaps1);  // 1+F
   ASSERT_EQ(bed.Handle(), 2 * kSpacing);
-  bed.Set(61, 211);
+  bed.Set(tokens::kIndicatedAirspeed, 211);
   bed.Update(5);
-  EXPECT_EQ(bed.EventCount(65597), 1);
-  EXPECT_EQ(bed.EventCount(65595), 0) << "not retracted beyond what the crew asked for";
+  EXPECT_EQ(bed.EventCount(events::kFlaps1), 1);
+  EXPECT_EQ(bed.EventCount(events::kFlapsUp), 0) << "not retracted beyond what the crew asked for";
   EXPECT_EQ(bed.Handle(), kSpacing);
-  bed.Set(61, 150);
+  bed.Set(tokens::kIndicatedAirspeed, 150);
   bed.Update(5);
   EXPECT_EQ(bed.host.events.size(), 2u) << "slowing down again sends nothing";
 }
 
 TEST(FlapScheme, AHandleOffItsDetentsMatchesNothing) {
   SchemeBed bed(150);
-  bed.Set(328, kSpacing + 0.001);
+  bed.Set(tokens::kFlapHandle, kSpacing + 0.001);
   bed.Update(3);
-  bed.Set(328, 2 * kSpacing - 0.001);
+  bed.Set(tokens::kFlapHandle, 2 * kSpacing - 0.001);
   bed.Update(3);
   EXPECT_EQ(bed.host.events.size(), 0u);
 }
@@ -206,24 +206,24 @@ TEST(FlapScheme, AHandleOffItsDetentsMatchesNothing) {
 TEST(FlapHandle, StepsDetentsAtOnceAndTheFlapsFollow) {
   EwdBed bed;
   Sim& sim = bed.host.sim();
-  ApplyEvent(sim, 65758, 0);
-  EXPECT_EQ(bed.Get(328), 1 * (16384.0 / 5));
-  ApplyEvent(sim, 65601, 0);
-  ApplyEvent(sim, 65758, 0);
-  ApplyEvent(sim, 65758, 0);
-  ApplyEvent(sim, 65758, 0);
-  EXPECT_EQ(bed.Get(328), 16384.0) << "stops at the last detent";
-  ApplyEvent(sim, 65759, 0);
-  EXPECT_EQ(bed.Get(328), 4 * (16384.0 / 5));
+  ApplyEvent(sim, events::kFlapsIncr, 0);
+  EXPECT_EQ(bed.Get(tokens::kFlapHandle), 1 * (16384.0 / 5));
+  ApplyEvent(sim, events::kFlaps3, 0);
+  ApplyEvent(sim, events::kFlapsIncr, 0);
+  ApplyEvent(sim, events::kFlapsIncr, 0);
+  ApplyEvent(sim, events::kFlapsIncr, 0);
+  EXPECT_EQ(bed.Get(tokens::kFlapHandle), 16384.0) << "stops at the last detent";
+  ApplyEvent(sim, events::kFlapsDecr, 0);
+  EXPECT_EQ(bed.Get(tokens::kFlapHandle), 4 * (16384.0 / 5));
   bed.Update(18);
-  EXPECT_GT(bed.Get(329), 0.0);
-  EXPECT_LT(bed.Get(329), 4 * (16384.0 / 5)) << "over a few seconds";
+  EXPECT_GT(bed.Get(tokens::kFlapPosition), 0.0);
+  EXPECT_LT(bed.Get(tokens::kFlapPosition), 4 * (16384.0 / 5)) << "over a few seconds";
   bed.Update(18 * 20);
-  EXPECT_EQ(bed.Get(329), 4 * (16384.0 / 5));
-  ApplyEvent(sim, 65595, 0);
-  for (int i = 0; i < 6; ++i) ApplyEvent(sim, 65759, 0);
-  EXPECT_EQ(bed.Get(328), 0.0);
+  EXPECT_EQ(bed.Get(tokens::kFlapPosition), 4 * (16384.0 / 5));
+  ApplyEvent(sim, events::kFlapsUp, 0);
+  for (int i = 0; i < 6; ++i) ApplyEvent(sim, events::kFlapsDecr, 0);
+  EXPECT_EQ(bed.Get(tokens::kFlapHandle), 0.0);
   bed.Update(18 * 20);
-  EXPECT_EQ(bed.Get(329), 0.0);
+  EXPECT_EQ(bed.Get(tokens::kFlapPosition), 0.0);
 }
 }  // namespace

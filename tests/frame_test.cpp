@@ -27,12 +27,12 @@ const GaugeRow kGauges[] = {
 // ends with a null; a lookup finds each name exactly as written.
 TEST(Linkage, ListsTheGaugesInOrderFollowedByNull) {
   TestBed bed;
-  const LinkageRecord& linkage = bed.host.linkage();
+  const LinkageHeader& linkage = bed.host.linkage();
+  GaugeHeader* const* gauges = LinkageGauges(linkage);
   EXPECT_EQ(linkage.identifier, 0x13u);
   EXPECT_EQ(linkage.unused[0] | linkage.unused[1] | linkage.unused[2], 0u);
-  static_assert(std::size(kGauges) == GAUGE_TABLE_SIZE);
-  for (size_t i = 0; i < GAUGE_TABLE_SIZE; ++i) {
-    const GaugeHeader* g = linkage.gauges[i];
+  for (size_t i = 0; i < std::size(kGauges); ++i) {
+    const GaugeHeader* g = gauges[i];
     ASSERT_NE(g, nullptr) << i;
     EXPECT_STREQ(g->name, kGauges[i].name) << i;
     EXPECT_EQ(g->width_mm, kGauges[i].width) << g->name;
@@ -44,7 +44,7 @@ TEST(Linkage, ListsTheGaugesInOrderFollowedByNull) {
     EXPECT_EQ(g->elements[1], nullptr) << "one root per gauge";
     EXPECT_EQ(FindGauge(linkage, kGauges[i].name), g);
   }
-  EXPECT_EQ(linkage.gauges[GAUGE_TABLE_SIZE], nullptr);
+  EXPECT_EQ(gauges[std::size(kGauges)], nullptr);
   EXPECT_EQ(FindGauge(linkage, "baro"), nullptr) << "names are exact";
   EXPECT_EQ(FindGauge(linkage, "Autopilot"), nullptr);
 }
@@ -66,7 +66,7 @@ TEST(Linkage, ImportTableCarriesTheHostServiceTable) {
   EXPECT_EQ(imports.entries[1].pointer, nullptr);
   // The module reaches the host's lookup through the filled table: a Baro
   // window reads the host's setting.
-  bed.Set(75, 1020.0);
+  bed.Set(tokens::kBaroHpa, 1020.0);
   bed.Place("Baro");
   bed.Update();
   EXPECT_EQ(bed.Text("Baro", 1), " 1020");
@@ -99,10 +99,10 @@ TEST(Linkage, ModuleExportsOnlyTheTwoRecords) {
 
 TEST(DefaultRoutines, AlwaysPassTheRootOfTheFirstGauge) {
   TestBed bed;
-  const LinkageRecord& linkage = bed.host.linkage();
-  ElementHeader* baro_root = linkage.gauges[0]->elements[0];
-  for (size_t g = 0; linkage.gauges[g] != nullptr; ++g) {
-    GaugeHeader* h = linkage.gauges[g];
+  GaugeHeader* const* gauges = LinkageGauges(bed.host.linkage());
+  ElementHeader* baro_root = gauges[0]->elements[0];
+  for (size_t g = 0; gauges[g] != nullptr; ++g) {
+    GaugeHeader* h = gauges[g];
     bed.host.element_service_calls.clear();
     EXPECT_EQ(h->routine1(), 1000u);
     EXPECT_EQ(h->routine2(7), 2007u);

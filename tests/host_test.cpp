@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "default_flight_account.h"
 #include "host/io/dump.h"
 #include "host/errors.h"
 #include "host/io/panel.h"
@@ -166,8 +167,8 @@ TEST(Script, SetPinsAgainstTheModelUntilUnset) {
   std::ostringstream out;
   RunScript(bed.host, ParseScript("set 74 15000\nupdate 3\nset 23 0x1234\nunset 74\nupdate\n", "s"), out,
             nullptr);
-  EXPECT_NEAR(bed.Get(74), 0.0, 1e-9) << "back with the model: on the ground at sea level";
-  EXPECT_EQ(StoredInt(bed.Get(23)), 0x1234);
+  EXPECT_NEAR(bed.Get(tokens::kIndicatedAltitude), 0.0, 1e-9) << "back with the model: on the ground at sea level";
+  EXPECT_EQ(StoredInt(bed.Get(tokens::kComActive)), 0x1234);
 }
 
 TEST(Script, DumpCarriesTheContract) {
@@ -198,7 +199,7 @@ TEST(Script, DumpCarriesTheContract) {
   EXPECT_EQ(g["elements"][2]["picture"], 0);
   EXPECT_EQ(g["elements"][3]["kind"], "Needle");
   EXPECT_EQ(a["events"].size(), 2u);
-  EXPECT_EQ(a["events"][0], (Json{{"cycle", 1}, {"id", 66040}, {"value", 16211}}));
+  EXPECT_EQ(a["events"][0], (Json{{"cycle", 1}, {"id", events::kBaroSettingSet}, {"value", 16211}}));
   EXPECT_EQ(a["vars"]["74"], 15000.0);
   const Json b = Json::parse(second);
   EXPECT_EQ(b["events"].size(), 1u) << "only what happened since the previous dump";
@@ -219,10 +220,10 @@ TEST(Script, ServiceCodesReachEveryPlacement) {
 TEST(MouseRouting, FirstRectangleInListOrderWinsAndEdgesAreExclusive) {
   TestBed bed;
   bed.Place("Baro");
-  bed.Set(74, 5000);
+  bed.Set(tokens::kIndicatedAltitude, 5000);
   // The knob's right side starts at x 44; the cap covers 17..43.
   EXPECT_TRUE(bed.host.Click("Baro", 44, 50));
-  EXPECT_EQ(bed.EventCount(65883), 1);
+  EXPECT_EQ(bed.EventCount(events::kBaroSettingUp), 1);
   EXPECT_TRUE(bed.host.Click("Baro", 43, 50));
   bed.Update();
   EXPECT_EQ(bed.Text("Baro", 1), " Std ");
@@ -233,7 +234,7 @@ TEST(MouseRouting, FirstRectangleInListOrderWinsAndEdgesAreExclusive) {
 TEST(MouseRouting, ClickRectanglesFireOncePerPressHoldOrNot) {
   TestBed bed;
   bed.Place("Baro");
-  bed.Set(74, 5000);
+  bed.Set(tokens::kIndicatedAltitude, 5000);
   bed.host.Hold("Baro", 30, 50, 12);  // the cap: a plain click
   bed.Update();
   EXPECT_EQ(bed.Text("Baro", 1), " Std ");
@@ -297,20 +298,19 @@ TEST(VarnPanel, StandardBelowTransitionFlashesAndHoldsTheSetting) {
   ASSERT_EQ(dump["events"].size(), 20u);
   for (int i = 0; i < 20; ++i) {
     EXPECT_EQ(dump["events"][i]["cycle"], i + 1);
-    EXPECT_EQ(dump["events"][i]["id"], 66040);
+    EXPECT_EQ(dump["events"][i]["id"], events::kBaroSettingSet);
     EXPECT_EQ(dump["events"][i]["value"], 16211);
   }
   EXPECT_TRUE(dump["sounds"].empty()) << "silent until the autopilot panel loads the table";
 }
 
 TEST(VarnPanel, DefaultFlightTellsEachPhase) {
-  const PanelRun r = RunPanel("run");
-  ASSERT_EQ(r.status, 0) << r.err;
+  const std::string& account = DefaultFlightAccount();
   for (const char* phase : {"Cold and dark", "Take-off", "Climb through 18000 ft", "Cruise", "Landing",
                             "Taxi in"}) {
-    EXPECT_NE(r.out.find(std::string("== ") + phase), std::string::npos) << phase;
+    EXPECT_NE(account.find(std::string("== ") + phase), std::string::npos) << phase;
   }
-  EXPECT_NE(r.out.find("(flashing)"), std::string::npos) << r.out;
-  EXPECT_NE(r.out.find("\" Std \""), std::string::npos) << r.out;
+  EXPECT_NE(account.find("(flashing)"), std::string::npos) << account;
+  EXPECT_NE(account.find("\" Std \""), std::string::npos) << account;
 }
 }  // namespace

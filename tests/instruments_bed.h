@@ -3,24 +3,15 @@
 
 #include <string>
 
-#include "host/loader.h"
 #include "test_bed.h"
 
 struct InstrumentsBed : TestBed {
-  // The sound table is loaded by the autopilot panel's install; where the
-  // module has that panel it is placed first, so that the cues are heard.
-  InstrumentsBed() {
-    if (FindGauge(host.linkage(), "Autopilot2") != nullptr) {
-      host.Place("Autopilot2");
-      sounds = true;
-    }
-  }
+  // The sound table is loaded by the autopilot panel's install: it is
+  // placed first, so that the cues are heard.
+  InstrumentsBed() { host.Place("Autopilot2"); }
 
-  // A sound check that holds only where the cues can be heard.
   void ExpectSounds(const std::string& cue, int count, const char* why = "") {
-    if (sounds) {
-      EXPECT_EQ(SoundCount(cue), count) << cue << " " << why;
-    }
+    EXPECT_EQ(SoundCount(cue), count) << cue << " " << why;
   }
 
   // The last event with this id (its value), or -1.
@@ -33,5 +24,4 @@ struct InstrumentsBed : TestBed {
   void SetWord(uint32_t token, int32_t word) { Set(token, static_cast<double>(word)); }
   int32_t Word(uint32_t token) { return StoredInt(Get(token)); }
 
-  bool sounds = false;
 };

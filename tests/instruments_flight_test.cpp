@@ -1,11 +1,9 @@
 // The default flight's crew actions on the radios, transponder, clock and
 // lights, as the readable account tells them.
-#include <sstream>
 #include <string>
 
-#include "host/io/account.h"
-#include "host/io/panel.h"
-#include "host/io/script.h"
+#include "default_flight_account.h"
+#include "host/io/dump.h"
 #include "test_bed.h"
 
 namespace {
@@ -21,13 +19,7 @@ struct Flown {
 };
 
 TEST(DefaultFlight, TunesSquawksTimesAndSwitchesTheLights) {
-  TestBed bed(false);
-  bed.host.PlacePanel(ParsePanel(kDefaultPanel, "default panel"));
-  std::ostringstream account_text, dumps;
-  Account account(account_text);
-  RunScript(bed.host, ParseScript(kDefaultFlight, "default flight"), dumps, &account);
-  account.EndPhase(bed.host);
-  Flown f{account_text.str()};
+  const Flown f{DefaultFlightAccount()};
 
   EXPECT_NE(f.Phase("Cold and dark").find("AVIONICS_POWER_TOGGLE x1"), std::string::npos) << f.account;
   EXPECT_NE(f.Phase("Engine start").find("XPNDR: \"4721\""), std::string::npos) << "squawk set";
@@ -44,13 +36,15 @@ TEST(DefaultFlight, TunesSquawksTimesAndSwitchesTheLights) {
   EXPECT_NE(f.Phase("Descent").find("LANDING_LIGHTS_TOGGLE x1"), std::string::npos) << "on below 10000 ft";
   EXPECT_NE(f.Phase("Taxi in").find("LANDING_LIGHTS_TOGGLE x1"), std::string::npos) << "off after landing";
 
-  const VariableStore& vars = bed.host.sim().vars;
-  EXPECT_EQ(StoredInt(vars.Get(38)), 0x4721);
-  EXPECT_EQ(StoredInt(vars.Get(23)), 0x2180) << "back on the ground frequency";
-  EXPECT_EQ(StoredInt(vars.Get(27)), 0x1145);
-  EXPECT_EQ(vars.Get(14), 0.0);
-  EXPECT_EQ(vars.Get(619), 1.0);
-  EXPECT_GT(vars.Get(35), 0.0) << "the destination's DME in range at the end";
-  EXPECT_LT(vars.Get(35), 3.0);
+  // The host variables at the end, from the dump after the flight's last line.
+  const Json vars = Json::parse(DefaultFlight().dump).at("vars");
+  auto var = [&](uint32_t token) { return vars.at(std::to_string(token)).get<double>(); };
+  EXPECT_EQ(var(tokens::kTransponderCode), 0x4721);
+  EXPECT_EQ(var(tokens::kComActive), 0x2180) << "back on the ground frequency";
+  EXPECT_EQ(var(tokens::kNav2Active), 0x1145);
+  EXPECT_EQ(var(tokens::kLightsLanding), 0.0);
+  EXPECT_EQ(var(tokens::kLightsNav), 1.0);
+  EXPECT_GT(var(tokens::kDme2), 0.0) << "the destination's DME in range at the end";
+  EXPECT_LT(var(tokens::kDme2), 3.0);
 }
 }  // namespace

@@ -6,6 +6,8 @@
 #include "pedestal_bed.h"
 
 namespace {
+using namespace tokens;
+
 constexpr int kLeftDown = 1, kCentreDown = 2, kRightDown = 3, kLeftUnlocked = 4;
 constexpr int kLoOn = 7, kMedOn = 8, kMaxOn = 9, kLoDecel = 10, kMedDecel = 11, kMaxDecel = 12;
 
@@ -15,9 +17,9 @@ struct GearBed : TestBed {
   void Med() { host.Click("Landing Gear", 30, 60); }
   void Max() { host.Click("Landing Gear", 50, 60); }
   int Picture(int order) { return View("Landing Gear", order).picture; }
-  int Up() { return EventCount(66298); }
-  int Down() { return EventCount(66299); }
-  void Airborne() { Set(60, 0); }
+  int Up() { return EventCount(events::kAutobrakeIncrease); }
+  int Down() { return EventCount(events::kAutobrakeDecrease); }
+  void Airborne() { Set(kOnGround, 0); }
 };
 
 TEST(LandingGear, LegLampsShowDownLockedAndInTransit) {
@@ -27,7 +29,7 @@ TEST(LandingGear, LegLampsShowDownLockedAndInTransit) {
   } cases[] = {{16383, 1, 0}, {8000, 0, 1}, {0, 0, 0}, {20000, 1, 1}, {16382.9, 0, 1}, {std::nan(""), 0, 1}};
   for (const Case& c : cases) {
     GearBed bed;
-    bed.Set(333, c.leg);
+    bed.Set(kGearLeft, c.leg);
     bed.Update();
     EXPECT_EQ(bed.Picture(kLeftDown), c.down) << c.leg;
     EXPECT_EQ(bed.Picture(kLeftUnlocked), c.unlocked) << c.leg;
@@ -39,10 +41,10 @@ TEST(LandingGear, KeysStepTheHostSettingToTheirLevel) {
   GearBed bed;
   bed.Lo();
   EXPECT_EQ(bed.Up(), 1);
-  EXPECT_EQ(bed.Get(743), 2.0);
+  EXPECT_EQ(bed.Get(kAutobrake), 2.0);
   bed.Lo();
   EXPECT_EQ(bed.Down(), 1);
-  EXPECT_EQ(bed.Get(743), 1.0);
+  EXPECT_EQ(bed.Get(kAutobrake), 1.0);
   bed.Lo();
   bed.Med();  // straight from LO to MED
   EXPECT_EQ(bed.Up(), 3);
@@ -52,7 +54,7 @@ TEST(LandingGear, KeysStepTheHostSettingToTheirLevel) {
   EXPECT_EQ(bed.Picture(kMedOn), 1);
   bed.Max();  // on the ground: RTO
   EXPECT_EQ(bed.Down(), 4);
-  EXPECT_EQ(bed.Get(743), 0.0);
+  EXPECT_EQ(bed.Get(kAutobrake), 0.0);
   bed.Update();
   EXPECT_EQ(bed.Picture(kMedOn), 0);
   EXPECT_EQ(bed.Picture(kMaxOn), 1);
@@ -61,13 +63,13 @@ TEST(LandingGear, KeysStepTheHostSettingToTheirLevel) {
 TEST(LandingGear, MaxInFlightStepsUpToMaximum) {
   GearBed bed;
   bed.Airborne();
-  bed.Set(832, 100);
+  bed.Set(kGroundSpeed, 100);
   bed.Max();
   EXPECT_EQ(bed.Up(), 4);
-  EXPECT_EQ(bed.Get(743), 5.0);
+  EXPECT_EQ(bed.Get(kAutobrake), 5.0);
   bed.Max();
   EXPECT_EQ(bed.Down(), 4);
-  EXPECT_EQ(bed.Get(743), 1.0);
+  EXPECT_EQ(bed.Get(kAutobrake), 1.0);
 }
 
 // A wild host setting counts as the nearest end of 0 to 5.
@@ -79,7 +81,7 @@ TEST(LandingGear, OutOfRangeHostSettingSendsABoundedBurst) {
                {4.7, 0, 2}};
   for (const Case& c : cases) {
     GearBed bed;
-    bed.Set(743, c.setting);
+    bed.Set(kAutobrake, c.setting);
     bed.Lo();
     EXPECT_EQ(bed.Up(), c.up) << c.setting;
     EXPECT_EQ(bed.Down(), c.down) << c.setting;
@@ -91,11 +93,11 @@ TEST(LandingGear, RtoSwitchesItselfOffAfterLiftOff) {
   bed.Max();
   bed.Update(5);
   EXPECT_EQ(bed.Picture(kMaxOn), 1) << "RTO stays armed on the ground";
-  EXPECT_EQ(bed.Get(743), 0.0);
+  EXPECT_EQ(bed.Get(kAutobrake), 0.0);
   bed.Airborne();
   bed.Update();
   EXPECT_EQ(bed.Picture(kMaxOn), 0);
-  EXPECT_EQ(bed.Get(743), 1.0);
+  EXPECT_EQ(bed.Get(kAutobrake), 1.0);
   EXPECT_EQ(bed.Up(), 1);
   bed.Update(5);
   EXPECT_EQ(bed.Up(), 1);
@@ -104,18 +106,18 @@ TEST(LandingGear, RtoSwitchesItselfOffAfterLiftOff) {
 TEST(LandingGear, RtoFoundInFlightIsTakenAsMax) {
   GearBed bed;
   bed.Airborne();
-  bed.Set(832, 100);
-  bed.Set(743, 0);
+  bed.Set(kGroundSpeed, 100);
+  bed.Set(kAutobrake, 0);
   bed.Update();
   EXPECT_EQ(bed.Up(), 5);
-  EXPECT_EQ(bed.Get(743), 5.0);
+  EXPECT_EQ(bed.Get(kAutobrake), 5.0);
   EXPECT_EQ(bed.Picture(kMaxOn), 1);
 }
 
 TEST(LandingGear, LevelSelectedOnTheGroundIsNotDisarmedWhileTaxiing) {
   GearBed bed;
-  bed.Set(832, 3);
-  bed.Set(320, 8000);
+  bed.Set(kGroundSpeed, 3);
+  bed.Set(kLeftBrake, 8000);
   bed.Lo();
   bed.Update(10);
   EXPECT_EQ(bed.Picture(kLoOn), 1);
@@ -126,19 +128,19 @@ TEST(LandingGear, LevelSelectedOnTheGroundIsNotDisarmedWhileTaxiing) {
 TEST(LandingGear, LevelSelectedInFlightSwitchesOffBelowFiveMetresPerSecond) {
   GearBed bed;
   bed.Airborne();
-  bed.Set(832, 70);
+  bed.Set(kGroundSpeed, 70);
   bed.Lo();
-  bed.Set(60, 1);  // touchdown
-  bed.Set(320, 8000);
+  bed.Set(kOnGround, 1);  // touchdown
+  bed.Set(kLeftBrake, 8000);
   bed.Update();
   EXPECT_EQ(bed.Picture(kLoDecel), 1);
-  bed.Set(832, 5);
+  bed.Set(kGroundSpeed, 5);
   bed.Update();
   EXPECT_EQ(bed.Picture(kLoOn), 1) << "5 m/s is not below 5";
-  bed.Set(832, 4.9);
+  bed.Set(kGroundSpeed, 4.9);
   bed.Update();
   EXPECT_EQ(bed.Down(), 1);
-  EXPECT_EQ(bed.Get(743), 1.0);
+  EXPECT_EQ(bed.Get(kAutobrake), 1.0);
   EXPECT_EQ(bed.Picture(kLoDecel), 1) << "lit for the update in which it switched off";
   bed.Update();
   EXPECT_EQ(bed.Picture(kLoOn), 0);
@@ -154,8 +156,8 @@ TEST(LandingGear, DecelLampNeedsBrakeAboveFourThousandAndSpeedAboveOne) {
   for (const Case& c : cases) {
     GearBed bed;
     bed.Med();
-    bed.Set(320, c.brake);
-    bed.Set(832, c.speed);
+    bed.Set(kLeftBrake, c.brake);
+    bed.Set(kGroundSpeed, c.speed);
     bed.Update();
     EXPECT_EQ(bed.Picture(kMedDecel), c.lit) << c.brake << " " << c.speed;
     EXPECT_EQ(bed.Picture(kLoDecel), 0) << "only the selected level's lamp";
@@ -165,7 +167,7 @@ TEST(LandingGear, DecelLampNeedsBrakeAboveFourThousandAndSpeedAboveOne) {
 
 TEST(LandingGear, AutobrakeKeysWriteTheMemo) {
   GearBed bed;
-  REQUIRE_MEMO_DISPLAY(bed);
+  PlaceMemoDisplay(bed);
   bed.Update();
   EXPECT_EQ(bed.Memo(2), "") << "nothing written before the first key";
   struct Step {
@@ -178,7 +180,7 @@ TEST(LandingGear, AutobrakeKeysWriteTheMemo) {
     bed.Update();
     EXPECT_EQ(bed.Memo(2), s.memo);
   }
-  bed.Set(832, 100);
+  bed.Set(kGroundSpeed, 100);
   bed.Airborne();
   bed.Update();
   EXPECT_EQ(bed.Memo(2), "AUTOBK OFF") << "RTO off after lift-off";
@@ -189,7 +191,7 @@ TEST(LandingGear, AutobrakeKeysWriteTheMemo) {
 
 TEST(LandingGear, KeysPlayTheButtonSound) {
   GearBed bed;
-  REQUIRE_SOUND(bed);
+  PlaceSoundOwner(bed);
   bed.Lo();
   bed.Med();
   bed.Max();
@@ -202,7 +204,7 @@ TEST(GearLever, LeverShowsDownForAnyNonZeroHandle) {
   for (double handle : {0.0, 0.01, -1.0, 1.0}) {
     TestBed bed;
     bed.Place("Gear Lever");
-    bed.Set(331, handle);
+    bed.Set(kGearHandle, handle);
     bed.Update();
     EXPECT_EQ(bed.View("Gear Lever", 1).picture, handle != 0.0 ? 1 : 0) << handle;
   }
@@ -212,23 +214,23 @@ TEST(GearLever, ClickTogglesTheGearAndTheLegsTravel) {
   GearBed bed;
   bed.Place("Gear Lever");
   EXPECT_TRUE(bed.host.Click("Gear Lever", 20, 40));
-  EXPECT_EQ(bed.EventCount(65570), 1);
-  EXPECT_EQ(bed.Get(331), 0.0);
+  EXPECT_EQ(bed.EventCount(events::kGearToggle), 1);
+  EXPECT_EQ(bed.Get(kGearHandle), 0.0);
   bed.Update(18);
-  EXPECT_EQ(bed.Get(333), 16383.0) << "on the ground the legs stay down";
+  EXPECT_EQ(bed.Get(kGearLeft), 16383.0) << "on the ground the legs stay down";
   bed.Airborne();
   bed.Update(18 * 3);
-  EXPECT_GT(bed.Get(333), 0.0);
-  EXPECT_LT(bed.Get(333), 16383.0);
+  EXPECT_GT(bed.Get(kGearLeft), 0.0);
+  EXPECT_LT(bed.Get(kGearLeft), 16383.0);
   EXPECT_EQ(bed.Picture(kLeftUnlocked), 1);
   EXPECT_EQ(bed.Picture(kLeftDown), 0);
   bed.Update(18 * 10);
-  for (uint32_t leg : {332u, 333u, 334u}) EXPECT_EQ(bed.Get(leg), 0.0) << "exactly up: " << leg;
+  for (uint32_t leg : {kGearCentre, kGearLeft, kGearRight}) EXPECT_EQ(bed.Get(leg), 0.0) << "exactly up: " << leg;
   EXPECT_EQ(bed.Picture(kLeftUnlocked), 0);
   EXPECT_EQ(bed.View("Gear Lever", 1).picture, 0);
   bed.host.Click("Gear Lever", 50, 90);
   bed.Update(18 * 12);
-  for (uint32_t leg : {332u, 333u, 334u}) EXPECT_EQ(bed.Get(leg), 16383.0) << "exactly down: " << leg;
+  for (uint32_t leg : {kGearCentre, kGearLeft, kGearRight}) EXPECT_EQ(bed.Get(leg), 16383.0) << "exactly down: " << leg;
   EXPECT_EQ(bed.Picture(kRightDown), 1);
   EXPECT_EQ(bed.Picture(kLeftUnlocked), 0);
 }
@@ -239,17 +241,17 @@ TEST(ParkingBrake, ClickTogglesBetweenReleasedAndSet) {
   TestBed bed;
   bed.Place("Parking Brake");
   bed.Update();
-  EXPECT_EQ(bed.Get(323), 32767.0) << "set when parked";
+  EXPECT_EQ(bed.Get(kParkingBrake), 32767.0) << "set when parked";
   EXPECT_EQ(bed.View("Parking Brake", 1).value, 32767.0);
   EXPECT_TRUE(bed.host.Click("Parking Brake", 20, 30));
-  EXPECT_EQ(bed.Get(323), 0.0);
+  EXPECT_EQ(bed.Get(kParkingBrake), 0.0);
   bed.Update();
   EXPECT_EQ(bed.View("Parking Brake", 1).value, 0.0);
   bed.host.Click("Parking Brake", 20, 30);
-  EXPECT_EQ(bed.Get(323), 32767.0);
+  EXPECT_EQ(bed.Get(kParkingBrake), 32767.0);
   EXPECT_FALSE(bed.host.Click("Parking Brake", 20, 5)) << "above the handle";
   EXPECT_FALSE(bed.host.Click("Parking Brake", 55, 30)) << "right of the handle";
-  bed.Set(323, 16383);
+  bed.Set(kParkingBrake, 16383);
   bed.Update();
   EXPECT_EQ(bed.View("Parking Brake", 1).value, 16383.0) << "the host turns the needle halfway";
 }

@@ -5,6 +5,8 @@
 #include "pedestal_bed.h"
 
 namespace {
+using namespace tokens;
+
 // ---- Throttle ---------------------------------------------------------------
 
 TEST(Throttle, ReverseTravelIsScaledByTheParameterAndForwardIsNot) {
@@ -19,7 +21,7 @@ TEST(Throttle, ReverseTravelIsScaledByTheParameterAndForwardIsNot) {
   for (const Case& c : cases) {
     TestBed bed;
     bed.Place("Throttle", c.parameter);
-    for (uint32_t t : {558u, 568u, 578u, 588u}) bed.Set(t, c.lever);
+    for (uint32_t t : {kThrottleLever, EngineToken(kThrottleLever, 1), EngineToken(kThrottleLever, 2), EngineToken(kThrottleLever, 3)}) bed.Set(t, c.lever);
     bed.Update();
     for (int lever = 1; lever <= 4; ++lever)
       EXPECT_DOUBLE_EQ(bed.View("Throttle", lever).value_y, c.shown) << c.parameter.value_or("(none)") << " " << c.lever;
@@ -30,7 +32,7 @@ TEST(Throttle, ReinstallReadsTheParameterAgain) {
   TestBed bed;
   bed.Place("Throttle", "2");
   bed.Place("Throttle");
-  bed.Set(558, -0.25);
+  bed.Set(kThrottleLever, -0.25);
   bed.Update();
   EXPECT_DOUBLE_EQ(bed.View("Throttle", 1).value_y, -0.25) << "the last install's factor serves every copy";
 }
@@ -38,7 +40,7 @@ TEST(Throttle, ReinstallReadsTheParameterAgain) {
 TEST(Throttle, TrimScalesAndWheelsFollowThePitchTrim) {
   TestBed bed;
   bed.Place("Throttle");
-  bed.Set(783, 0.262);
+  bed.Set(kPitchTrim, 0.262);
   bed.Update();
   EXPECT_NEAR(bed.View("Throttle", 5).value_y, -13.1, 1e-9);
   EXPECT_NEAR(bed.View("Throttle", 6).value_y, -13.1, 1e-9);
@@ -63,12 +65,12 @@ TEST(Throttle, LeversFollowTheFlight) {
   bed.Place("Throttle");
   SetAircraftTarget(bed.host.sim().aircraft, "ias", 160);
   bed.Update(18 * 20);
-  EXPECT_DOUBLE_EQ(bed.Get(558), 1.0) << "take-off thrust on the ground";
-  EXPECT_NEAR(bed.Get(624), 0.0, 1e-9) << "the levers move whether or not the engines run";
+  EXPECT_DOUBLE_EQ(bed.Get(kThrottleLever), 1.0) << "take-off thrust on the ground";
+  EXPECT_NEAR(bed.Get(kN1), 0.0, 1e-9) << "the levers move whether or not the engines run";
   SetAircraftTarget(bed.host.sim().aircraft, "ias", 0);
   bed.Update(18 * 4);
-  EXPECT_LT(bed.Get(588), 0.0) << "reverse on the landing roll";
-  EXPECT_EQ(bed.Get(641), 1.0) << "reverser deployed";
+  EXPECT_LT(bed.Get(EngineToken(kThrottleLever, 3)), 0.0) << "reverse on the landing roll";
+  EXPECT_EQ(bed.Get(kReverser), 1.0) << "reverser deployed";
 }
 
 // ---- Flaps -------------------------------------------------------------------
@@ -88,15 +90,15 @@ TEST(Flaps, ClicksStepTheFlapsUntilTheEnds) {
   // the first click moves the handle.
   for (const Case& c : cases) {
     FlapsBed up;
-    up.Set(328, c.handle);
+    up.Set(kFlapHandle, c.handle);
     up.Above();
-    EXPECT_EQ(up.EventCount(65759), c.up_events) << c.handle;
-    EXPECT_EQ(up.EventCount(65758), 0) << c.handle;
+    EXPECT_EQ(up.EventCount(events::kFlapsDecr), c.up_events) << c.handle;
+    EXPECT_EQ(up.EventCount(events::kFlapsIncr), 0) << c.handle;
     FlapsBed down;
-    down.Set(328, c.handle);
+    down.Set(kFlapHandle, c.handle);
     down.Below();
-    EXPECT_EQ(down.EventCount(65758), c.down_events) << c.handle;
-    EXPECT_EQ(down.EventCount(65759), 0) << c.handle;
+    EXPECT_EQ(down.EventCount(events::kFlapsIncr), c.down_events) << c.handle;
+    EXPECT_EQ(down.EventCount(events::kFlapsDecr), 0) << c.handle;
   }
 }
 
@@ -105,7 +107,7 @@ TEST(Flaps, ClicksStepTheFlapsUntilTheEnds) {
 TEST(Flaps, WithoutTheSteppedSchemeTheLeverShowsTheHandleAsItIs) {
   for (double handle : {0.0, 8192.0, 2 * 16384.0 / 5, 16384.0}) {
     FlapsBed bed;
-    bed.Set(328, handle);
+    bed.Set(kFlapHandle, handle);
     bed.Update();
     EXPECT_DOUBLE_EQ(bed.View("Flaps", 1).value_y, handle);
   }
@@ -113,8 +115,8 @@ TEST(Flaps, WithoutTheSteppedSchemeTheLeverShowsTheHandleAsItIs) {
 
 TEST(Flaps, ClicksPlayTheLeverSoundOnlyWhenTheyMoveIt) {
   FlapsBed bed;
-  REQUIRE_SOUND(bed);
-  bed.Set(328, 0);
+  PlaceSoundOwner(bed);
+  bed.Set(kFlapHandle, 0);
   bed.Above();
   EXPECT_EQ(bed.SoundCount("SND_SET_FLAP"), 0);
   bed.Below();
@@ -131,7 +133,7 @@ struct SpoilersBed : TestBed {
   std::vector<uint32_t> Steps() {
     std::vector<uint32_t> values;
     for (const EventLogEntry& e : host.events) {
-      if (e.id == 65786) values.push_back(e.value);
+      if (e.id == events::kSpoilersSet) values.push_back(e.value);
     }
     return values;
   }
@@ -141,14 +143,14 @@ TEST(Spoilers, LeverStepsThroughTheTableBothWays) {
   SpoilersBed bed;
   for (int i = 0; i < 5; ++i) bed.Below();
   EXPECT_EQ(bed.Steps(), (std::vector<uint32_t>{8283, 10983, 13683, 16383})) << "nothing past 16383";
-  EXPECT_EQ(bed.Get(325), 16383);
+  EXPECT_EQ(bed.Get(kSpoilerHandle), 16383);
   bed.host.events.clear();
   for (int i = 0; i < 4; ++i) bed.Above();
   EXPECT_EQ(bed.Steps(), (std::vector<uint32_t>{13683, 10983, 8283, 0}));
   bed.Above();
-  EXPECT_EQ(bed.EventCount(66066), 1) << "from RET the next click above arms";
+  EXPECT_EQ(bed.EventCount(events::kSpoilersArmOn), 1) << "from RET the next click above arms";
   bed.Update(18 * 2);
-  EXPECT_EQ(bed.Get(326), 0.0) << "the surfaces followed the handle back";
+  EXPECT_EQ(bed.Get(kSpoilerLeft), 0.0) << "the surfaces followed the handle back";
 }
 
 TEST(Spoilers, HandleOffTheStepGridStaysWithinItsTravel) {
@@ -159,7 +161,7 @@ TEST(Spoilers, HandleOffTheStepGridStaysWithinItsTravel) {
   } cases[] = {{1000, true, 0}, {5000, true, 2300}, {8283, true, 0}, {15000, false, 16383}, {16382.5, false, 16383}};
   for (const Case& c : cases) {
     SpoilersBed bed;
-    bed.Set(325, c.handle);
+    bed.Set(kSpoilerHandle, c.handle);
     c.above ? bed.Above() : bed.Below();
     EXPECT_EQ(bed.Steps(), std::vector<uint32_t>{c.sent}) << c.handle;
   }
@@ -170,15 +172,15 @@ TEST(Spoilers, ArmedLeverStandsInTheArmedSlotAndTheNextClickBelowDisarms) {
   bed.Update();
   EXPECT_DOUBLE_EQ(bed.View("Spoilers", 1).value_y, 0.0);
   bed.Above();
-  EXPECT_EQ(bed.Get(324), 1.0);
+  EXPECT_EQ(bed.Get(kSpoilersArmed), 1.0);
   bed.Update();
   EXPECT_DOUBLE_EQ(bed.View("Spoilers", 1).value_y, -3900.15600624025) << "10 pixels above RET";
   bed.Above();
-  EXPECT_EQ(bed.EventCount(66066), 2) << "armed: a click above arms again";
+  EXPECT_EQ(bed.EventCount(events::kSpoilersArmOn), 2) << "armed: a click above arms again";
   bed.Below();
-  EXPECT_EQ(bed.EventCount(66067), 1);
+  EXPECT_EQ(bed.EventCount(events::kSpoilersArmOff), 1);
   EXPECT_TRUE(bed.Steps().empty()) << "disarming is not a step";
-  EXPECT_EQ(bed.Get(324), 0.0);
+  EXPECT_EQ(bed.Get(kSpoilersArmed), 0.0);
 }
 
 TEST(Spoilers, GroundSpoilersDeployAfterTouchdownAboveSixtyKnots) {
@@ -188,25 +190,25 @@ TEST(Spoilers, GroundSpoilersDeployAfterTouchdownAboveSixtyKnots) {
   } cases[] = {{1, 1, 30.87, 1}, {1, 1, 30.86, 0}, {0, 1, 70, 0}, {1, 0, 70, 0}, {1, 0.5, 70, 0}, {2, 1, 70, 0}};
   for (const Case& c : cases) {
     SpoilersBed bed;
-    bed.Set(60, c.on_ground);
-    bed.Set(324, c.armed);
-    bed.Set(832, c.ground_speed);
+    bed.Set(kOnGround, c.on_ground);
+    bed.Set(kSpoilersArmed, c.armed);
+    bed.Set(kGroundSpeed, c.ground_speed);
     bed.Update(3);
     bed.host.Service("Spoilers", 99);
-    EXPECT_EQ(bed.EventCount(66064), 4 * c.per_call) << c.on_ground << " " << c.armed << " " << c.ground_speed;
+    EXPECT_EQ(bed.EventCount(events::kSpoilersOn), 4 * c.per_call) << c.on_ground << " " << c.armed << " " << c.ground_speed;
   }
   SpoilersBed bed;
-  bed.Set(60, 1);
-  bed.Set(324, 1);
-  bed.Set(832, 40);
+  bed.Set(kOnGround, 1);
+  bed.Set(kSpoilersArmed, 1);
+  bed.Set(kGroundSpeed, 40);
   bed.Update();
-  EXPECT_EQ(bed.Get(325), 16383) << "the host extends them";
+  EXPECT_EQ(bed.Get(kSpoilerHandle), 16383) << "the host extends them";
 }
 
 TEST(Spoilers, StepsPlayTheLeverSoundAndTheEndStopIsSilent) {
   SpoilersBed bed;
-  REQUIRE_SOUND(bed);
-  bed.Set(325, 16383);
+  PlaceSoundOwner(bed);
+  bed.Set(kSpoilerHandle, 16383);
   bed.Below();
   EXPECT_EQ(bed.SoundCount("SND_SET_FLAP"), 0);
   bed.Above();

@@ -3,7 +3,6 @@
 #include <string>
 #include <vector>
 
-#include "frame/message_list.h"
 #include "instruments_bed.h"
 
 namespace {
@@ -38,8 +37,8 @@ TEST(LandingLight, ClickOnTheStripTogglesTheLightsAndBothSwitchesFollow) {
     bed.host.Click("Landing Light", x, 20);
     bed.Update();
   }
-  EXPECT_EQ(bed.EventCount(65751), 3) << "one event per click anywhere on the strip";
-  EXPECT_DOUBLE_EQ(bed.Get(14), 1.0);
+  EXPECT_EQ(bed.EventCount(events::kLandingLightsToggle), 3) << "one event per click anywhere on the strip";
+  EXPECT_DOUBLE_EQ(bed.Get(tokens::kLightsLanding), 1.0);
   EXPECT_EQ(bed.View("Landing Light", kLeftSwitch).picture, 1);
   EXPECT_EQ(bed.View("Landing Light", kRightSwitch).picture, 1);
   EXPECT_FALSE(bed.host.Click("Landing Light", 30, 3)) << "the legend above the strip is not a control";
@@ -58,7 +57,7 @@ TEST(LandingLight, MemoIsPostedOnceWhileTheLightsAreOn) {
   // Posted as a memo: in the memo's colour, and below the gear's memo,
   // which a higher priority would have overtaken.
   ASSERT_GE(LineOf(bed, kMemo), 0);
-  EXPECT_EQ(bed.MessageColour(LineOf(bed, kMemo)), COLOUR_GREEN);
+  EXPECT_EQ(bed.MessageColour(LineOf(bed, kMemo)), colours::kGreen);
   ASSERT_GE(LineOf(bed, "GEAR DOWN LOCKED"), 0);
   EXPECT_LT(LineOf(bed, "GEAR DOWN LOCKED"), LineOf(bed, kMemo));
   bed.Update(5);
@@ -67,11 +66,11 @@ TEST(LandingLight, MemoIsPostedOnceWhileTheLightsAreOn) {
   bed.Update();
   EXPECT_EQ(bed.MessageLinesShowing(kMemo), 0) << "withdrawn at the next update";
   // Only exactly 1 counts as on.
-  bed.Set(14, 0.5);
+  bed.Set(tokens::kLightsLanding, 0.5);
   bed.Update();
   EXPECT_EQ(bed.MessageLinesShowing(kMemo), 0);
   EXPECT_EQ(bed.View("Landing Light", kLeftSwitch).picture, 0);
-  bed.Set(14, 1.0);
+  bed.Set(tokens::kLightsLanding, 1.0);
   bed.Update();
   EXPECT_EQ(bed.MessageLinesShowing(kMemo), 1);
 }
@@ -81,7 +80,7 @@ TEST(LandingLight, MemoIsPostedOnceWhileTheLightsAreOn) {
 // click on the switches.
 TEST(LandingLight, LightsOnAtLoadPostTheMemoWithoutAClick) {
   InstrumentsBed bed;
-  bed.Set(14, 1.0);
+  bed.Set(tokens::kLightsLanding, 1.0);
   bed.Place("Landing Light");
   PlaceMemoReader(bed);
   EXPECT_EQ(bed.MessageLinesShowing(kMemo), 1);
@@ -92,7 +91,7 @@ TEST(LightsSwitches, EachLeverSendsItsOwnEventAndShowsItsLight) {
     int x;
     uint32_t event, token;
     int lever;
-  } cases[] = {{10, 66379, 619, kNavLever}, {70, 65560, 11, kStrobeLever}, {130, 65750, 10, kPanelLever}};
+  } cases[] = {{10, events::kNavLightsToggle, tokens::kLightsNav, kNavLever}, {70, events::kStrobeLightsToggle, tokens::kLightsStrobe, kStrobeLever}, {130, events::kPanelLightsToggle, tokens::kLightsPanel, kPanelLever}};
   for (const auto& c : cases) {
     InstrumentsBed bed;
     bed.Place("Lights switches");

@@ -2,21 +2,14 @@
 // shown and warned about in each phase.
 #include <sstream>
 
-#include "host/io/account.h"
-#include "host/io/panel.h"
-#include "host/io/script.h"
+#include "default_flight_account.h"
 #include "test_bed.h"
 
 namespace {
 // Each phase's part of the account.
 std::map<std::string, std::string> FlyDefaultFlight() {
-  TestBed bed;
-  bed.host.PlacePanel(ParsePanel(kDefaultPanel, "default panel"));
-  std::ostringstream account_text, dumps;
-  Account account(account_text);
-  RunScript(bed.host, ParseScript(kDefaultFlight, "default flight"), dumps, &account);
   std::map<std::string, std::string> phases;
-  std::istringstream in(account_text.str());
+  std::istringstream in(DefaultFlightAccount());
   std::string line, phase;
   while (std::getline(in, line)) {
     if (line.rfind("== ", 0) == 0) phase = line.substr(3, line.find(" (") - 3);

@@ -7,6 +7,8 @@
 #include "ewd_bed.h"
 
 namespace {
+using namespace tokens;
+
 using namespace ewd;
 
 constexpr double kFlapStep1 = 3271.800048828125;
@@ -45,42 +47,42 @@ TEST(MonitoringRules, EachConditionHasItsEdge) {
   const RuleCase cases[] = {
       // The stall (a warning) shows the list in place of the take-off checklist.
       {"CONFIG: flaps at step 2 in a roll", false,
-       {{832, 31}, {568, 0.95}, {329, kFlapStep2}, {67, 1}}, {"STALL", "CONFIG"}, 1, 1},
+       {{kGroundSpeed, 31}, {EngineToken(kThrottleLever, 1), 0.95}, {kFlapPosition, kFlapStep2}, {kStall, 1}}, {"STALL", "CONFIG"}, 1, 1},
       {"CONFIG: flaps for take-off, trim 0.02", false,
-       {{832, 31}, {568, 0.95}, {329, 8000}, {783, 0.02}, {67, 1}}, {"STALL"}, 1, 0},
+       {{kGroundSpeed, 31}, {EngineToken(kThrottleLever, 1), 0.95}, {kFlapPosition, 8000}, {kPitchTrim, 0.02}, {kStall, 1}}, {"STALL"}, 1, 0},
       {"CONFIG: trim -0.04", false,
-       {{832, 31}, {568, 0.95}, {329, 8000}, {783, -0.04}, {67, 1}}, {"STALL", "CONFIG"}, 1, 1},
+       {{kGroundSpeed, 31}, {EngineToken(kThrottleLever, 1), 0.95}, {kFlapPosition, 8000}, {kPitchTrim, -0.04}, {kStall, 1}}, {"STALL", "CONFIG"}, 1, 1},
       {"CONFIG: flaps at step 4", false,
-       {{832, 31}, {558, 0.95}, {329, kFlapStep4}, {67, 1}}, {"STALL", "CONFIG"}, 1, 1},
-      {"CONFIG: flap limit 230 kt exceeded", true, {{329, kFlapStep1 + 0.01}, {61, 231}}, {"CONFIG"}, 0, 1},
-      {"CONFIG: flap limit 230 kt met", true, {{329, kFlapStep1 + 0.01}, {61, 230}}, {}, 0, 0},
-      {"CONFIG: full flaps above 177 kt", true, {{329, 16384}, {61, 178}}, {"CONFIG"}, 0, 1},
-      {"HIGH AIRSPEED below 10000 ft", true, {{61, 251}, {74, 9999}}, {"HIGH AIRSPEED"}, 0, 0},
-      {"HIGH AIRSPEED at 10000 ft", true, {{61, 251}, {74, 10000}}, {}, 0, 0},
-      {"fuel 2999 kg", false, {{303, 986.52}, {304, 0}, {305, 0}}, {"UNSUFFICENT FUEL"}, 0, 1},
-      {"fuel 3000 kg", false, {{303, 986.85}, {304, 0}, {305, 0}}, {}, 0, 0},
-      {"fuel 999 kg", false, {{303, 328.62}, {304, 0}, {305, 0}}, {"LOW FUEL"}, 1, 0},
-      {"engine off on the ground", false, {{624, 9.9}}, {"ENGINE 1 OFF"}, 0, 0},
-      {"engine off in flight", true, {{681, 9.9}}, {"ENGINE 4 OFF"}, 1, 0},
-      {"engine at 10 %", true, {{681, 10.0}}, {}, 0, 0},
-      {"50 m/s on the ground", false, {{832, 50}}, {"HIGH GROUND SPEED"}, 0, 0},
-      {"15.43 m/s on the ground", false, {{832, 15.43}}, {}, 0, 0},
-      {"100.32 m/s on the ground", false, {{832, 100.32}}, {}, 0, 0},
-      {"100.33 m/s on the ground", false, {{832, 100.33}}, {"MAX TIRES SPEED"}, 1, 0},
-      {"100.33 m/s in flight", true, {{832, 100.33}}, {}, 0, 0},
-      {"stall margin below the threshold", true, {{349, 24999.99}}, {"STALL WARNING"}, 0, 1},
-      {"stall margin at the threshold", true, {{349, 25000}}, {}, 0, 0},
-      {"stall", true, {{67, 1}}, {"STALL"}, 1, 0},
-      {"overspeed", true, {{68, 1}}, {"OVERSPEED"}, 1, 0},
-      {"gear locked", false, {{332, 16383}, {333, 16383}, {334, 16383}}, {"GEAR DOWN LOCKED"}, 0, 0},
-      {"gear not quite locked", false, {{332, 16383}, {333, 16383}, {334, 16382}}, {}, 0, 0},
-      {"gear down above 250 kt", true, {{332, 16383}, {333, 16383}, {334, 16383}, {61, 250.5}, {74, 12000}},
+       {{kGroundSpeed, 31}, {kThrottleLever, 0.95}, {kFlapPosition, kFlapStep4}, {kStall, 1}}, {"STALL", "CONFIG"}, 1, 1},
+      {"CONFIG: flap limit 230 kt exceeded", true, {{kFlapPosition, kFlapStep1 + 0.01}, {kIndicatedAirspeed, 231}}, {"CONFIG"}, 0, 1},
+      {"CONFIG: flap limit 230 kt met", true, {{kFlapPosition, kFlapStep1 + 0.01}, {kIndicatedAirspeed, 230}}, {}, 0, 0},
+      {"CONFIG: full flaps above 177 kt", true, {{kFlapPosition, 16384}, {kIndicatedAirspeed, 178}}, {"CONFIG"}, 0, 1},
+      {"HIGH AIRSPEED below 10000 ft", true, {{kIndicatedAirspeed, 251}, {kIndicatedAltitude, 9999}}, {"HIGH AIRSPEED"}, 0, 0},
+      {"HIGH AIRSPEED at 10000 ft", true, {{kIndicatedAirspeed, 251}, {kIndicatedAltitude, 10000}}, {}, 0, 0},
+      {"fuel 2999 kg", false, {{kFuelCentre, 986.52}, {kFuelLeft, 0}, {kFuelRight, 0}}, {"UNSUFFICENT FUEL"}, 0, 1},
+      {"fuel 3000 kg", false, {{kFuelCentre, 986.85}, {kFuelLeft, 0}, {kFuelRight, 0}}, {}, 0, 0},
+      {"fuel 999 kg", false, {{kFuelCentre, 328.62}, {kFuelLeft, 0}, {kFuelRight, 0}}, {"LOW FUEL"}, 1, 0},
+      {"engine off on the ground", false, {{kN1, 9.9}}, {"ENGINE 1 OFF"}, 0, 0},
+      {"engine off in flight", true, {{EngineToken(kN1, 3), 9.9}}, {"ENGINE 4 OFF"}, 1, 0},
+      {"engine at 10 %", true, {{EngineToken(kN1, 3), 10.0}}, {}, 0, 0},
+      {"50 m/s on the ground", false, {{kGroundSpeed, 50}}, {"HIGH GROUND SPEED"}, 0, 0},
+      {"15.43 m/s on the ground", false, {{kGroundSpeed, 15.43}}, {}, 0, 0},
+      {"100.32 m/s on the ground", false, {{kGroundSpeed, 100.32}}, {}, 0, 0},
+      {"100.33 m/s on the ground", false, {{kGroundSpeed, 100.33}}, {"MAX TIRES SPEED"}, 1, 0},
+      {"100.33 m/s in flight", true, {{kGroundSpeed, 100.33}}, {}, 0, 0},
+      {"stall margin below the threshold", true, {{kStallMargin, 24999.99}}, {"STALL WARNING"}, 0, 1},
+      {"stall margin at the threshold", true, {{kStallMargin, 25000}}, {}, 0, 0},
+      {"stall", true, {{kStall, 1}}, {"STALL"}, 1, 0},
+      {"overspeed", true, {{kOverspeed, 1}}, {"OVERSPEED"}, 1, 0},
+      {"gear locked", false, {{kGearCentre, 16383}, {kGearLeft, 16383}, {kGearRight, 16383}}, {"GEAR DOWN LOCKED"}, 0, 0},
+      {"gear not quite locked", false, {{kGearCentre, 16383}, {kGearLeft, 16383}, {kGearRight, 16382}}, {}, 0, 0},
+      {"gear down above 250 kt", true, {{kGearCentre, 16383}, {kGearLeft, 16383}, {kGearRight, 16383}, {kIndicatedAirspeed, 250.5}, {kIndicatedAltitude, 12000}},
        {"GEAR DOWN"}, 1, 0},
-      {"one leg out above 250 kt", true, {{333, 1}, {61, 251}, {74, 12000}}, {"GEAR DOWN"}, 1, 0},
-      {"gear down at 250 kt", true, {{332, 16383}, {333, 16383}, {334, 16383}, {61, 250}},
+      {"one leg out above 250 kt", true, {{kGearLeft, 1}, {kIndicatedAirspeed, 251}, {kIndicatedAltitude, 12000}}, {"GEAR DOWN"}, 1, 0},
+      {"gear down at 250 kt", true, {{kGearCentre, 16383}, {kGearLeft, 16383}, {kGearRight, 16383}, {kIndicatedAirspeed, 250}},
        {"GEAR DOWN LOCKED"}, 0, 0},
-      {"spoilers armed", false, {{324, 1}}, {"SPOILERS ARMED"}, 0, 0},
-      {"priorities order the list", true, {{68, 1}, {349, 100}, {324, 1}, {61, 260}, {74, 5000}},
+      {"spoilers armed", false, {{kSpoilersArmed, 1}}, {"SPOILERS ARMED"}, 0, 0},
+      {"priorities order the list", true, {{kOverspeed, 1}, {kStallMargin, 100}, {kSpoilersArmed, 1}, {kIndicatedAirspeed, 260}, {kIndicatedAltitude, 5000}},
        {"OVERSPEED", "STALL WARNING", "HIGH AIRSPEED", "SPOILERS ARMED"}, 1, 1},
   };
   for (const RuleCase& c : cases) Check(c);
@@ -96,13 +98,13 @@ TEST(MonitoringRules, TakeoffRollNeedsSixtyKnotsOnTheGroundAndALeverUp) {
   };
   for (const Case& c : cases) {
     EwdBed bed;
-    bed.Set(60, c.on_ground);
-    bed.Set(349, 65535);
-    bed.Set(614, c.on_ground != 0 ? 0.0 : 5.0);
+    bed.Set(kOnGround, c.on_ground);
+    bed.Set(kStallMargin, 65535);
+    bed.Set(kHeightAboveGround, c.on_ground != 0 ? 0.0 : 5.0);
     bed.PowerUp();
-    bed.Set(832, c.ground_speed);
-    bed.Set(558, c.lever1);
-    bed.Set(568, c.lever2);
+    bed.Set(kGroundSpeed, c.ground_speed);
+    bed.Set(kThrottleLever, c.lever1);
+    bed.Set(EngineToken(kThrottleLever, 1), c.lever2);
     bed.Update();
     EXPECT_EQ(bed.Text("E/WD", kThrustMode) == "TOGA", c.roll) << c.ground_speed << " " << c.lever1;
     EXPECT_EQ(bed.Text("E/WD", MessageLine(0)) == "TO CHECKLIST", c.roll) << c.ground_speed;
@@ -112,18 +114,18 @@ TEST(MonitoringRules, TakeoffRollNeedsSixtyKnotsOnTheGroundAndALeverUp) {
 TEST(MonitoringRules, MemosFollowTheirConditions) {
   EwdBed bed;
   bed.PowerUp();
-  bed.Set(323, 32766);
-  bed.Set(327, 10);
+  bed.Set(kParkingBrake, 32766);
+  bed.Set(kSpoilerRight, 10);
   bed.Update();
   EXPECT_EQ(bed.Memo(4), "");
   EXPECT_EQ(bed.Memo(3), "");
-  bed.Set(323, 32767);
-  bed.Set(327, 10.5);
+  bed.Set(kParkingBrake, 32767);
+  bed.Set(kSpoilerRight, 10.5);
   bed.Update();
   EXPECT_EQ(bed.Memo(4), "PRK BRK");
   EXPECT_EQ(bed.Memo(3), "SPEED BRK");
-  bed.Set(323, 0);
-  bed.Set(327, 0);
+  bed.Set(kParkingBrake, 0);
+  bed.Set(kSpoilerRight, 0);
   bed.Update();
   EXPECT_EQ(bed.Memo(4), "");
   EXPECT_EQ(bed.Memo(3), "");
@@ -136,10 +138,10 @@ TEST(MonitoringRules, TextsStayWhileTheirConditionsLastAndGoWhenTheyEnd) {
     const char* text;
     std::vector<Pin> on, off;
   } cases[] = {
-      {"CONFIG", {{329, 16384}, {61, 200}}, {{61, 170}}},
-      {"HIGH AIRSPEED", {{61, 260}, {74, 5000}}, {{74, 10500}}},
-      {"OVERSPEED", {{68, 1}}, {{68, 0}}},
-      {"ENGINE 2 OFF", {{643, 0}}, {{643, 30}}},
+      {"CONFIG", {{kFlapPosition, 16384}, {kIndicatedAirspeed, 200}}, {{kIndicatedAirspeed, 170}}},
+      {"HIGH AIRSPEED", {{kIndicatedAirspeed, 260}, {kIndicatedAltitude, 5000}}, {{kIndicatedAltitude, 10500}}},
+      {"OVERSPEED", {{kOverspeed, 1}}, {{kOverspeed, 0}}},
+      {"ENGINE 2 OFF", {{EngineToken(kN1, 1), 0}}, {{EngineToken(kN1, 1), 30}}},
   };
   for (const Case& c : cases) {
     EwdBed bed;
@@ -159,20 +161,20 @@ TEST(MonitoringRules, TextsStayWhileTheirConditionsLastAndGoWhenTheyEnd) {
 
 TEST(MonitoringRules, LowFuelReplacesUnsufficientFuelAndGivesWayAgain) {
   EwdBed bed;
-  bed.Set(304, 0);
-  bed.Set(305, 0);
-  bed.Set(303, 986.52);  // 2999 kg
+  bed.Set(kFuelLeft, 0);
+  bed.Set(kFuelRight, 0);
+  bed.Set(kFuelCentre, 986.52);  // 2999 kg
   bed.PowerUp();
   EXPECT_EQ(bed.ListedMessages(), std::vector<std::string>{"UNSUFFICENT FUEL"});
   EXPECT_EQ(bed.MessageColour(0), kAmber);
-  bed.Set(303, 328.62);  // 999 kg
+  bed.Set(kFuelCentre, 328.62);  // 999 kg
   bed.Update();
   EXPECT_EQ(bed.ListedMessages(), std::vector<std::string>{"LOW FUEL"});
   EXPECT_EQ(bed.Caution(), 0);
   EXPECT_EQ(bed.Warn(), 1);
   bed.Update(3);
   EXPECT_EQ(bed.ListedMessages(), std::vector<std::string>{"LOW FUEL"}) << "not posted again below LOW FUEL";
-  bed.Set(303, 500);  // 1520 kg
+  bed.Set(kFuelCentre, 500);  // 1520 kg
   bed.Update();
   EXPECT_EQ(bed.ListedMessages(), std::vector<std::string>{}) << "LOW FUEL withdrawn first";
   EXPECT_EQ(bed.Caution(), 1);
@@ -184,21 +186,21 @@ TEST(MonitoringRules, StallReplacesStallWarningAndTheCautionStays) {
   EwdBed bed;
   bed.InFlight();
   bed.PowerUp();
-  bed.Set(349, 24999);
+  bed.Set(kStallMargin, 24999);
   bed.Update();
   EXPECT_EQ(bed.ListedMessages(), std::vector<std::string>{"STALL WARNING"});
   EXPECT_EQ(bed.Caution(), 1);
-  bed.Set(67, 1);
+  bed.Set(kStall, 1);
   bed.Update();
   EXPECT_EQ(bed.ListedMessages(), std::vector<std::string>{"STALL"});
   EXPECT_EQ(bed.Caution(), 1);
   EXPECT_EQ(bed.Warn(), 1);
-  bed.Set(67, 0);
+  bed.Set(kStall, 0);
   bed.Update();
   EXPECT_EQ(bed.ListedMessages(), std::vector<std::string>{});
   bed.Update();
   EXPECT_EQ(bed.ListedMessages(), std::vector<std::string>{"STALL WARNING"});
-  bed.Set(349, 30000);
+  bed.Set(kStallMargin, 30000);
   bed.Update();
   EXPECT_EQ(bed.ListedMessages(), std::vector<std::string>{});
   EXPECT_EQ(bed.Caution(), 0);
@@ -207,17 +209,17 @@ TEST(MonitoringRules, StallReplacesStallWarningAndTheCautionStays) {
 TEST(MonitoringRules, GearDownWithdrawsGearDownLockedInEveryEvaluation) {
   EwdBed bed;
   bed.InFlight();
-  bed.Set(74, 12000);
-  for (uint32_t leg : {332u, 333u, 334u}) bed.Set(leg, 16383);
+  bed.Set(kIndicatedAltitude, 12000);
+  for (uint32_t leg : {kGearCentre, kGearLeft, kGearRight}) bed.Set(leg, 16383);
   bed.PowerUp();
   EXPECT_EQ(bed.ListedMessages(), std::vector<std::string>{"GEAR DOWN LOCKED"});
-  bed.Set(61, 260);
+  bed.Set(kIndicatedAirspeed, 260);
   for (int i = 0; i < 3; ++i) {
     bed.Update();
     bed.host.Service("E/WD", SVC_UPDATE);
     EXPECT_EQ(bed.ListedMessages(), std::vector<std::string>{"GEAR DOWN"});
   }
-  bed.Set(61, 240);
+  bed.Set(kIndicatedAirspeed, 240);
   bed.Update();
   EXPECT_EQ(bed.ListedMessages(), std::vector<std::string>{"GEAR DOWN LOCKED"});
 }
@@ -248,11 +250,11 @@ TEST(MonitoringEvaluation, GivesTheSameResultHoweverOftenItRuns) {
     bed.PowerUp();
     std::vector<std::string> seen;
     const std::vector<std::vector<Pin>> steps = {
-        {{61, 150}, {74, 3000}, {324, 1}, {323, 32767}},
-        {{68, 1}, {349, 20000}, {624, 0}},
-        {{61, 260}, {332, 16383}, {333, 16383}, {334, 16383}},
-        {{68, 0}, {61, 150}, {624, 50}, {328, 3276.8}},
-        {{332, 0}, {333, 0}, {334, 0}},
+        {{kIndicatedAirspeed, 150}, {kIndicatedAltitude, 3000}, {kSpoilersArmed, 1}, {kParkingBrake, 32767}},
+        {{kOverspeed, 1}, {kStallMargin, 20000}, {kN1, 0}},
+        {{kIndicatedAirspeed, 260}, {kGearCentre, 16383}, {kGearLeft, 16383}, {kGearRight, 16383}},
+        {{kOverspeed, 0}, {kIndicatedAirspeed, 150}, {kN1, 50}, {kFlapHandle, 3276.8}},
+        {{kGearCentre, 0}, {kGearLeft, 0}, {kGearRight, 0}},
     };
     for (const std::vector<Pin>& step : steps) {
       for (const Pin& p : step) bed.Set(p.token, p.value);
@@ -264,7 +266,7 @@ TEST(MonitoringEvaluation, GivesTheSameResultHoweverOftenItRuns) {
       for (const std::string& text : bed.MessageLines()) line += text + "|";
       for (int n = 0; n < 5; ++n) line += bed.Memo(n) + "|";
       line += std::to_string(bed.Warn()) + std::to_string(bed.Caution());
-      line += "|" + std::to_string(bed.EventCount(65599));
+      line += "|" + std::to_string(bed.EventCount(events::kFlaps2));
       seen.push_back(line);
     }
     return seen;
@@ -285,31 +287,31 @@ struct PhaseBed : EwdBed {
     PowerUp();
   }
   void TakeoffRoll() {
-    Set(832, 40);
-    Set(558, 1);
-    Set(568, 1);
+    Set(kGroundSpeed, 40);
+    Set(kThrottleLever, 1);
+    Set(EngineToken(kThrottleLever, 1), 1);
     Update();
   }
   void Approach() {
     InFlight();
-    Set(614, 999);
-    Set(65, -500);
-    Set(332, 1);
+    Set(kHeightAboveGround, 999);
+    Set(kVerticalSpeed, -500);
+    Set(kGearCentre, 1);
     Update();
   }
 };
 
 TEST(Checklists, TakeoffItemsTurnGreenAsTheyAreDone) {
   PhaseBed bed;
-  bed.Set(743, 1);
+  bed.Set(kAutobrake, 1);
   bed.TakeoffRoll();
   EXPECT_EQ(bed.MessageLines(), (std::vector<std::string>{"TO CHECKLIST", "AUTOBRK......RTO", "FLAPS........TO",
                                                    "LDG LIGHTS...ON", "SIGNS........ON"}));
   EXPECT_EQ(bed.MessageColour(0), kWhite);
   for (int n = 1; n < 5; ++n) EXPECT_EQ(bed.MessageColour(n), kCyan) << n;
-  bed.Set(743, 0);
-  bed.Set(329, 8000);
-  bed.Set(14, 1);
+  bed.Set(kAutobrake, 0);
+  bed.Set(kFlapPosition, 8000);
+  bed.Set(kLightsLanding, 1);
   bed.host.Click("Signs", 20, 12);
   bed.Update();
   EXPECT_EQ(bed.MessageColour(1), kGreen);
@@ -326,7 +328,7 @@ TEST(Checklists, TakeoffItemsTurnGreenAsTheyAreDone) {
 TEST(Checklists, FlapsItemNeedsTheTakeoffRange) {
   for (double flap : {kFlapStep2, kFlapStep4}) {
     PhaseBed bed;
-    bed.Set(329, flap);
+    bed.Set(kFlapPosition, flap);
     bed.TakeoffRoll();
     EXPECT_EQ(bed.MessageColour(2), kCyan) << flap;
   }
@@ -336,11 +338,11 @@ TEST(Checklists, TakeoffChecklistEndsAboveTenFeet) {
   PhaseBed bed;
   bed.TakeoffRoll();
   EXPECT_EQ(bed.Text("E/WD", MessageLine(0)), "TO CHECKLIST");
-  bed.Set(614, 10);
+  bed.Set(kHeightAboveGround, 10);
   bed.Update();
   EXPECT_EQ(bed.Text("E/WD", MessageLine(0)), "TO CHECKLIST");
   bed.InFlight();
-  bed.Set(614, 11);
+  bed.Set(kHeightAboveGround, 11);
   bed.Update();
   EXPECT_EQ(bed.Text("E/WD", MessageLine(0)), "");
 }
@@ -350,18 +352,18 @@ TEST(Checklists, LandingChecklistComesBelow1000FeetDescendingAndEnds) {
   bed.Approach();
   EXPECT_EQ(bed.MessageLines(), (std::vector<std::string>{"LDG CHECKLIST", "GEAR.......DOWN", "FLAPS......LDG",
                                                    "SPOILERS...ARMED", "LDG LIGHTS.ON"}));
-  for (uint32_t leg : {332u, 333u, 334u}) bed.Set(leg, 16383);
-  bed.Set(329, kFlapStep4);
-  bed.Set(324, 1);
-  bed.Set(14, 1);
+  for (uint32_t leg : {kGearCentre, kGearLeft, kGearRight}) bed.Set(leg, 16383);
+  bed.Set(kFlapPosition, kFlapStep4);
+  bed.Set(kSpoilersArmed, 1);
+  bed.Set(kLightsLanding, 1);
   bed.Update();
   EXPECT_EQ(bed.MessageLines(), (std::vector<std::string>{"LDG CHECKLIST", "GEAR.......DOWN ", "FLAPS......LDG",
                                                    "SPOILERS...ARMED ", "LDG LIGHTS.ON "}));
   for (int n = 1; n < 5; ++n) EXPECT_EQ(bed.MessageColour(n), kGreen) << n;
   // On the ground below 60 knots it ends.
-  bed.Set(60, 1);
-  bed.Set(65, 0);
-  bed.Set(832, 30.85);
+  bed.Set(kOnGround, 1);
+  bed.Set(kVerticalSpeed, 0);
+  bed.Set(kGroundSpeed, 30.85);
   bed.Update();
   EXPECT_EQ(bed.ListedMessages(), (std::vector<std::string>{"HIGH GROUND SPEED", "SPOILERS ARMED", "GEAR DOWN LOCKED"}));
 }
@@ -377,10 +379,10 @@ TEST(Checklists, LandingChecklistNeedsGearOrLandingFlapsAndADescent) {
   for (const Case& c : cases) {
     PhaseBed bed;
     bed.InFlight();
-    bed.Set(614, c.height);
-    bed.Set(65, c.vertical_speed);
-    bed.Set(332, c.gear);
-    bed.Set(329, c.flap);
+    bed.Set(kHeightAboveGround, c.height);
+    bed.Set(kVerticalSpeed, c.vertical_speed);
+    bed.Set(kGearCentre, c.gear);
+    bed.Set(kFlapPosition, c.flap);
     bed.Update();
     EXPECT_EQ(bed.Text("E/WD", MessageLine(0)) == "LDG CHECKLIST", c.shown) << c.height << " " << c.flap;
   }
@@ -389,12 +391,12 @@ TEST(Checklists, LandingChecklistNeedsGearOrLandingFlapsAndADescent) {
 TEST(Checklists, GoAroundEndsTheLandingChecklist) {
   PhaseBed bed;
   bed.Approach();
-  bed.Set(614, 1500);
-  bed.Set(65, 1000);
-  bed.Set(558, 0.95);
+  bed.Set(kHeightAboveGround, 1500);
+  bed.Set(kVerticalSpeed, 1000);
+  bed.Set(kThrottleLever, 0.95);
   bed.Update();
   EXPECT_EQ(bed.Text("E/WD", MessageLine(0)), "LDG CHECKLIST") << "one lever is not a go-around";
-  bed.Set(568, 0.95);
+  bed.Set(EngineToken(kThrottleLever, 1), 0.95);
   bed.Update();
   EXPECT_EQ(bed.Text("E/WD", MessageLine(0)), "");
 }
@@ -402,11 +404,11 @@ TEST(Checklists, GoAroundEndsTheLandingChecklist) {
 TEST(Checklists, AMasterWarningShowsTheListUntilItEnds) {
   PhaseBed bed;
   bed.Approach();
-  bed.Set(68, 1);
+  bed.Set(kOverspeed, 1);
   bed.Update();
   EXPECT_EQ(bed.ListedMessages(), std::vector<std::string>{"OVERSPEED"});
   EXPECT_EQ(bed.MessageColour(0), kRed);
-  bed.Set(68, 0);
+  bed.Set(kOverspeed, 0);
   bed.Update();
   EXPECT_EQ(bed.Text("E/WD", MessageLine(0)), "LDG CHECKLIST");
   EXPECT_EQ(bed.MessageColour(0), kWhite);

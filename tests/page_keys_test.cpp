@@ -59,7 +59,7 @@ TEST(PageKeys, IntegLtLightsTheWholeCockpitAndSwitchesItOffAgain) {
 TEST(PageKeys, LightingCannotStayOnWhileTheElectricalMasterIsOff) {
   KeysBed bed;
   bed.Place("Baro");  // after Page Keys: sees the lighting as the cut-off left it
-  bed.Set(364, 0);
+  bed.Set(tokens::kElectricalMaster, 0);
   bed.Update();
   bed.Knob();
   bed.Update();
@@ -69,11 +69,11 @@ TEST(PageKeys, LightingCannotStayOnWhileTheElectricalMasterIsOff) {
   bed.Update();
   EXPECT_FALSE(bed.Lit("Page Keys", 0));
 
-  bed.Set(364, 1);
+  bed.Set(tokens::kElectricalMaster, 1);
   bed.Knob();
   bed.Update();
   EXPECT_TRUE(bed.Lit("Baro", 0)) << "with the master on the knob toggles freely";
-  bed.Set(364, 0);
+  bed.Set(tokens::kElectricalMaster, 0);
   bed.Update(2);
   EXPECT_EQ(bed.View("Page Keys", kKnob).picture, 0);
   EXPECT_FALSE(bed.Lit("Baro", 0)) << "a later master off switches the lighting off";
@@ -81,7 +81,7 @@ TEST(PageKeys, LightingCannotStayOnWhileTheElectricalMasterIsOff) {
 
 TEST(PageKeys, ElectricalMasterIsOnByDefault) {
   KeysBed bed;
-  EXPECT_EQ(bed.Get(364), 1.0);
+  EXPECT_EQ(bed.Get(tokens::kElectricalMaster), 1.0);
   bed.Knob();
   bed.Update(3);
   EXPECT_EQ(bed.View("Page Keys", kKnob).picture, 1);
@@ -89,13 +89,13 @@ TEST(PageKeys, ElectricalMasterIsOnByDefault) {
 
 TEST(PageKeys, KeysPlayTheirSounds) {
   KeysBed bed;
-  REQUIRE_SOUND(bed);
+  PlaceSoundOwner(bed);
   bed.Knob();
   EXPECT_EQ(bed.SoundCount("SND_CLICK"), 1);
   bed.host.Click("Page Keys", 170, 36);  // BRK
   bed.host.Click("Page Keys", 170, 36);  // the page already shown: the sound again
   EXPECT_EQ(bed.SoundCount("SND_BUTTON"), 2);
-  bed.Set(60, 0);
+  bed.Set(tokens::kOnGround, 0);
   bed.host.Click("Page Keys", 90, 15);  // TO CONFIG in flight
   bed.host.Click("Page Keys", 60, 76);  // CLR with no checklist
   EXPECT_EQ(bed.SoundCount("SND_BUTTON"), 4);

@@ -6,29 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "host/loader.h"
 #include "test_bed.h"
 
-inline bool HasGauge(TestBed& bed, const char* name) { return FindGauge(bed.host.linkage(), name) != nullptr; }
-
-// The autopilot panel owns the sound table; where the module has it, placing
-// it makes the other gauges audible.
-inline bool PlaceSoundOwner(TestBed& bed) {
-  if (!HasGauge(bed, "Autopilot2")) return false;
-  bed.Place("Autopilot2");
-  return true;
-}
-#define REQUIRE_SOUND(bed) \
-  if (!PlaceSoundOwner(bed)) GTEST_SKIP() << "no gauge of this module loads the sound table"
+// The autopilot panel owns the sound table: placing it makes the other
+// gauges audible.
+inline void PlaceSoundOwner(TestBed& bed) { bed.Place("Autopilot2"); }
 
 // The memo slots show on the E/WD's right-hand lines.
-inline bool PlaceMemoDisplay(TestBed& bed) {
-  if (!HasGauge(bed, "E/WD")) return false;
-  bed.Place("E/WD");
-  return true;
-}
-#define REQUIRE_MEMO_DISPLAY(bed) \
-  if (!PlaceMemoDisplay(bed)) GTEST_SKIP() << "no gauge of this module shows the memo slots"
-
-#define REQUIRE_GAUGE(bed, name) \
-  if (!HasGauge(bed, name)) GTEST_SKIP() << "the module has no \"" << name << "\""
+inline void PlaceMemoDisplay(TestBed& bed) { bed.Place("E/WD"); }

@@ -1,112 +1,100 @@
 // The host's side of the pedestal: its events and the aircraft systems the
 // pedestal's gauges read, and the default flight's account of them.
-#include <array>
 #include <cmath>
-#include <cstdio>
-#include <memory>
 #include <string>
 
+#include "default_flight_account.h"
 #include "host/sim/sim.h"
 #include "test_bed.h"
 
 namespace {
 TEST(PedestalHost, AutobrakeStepsAtOnceWithinItsRange) {
   Sim sim;
-  EXPECT_EQ(sim.vars.Get(743), 1.0) << "off at load";
-  for (int i = 0; i < 7; ++i) ApplyEvent(sim, 66298, 0);
-  EXPECT_EQ(sim.vars.Get(743), 5.0);
-  for (int i = 0; i < 9; ++i) ApplyEvent(sim, 66299, 0);
-  EXPECT_EQ(sim.vars.Get(743), 0.0);
-  sim.vars.Set(743, std::nan(""));
-  ApplyEvent(sim, 66298, 0);
-  EXPECT_EQ(sim.vars.Get(743), 1.0) << "not a number counts as the lower end";
+  EXPECT_EQ(sim.vars.Get(tokens::kAutobrake), 1.0) << "off at load";
+  for (int i = 0; i < 7; ++i) ApplyEvent(sim, events::kAutobrakeIncrease, 0);
+  EXPECT_EQ(sim.vars.Get(tokens::kAutobrake), 5.0);
+  for (int i = 0; i < 9; ++i) ApplyEvent(sim, events::kAutobrakeDecrease, 0);
+  EXPECT_EQ(sim.vars.Get(tokens::kAutobrake), 0.0);
+  sim.vars.Set(tokens::kAutobrake, std::nan(""));
+  ApplyEvent(sim, events::kAutobrakeIncrease, 0);
+  EXPECT_EQ(sim.vars.Get(tokens::kAutobrake), 1.0) << "not a number counts as the lower end";
 }
 
 TEST(PedestalHost, SpoilerEventsSetArmAndExtend) {
   Sim sim;
-  ApplyEvent(sim, 65786, 8283);
-  EXPECT_EQ(sim.vars.Get(325), 8283.0);
-  ApplyEvent(sim, 65786, 0xFFFFFFFFu);
-  EXPECT_EQ(sim.vars.Get(325), 16383.0) << "clamped to the handle's travel";
-  ApplyEvent(sim, 65786, 0);
-  ApplyEvent(sim, 66066, 0);
-  EXPECT_EQ(sim.vars.Get(324), 1.0);
-  ApplyEvent(sim, 66064, 0);
-  EXPECT_EQ(sim.vars.Get(325), 16383.0);
-  ApplyEvent(sim, 66067, 0);
-  EXPECT_EQ(sim.vars.Get(324), 0.0);
+  ApplyEvent(sim, events::kSpoilersSet, 8283);
+  EXPECT_EQ(sim.vars.Get(tokens::kSpoilerHandle), 8283.0);
+  ApplyEvent(sim, events::kSpoilersSet, 0xFFFFFFFFu);
+  EXPECT_EQ(sim.vars.Get(tokens::kSpoilerHandle), 16383.0) << "clamped to the handle's travel";
+  ApplyEvent(sim, events::kSpoilersSet, 0);
+  ApplyEvent(sim, events::kSpoilersArmOn, 0);
+  EXPECT_EQ(sim.vars.Get(tokens::kSpoilersArmed), 1.0);
+  ApplyEvent(sim, events::kSpoilersOn, 0);
+  EXPECT_EQ(sim.vars.Get(tokens::kSpoilerHandle), 16383.0);
+  ApplyEvent(sim, events::kSpoilersArmOff, 0);
+  EXPECT_EQ(sim.vars.Get(tokens::kSpoilersArmed), 0.0);
   for (int i = 0; i < 18 * 2; ++i) sim.Advance(1.0 / 18);
-  EXPECT_EQ(sim.vars.Get(326), 16383.0) << "the surfaces follow the handle";
-  EXPECT_EQ(sim.vars.Get(327), 16383.0);
+  EXPECT_EQ(sim.vars.Get(tokens::kSpoilerLeft), 16383.0) << "the surfaces follow the handle";
+  EXPECT_EQ(sim.vars.Get(tokens::kSpoilerRight), 16383.0);
 }
 
 TEST(PedestalHost, RudderTrimStepsATenthOfADegreeUpToItsStop) {
   Sim sim;
-  ApplyEvent(sim, 66279, 0);
-  EXPECT_NEAR(sim.vars.Get(787), 6.28 / 3600, 1e-15);
-  ApplyEvent(sim, 66278, 0);
-  ApplyEvent(sim, 66278, 0);
-  EXPECT_NEAR(sim.vars.Get(787), -6.28 / 3600, 1e-15);
-  for (int i = 0; i < 300; ++i) ApplyEvent(sim, 66278, 0);
-  EXPECT_NEAR(sim.vars.Get(787), -200 * 6.28 / 3600, 1e-12) << "20 degrees";
+  ApplyEvent(sim, events::kRudderTrimRight, 0);
+  EXPECT_NEAR(sim.vars.Get(tokens::kRudderTrim), 6.28 / 3600, 1e-15);
+  ApplyEvent(sim, events::kRudderTrimLeft, 0);
+  ApplyEvent(sim, events::kRudderTrimLeft, 0);
+  EXPECT_NEAR(sim.vars.Get(tokens::kRudderTrim), -6.28 / 3600, 1e-15);
+  for (int i = 0; i < 300; ++i) ApplyEvent(sim, events::kRudderTrimLeft, 0);
+  EXPECT_NEAR(sim.vars.Get(tokens::kRudderTrim), -200 * 6.28 / 3600, 1e-12) << "20 degrees";
   sim.Advance(1.0 / 18);
-  EXPECT_EQ(sim.vars.Get(786), sim.vars.Get(787)) << "the rudder stands at its trim";
+  EXPECT_EQ(sim.vars.Get(tokens::kRudder), sim.vars.Get(tokens::kRudderTrim)) << "the rudder stands at its trim";
 }
 
 TEST(PedestalHost, ParkingBrakeTogglesBetweenExactEnds) {
   Sim sim;
-  EXPECT_EQ(sim.vars.Get(323), 32767.0);
-  ApplyEvent(sim, 65752, 0);
-  EXPECT_EQ(sim.vars.Get(323), 0.0);
-  ApplyEvent(sim, 65752, 0);
-  EXPECT_EQ(sim.vars.Get(323), 32767.0);
+  EXPECT_EQ(sim.vars.Get(tokens::kParkingBrake), 32767.0);
+  ApplyEvent(sim, events::kParkingBrakes, 0);
+  EXPECT_EQ(sim.vars.Get(tokens::kParkingBrake), 0.0);
+  ApplyEvent(sim, events::kParkingBrakes, 0);
+  EXPECT_EQ(sim.vars.Get(tokens::kParkingBrake), 32767.0);
   sim.Advance(1.0 / 18);
-  EXPECT_EQ(sim.vars.Get(320), 32767.0) << "the set parking brake holds the brakes";
+  EXPECT_EQ(sim.vars.Get(tokens::kLeftBrake), 32767.0) << "the set parking brake holds the brakes";
 }
 
 TEST(PedestalHost, ElectricalSystemFollowsTheMasterAndTheGenerators) {
   Sim sim;
   sim.Advance(1.0 / 18);
-  EXPECT_LT(sim.vars.Get(751), -15.0) << "on the battery alone: discharging";
-  sim.vars.Pin(364, 0);
+  EXPECT_LT(sim.vars.Get(tokens::kBatteryCurrent), -15.0) << "on the battery alone: discharging";
+  sim.vars.Pin(tokens::kElectricalMaster, 0);
   sim.Advance(1.0 / 18);
-  EXPECT_EQ(sim.vars.Get(753), 0.0) << "master off: the main bus is dead";
-  EXPECT_GT(sim.vars.Get(757), 20.0) << "the hot battery bus stays";
-  sim.vars.Pin(364, 1);
-  sim.vars.Pin(560, 1);
-  sim.vars.Pin(625, 60);
+  EXPECT_EQ(sim.vars.Get(tokens::kMainBusVoltage), 0.0) << "master off: the main bus is dead";
+  EXPECT_GT(sim.vars.Get(tokens::kHotBatteryBusVoltage), 20.0) << "the hot battery bus stays";
+  sim.vars.Pin(tokens::kElectricalMaster, 1);
+  sim.vars.Pin(tokens::kEngineMaster, 1);
+  sim.vars.Pin(tokens::kN2, 60);
   sim.Advance(1.0 / 18);
-  EXPECT_GE(sim.vars.Get(751), -15.0) << "charging from a generator";
-  EXPECT_GT(sim.vars.Get(753), 27.0);
+  EXPECT_GE(sim.vars.Get(tokens::kBatteryCurrent), -15.0) << "charging from a generator";
+  EXPECT_GT(sim.vars.Get(tokens::kMainBusVoltage), 27.0);
 }
 
 TEST(PedestalHost, RunningEnginesBurnFuelTankByTank) {
   Sim sim;
-  const double centre = sim.vars.Get(303);
-  const double left = sim.vars.Get(304);
+  const double centre = sim.vars.Get(tokens::kFuelCentre);
+  const double left = sim.vars.Get(tokens::kFuelLeft);
   EXPECT_NEAR(centre, 6000 * 0.5, 1e-6);
   EXPECT_NEAR(left, 4000 * 0.9 + 1000, 1e-6);
-  EXPECT_EQ(sim.vars.Get(290), 6000.0);
+  EXPECT_EQ(sim.vars.Get(tokens::kCentreTankCapacity), 6000.0);
   for (int e = 0; e < 4; ++e) {
-    sim.vars.Pin(560 + 10 * e, 1);
-    sim.vars.Set(625 + 19 * e, 20);
+    sim.vars.Pin(tokens::EngineToken(tokens::kEngineMaster, e), 1);
+    sim.vars.Set(tokens::EngineToken(tokens::kN2, e), 20);
   }
   for (int i = 0; i < 18 * 60; ++i) sim.Advance(1.0 / 18);
-  EXPECT_LT(sim.vars.Get(303), centre) << "the centre tank first";
-  EXPECT_NEAR(sim.vars.Get(304), left, 1e-6);
-  EXPECT_NEAR(sim.vars.Get(289) / 8388607 * 6000, sim.vars.Get(303), 1e-6);
-  EXPECT_NEAR(sim.vars.Get(562), 54.0 / 60 * 40000, 1.0) << "idle oil pressure";
-  EXPECT_NEAR(sim.vars.Get(642), 0.2, 0.01) << "idle vibration";
-}
-
-std::string DefaultFlightAccount() {
-  const std::string command = std::string(VARN_PANEL_PATH) + " run 2>/dev/null";
-  std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
-  std::string out;
-  std::array<char, 4096> buffer;
-  size_t n;
-  while ((n = fread(buffer.data(), 1, buffer.size(), pipe.get())) > 0) out.append(buffer.data(), n);
-  return out;
+  EXPECT_LT(sim.vars.Get(tokens::kFuelCentre), centre) << "the centre tank first";
+  EXPECT_NEAR(sim.vars.Get(tokens::kFuelLeft), left, 1e-6);
+  EXPECT_NEAR(sim.vars.Get(tokens::kCentreTankLevel) / 8388607 * 6000, sim.vars.Get(tokens::kFuelCentre), 1e-6);
+  EXPECT_NEAR(sim.vars.Get(tokens::kOilPressure), 54.0 / 60 * 40000, 1.0) << "idle oil pressure";
+  EXPECT_NEAR(sim.vars.Get(tokens::kVibration), 0.2, 0.01) << "idle vibration";
 }
 
 // The section of the account that tells one phase.
@@ -120,7 +108,7 @@ std::string Phase(const std::string& account, const std::string& name) {
 // In the VarnPanel suite: the default panel opens the display link blocks, so
 // the run takes their lock with the other runs of varn-panel.
 TEST(VarnPanel, DefaultFlightStartsColdAndDarkAndTellsThePedestal) {
-  const std::string account = DefaultFlightAccount();
+  const std::string& account = DefaultFlightAccount();
   struct Expect {
     const char* phase;
     const char* seen;

@@ -16,25 +16,19 @@ bool Lists(const std::vector<std::string>& lines, const std::string& text) {
 
 struct MonitoredBed : TestBed {
   MonitoredBed() {
-    if (!HasGauge(*this, "E/WD") || !HasGauge(*this, "Warnings")) return;
     PlaceSoundOwner(*this);
     Place("E/WD");
     Place("Warnings");
     Place("Page Keys");
     EnginesRunning();
-    ready = true;
   }
   void ToConfig() { host.Click("Page Keys", 90, 15); }
   void Clr() { host.Click("Page Keys", 60, 76); }
   void EmerCanc() { host.Click("Page Keys", 170, 15); }
-  bool ready = false;
 };
-#define REQUIRE_MONITORING(bed) \
-  if (!(bed).ready) GTEST_SKIP() << "the module has no E/WD and master lights"
 
 TEST(PedestalInterplay, ToConfigCallsUpTheTakeoffChecklistOnTheGroundAndClrClearsIt) {
   MonitoredBed bed;
-  REQUIRE_MONITORING(bed);
   bed.Update(kPowerUp);
   EXPECT_FALSE(Lists(bed.MessageLines(), "TO CHECKLIST"));
   bed.ToConfig();
@@ -48,10 +42,9 @@ TEST(PedestalInterplay, ToConfigCallsUpTheTakeoffChecklistOnTheGroundAndClrClear
 
 TEST(PedestalInterplay, ToConfigInFlightLeavesTheChecklistAlone) {
   MonitoredBed bed;
-  REQUIRE_MONITORING(bed);
-  bed.Set(60, 0);
-  bed.Set(349, 65535);  // far from the stall
-  bed.Set(67, 0);
+  bed.Set(tokens::kOnGround, 0);
+  bed.Set(tokens::kStallMargin, 65535);  // far from the stall
+  bed.Set(tokens::kStall, 0);
   bed.Update(kPowerUp);
   bed.ToConfig();
   bed.Update();
@@ -60,12 +53,10 @@ TEST(PedestalInterplay, ToConfigInFlightLeavesTheChecklistAlone) {
 
 TEST(PedestalInterplay, EmerCancSilencesTheMasterWarningAndHoldsItsLightSteady) {
   MonitoredBed bed;
-  REQUIRE_MONITORING(bed);
-  if (!HasGauge(bed, "Autopilot2")) GTEST_SKIP() << "no gauge of this module loads the sound table";
-  bed.Set(60, 0);
-  bed.Set(349, 65535);
-  bed.Set(67, 0);
-  bed.Set(624, 0);  // ENGINE 1 OFF in flight: a master warning
+  bed.Set(tokens::kOnGround, 0);
+  bed.Set(tokens::kStallMargin, 65535);
+  bed.Set(tokens::kStall, 0);
+  bed.Set(tokens::kN1, 0);  // ENGINE 1 OFF in flight: a master warning
   bed.Update(kPowerUp);
   EXPECT_GT(bed.SoundCount("SND_CAVALRY"), 0);
   bed.EmerCanc();
@@ -86,14 +77,13 @@ TEST(PedestalInterplay, NoGroundSpoilersDuringATakeoffRoll) {
   } cases[] = {{1.0, false}, {0.5, true}};
   for (const Case& c : cases) {
     TestBed bed;
-    REQUIRE_GAUGE(bed, "E/WD");
     bed.Place("E/WD");  // its evaluation comes first in each update
     bed.Place("Spoilers");
-    bed.Set(324, 1);
-    bed.Set(832, 40);
-    bed.Set(558, c.lever);  // above 0.9 on the ground and fast: a take-off roll
+    bed.Set(tokens::kSpoilersArmed, 1);
+    bed.Set(tokens::kGroundSpeed, 40);
+    bed.Set(tokens::kThrottleLever, c.lever);  // above 0.9 on the ground and fast: a take-off roll
     bed.Update(3);
-    EXPECT_EQ(bed.EventCount(66064) > 0, c.deploys) << "lever " << c.lever;
+    EXPECT_EQ(bed.EventCount(events::kSpoilersOn) > 0, c.deploys) << "lever " << c.lever;
   }
 }
 
@@ -105,18 +95,17 @@ TEST(PedestalInterplay, SteppedSchemeShowsTheFirstTwoHostStepsAtLeverPositionOne
   } cases[] = {{0, 0}, {s, 4096}, {2 * s, 4096}, {3 * s, 8192}, {4 * s, 12288}, {16384, 16384}, {2 * s + 1, 2 * s + 1}};
   for (const Case& c : cases) {
     TestBed bed;
-    REQUIRE_GAUGE(bed, "E/WD");
     bed.Place("E/WD");
     bed.Place("Flaps");
-    bed.Set(61, 150);
-    bed.Set(328, c.handle);
+    bed.Set(tokens::kIndicatedAirspeed, 150);
+    bed.Set(tokens::kFlapHandle, c.handle);
     bed.Update();
     EXPECT_DOUBLE_EQ(bed.View("Flaps", 1).value_y, c.shown) << c.handle;
   }
   TestBed five;
   five.Place("E/WD", "0-8-14-22-32");
   five.Place("Flaps");
-  five.Set(328, 2 * s);
+  five.Set(tokens::kFlapHandle, 2 * s);
   five.Update();
   EXPECT_DOUBLE_EQ(five.View("Flaps", 1).value_y, 2 * s) << "five detents: no stepped scheme";
 }

@@ -6,6 +6,8 @@
 #include "instruments_bed.h"
 
 namespace {
+using namespace tokens;
+
 constexpr int kActive = 1, kStandby = 2, kComLamp = 3, kAdfLamp = 4, kNav1Lamp = 5, kNav2Lamp = 6, kPower = 7,
               kSelLamp = 8;
 
@@ -34,10 +36,10 @@ struct RadioBed : InstrumentsBed {
   void StandbyFromHost(Receiver r, int32_t word, int32_t extension = 0) {
     Select(r);
     if (r == kAdf) {
-      SetWord(16, word);
-      SetWord(18, extension);
+      SetWord(kAdfActive, word);
+      SetWord(kAdfExtension, extension);
     } else {
-      SetWord(r == kCom ? 23 : r == kNav1 ? 24 : 27, word);
+      SetWord(r == kCom ? kComActive : r == kNav1 ? kNav1Active : kNav2Active, word);
     }
     Transfer();
     Update();
@@ -77,10 +79,10 @@ TEST(Radio, ActiveWindowShowsTheHostWordsWithTheirFifthDecimal) {
     RadioBed bed;
     bed.Select(c.r);
     if (c.r == kAdf) {
-      bed.SetWord(16, c.word);
-      bed.SetWord(18, c.extension);
+      bed.SetWord(kAdfActive, c.word);
+      bed.SetWord(kAdfExtension, c.extension);
     } else {
-      bed.SetWord(c.r == kCom ? 23 : c.r == kNav1 ? 24 : 27, c.word);
+      bed.SetWord(c.r == kCom ? kComActive : c.r == kNav1 ? kNav1Active : kNav2Active, c.word);
     }
     bed.Update();
     EXPECT_EQ(bed.Active(), c.shown) << std::hex << c.word;
@@ -100,14 +102,14 @@ TEST(Radio, TransfersConvertBetweenHostWordsAndStandbyValues) {
     uint32_t event;
     int64_t sent;
   } cases[] = {
-      {kCom, 0x2152, 0, "121.525", 65707, 0x2152},  {kCom, 0x2150, 0, "121.500", 65707, 0x2150},
-      {kCom, 0x1802, 0, "118.025", 65707, 0x1802},  {kCom, 0x3597, 0, "135.975", 65707, 0x3597},
-      {kNav1, 0x0800, 0, "108.000", 65708, 0x0800}, {kNav2, 0x1797, 0, "117.975", 65709, 0x1797},
-      {kAdf, 0x350, 0x000, "0350.00", 66122, 0x3500}, {kAdf, 0x234, 0x105, "1234.50", 66123, 0x2345},
-      {kAdf, 0x699, 0x109, "1699.90", 66123, 0x6999}, {kAdf, 0x100, 0x000, "0100.00", 66122, 0x1000},
+      {kCom, 0x2152, 0, "121.525", events::kComActiveSet, 0x2152},  {kCom, 0x2150, 0, "121.500", events::kComActiveSet, 0x2150},
+      {kCom, 0x1802, 0, "118.025", events::kComActiveSet, 0x1802},  {kCom, 0x3597, 0, "135.975", events::kComActiveSet, 0x3597},
+      {kNav1, 0x0800, 0, "108.000", events::kNav1ActiveSet, 0x0800}, {kNav2, 0x1797, 0, "117.975", events::kNav2ActiveSet, 0x1797},
+      {kAdf, 0x350, 0x000, "0350.00", events::kAdfActiveSet, 0x3500}, {kAdf, 0x234, 0x105, "1234.50", events::kAdfActiveSet1000, 0x2345},
+      {kAdf, 0x699, 0x109, "1699.90", events::kAdfActiveSet1000, 0x6999}, {kAdf, 0x100, 0x000, "0100.00", events::kAdfActiveSet, 0x1000},
       // Digits above 9 are used as they come; the text stays in its window.
-      {kCom, 0xFFFF, 0, "266.650", 65707, 0x6665},
-      {kAdf, 0xFFF, 0xF0F, "16666.5", 66123, 0x6665},
+      {kCom, 0xFFFF, 0, "266.650", events::kComActiveSet, 0x6665},
+      {kAdf, 0xFFF, 0xF0F, "16666.5", events::kAdfActiveSet1000, 0x6665},
   };
   for (const auto& c : cases) {
     RadioBed bed;
@@ -121,31 +123,31 @@ TEST(Radio, TransfersConvertBetweenHostWordsAndStandbyValues) {
 TEST(Radio, TransferSwapsStandbyAndActive) {
   RadioBed bed;
   bed.FineUp();
-  bed.SetWord(23, 0x2152);
+  bed.SetWord(kComActive, 0x2152);
   bed.Update();
   EXPECT_EQ(bed.Standby(), "118.025");
   EXPECT_EQ(bed.Active(), "121.525");
   bed.Transfer();
-  EXPECT_EQ(bed.EventCount(65707), 1);
-  EXPECT_EQ(bed.LastEventValue(65707), 0x1802);
+  EXPECT_EQ(bed.EventCount(events::kComActiveSet), 1);
+  EXPECT_EQ(bed.LastEventValue(events::kComActiveSet), 0x1802);
   bed.Update();
   EXPECT_EQ(bed.Standby(), "121.525");
   EXPECT_EQ(bed.Active(), "118.025") << "the host took the old standby";
-  EXPECT_EQ(bed.Word(23), 0x1802);
+  EXPECT_EQ(bed.Word(kComActive), 0x1802);
 }
 
 TEST(Radio, AdfTransferSendsTheEventOfItsThousandsDigit) {
   RadioBed bed;
   bed.StandbyFromHost(kAdf, 0x234, 0x105);  // standby 1234.5 kHz; the host now has 200.0
-  EXPECT_EQ(bed.LastEventValue(66122), 0x2000);
+  EXPECT_EQ(bed.LastEventValue(events::kAdfActiveSet), 0x2000);
   EXPECT_EQ(bed.Active(), "0200.00");
   bed.Transfer();
-  EXPECT_EQ(bed.LastEventValue(66123), 0x2345);
+  EXPECT_EQ(bed.LastEventValue(events::kAdfActiveSet1000), 0x2345);
   bed.Update();
   EXPECT_EQ(bed.Active(), "1234.50") << "the host's words round-trip";
   EXPECT_EQ(bed.Standby(), "0200.00");
-  EXPECT_EQ(bed.Word(16), 0x234);
-  EXPECT_EQ(bed.Word(18), 0x105);
+  EXPECT_EQ(bed.Word(kAdfActive), 0x234);
+  EXPECT_EQ(bed.Word(kAdfExtension), 0x105);
 }
 
 TEST(Radio, KnobsWrapOverTheBandAndTheFineKnobInsideTheMhz) {
@@ -206,7 +208,7 @@ TEST(Radio, SelTogglesTheFlagOfTheSelectedReceiverOnly) {
   const struct {
     Receiver r;
     uint32_t event;
-  } receivers[] = {{kAdf, 65851}, {kNav1, 65847}, {kNav2, 65848}};
+  } receivers[] = {{kAdf, events::kAdfSel}, {kNav1, events::kNav1Sel}, {kNav2, events::kNav2Sel}};
   for (const auto& c : receivers) {
     bed.Select(c.r);
     bed.Sel();
@@ -216,7 +218,7 @@ TEST(Radio, SelTogglesTheFlagOfTheSelectedReceiverOnly) {
   }
   bed.Sel();  // NAV2 off again
   bed.Update();
-  EXPECT_EQ(bed.LastEventValue(65848), 0);
+  EXPECT_EQ(bed.LastEventValue(events::kNav2Sel), 0);
   EXPECT_EQ(bed.View("Radio", kSelLamp).picture, 0);
   bed.Select(kAdf);
   bed.Update();
@@ -224,15 +226,15 @@ TEST(Radio, SelTogglesTheFlagOfTheSelectedReceiverOnly) {
   bed.Select(kCom);
   bed.Update();
   EXPECT_EQ(bed.View("Radio", kSelLamp).picture, 0) << "dark with COM";
-  EXPECT_EQ(bed.EventCount(65851) + bed.EventCount(65847) + bed.EventCount(65848), 4);
+  EXPECT_EQ(bed.EventCount(events::kAdfSel) + bed.EventCount(events::kNav1Sel) + bed.EventCount(events::kNav2Sel), 4);
 }
 
 TEST(Radio, PowerSwitchAsksTheHostAndShowsItsPosition) {
   RadioBed bed;
   EXPECT_EQ(bed.View("Radio", kPower).picture, 0);
   bed.Click(195, 85);
-  EXPECT_EQ(bed.EventCount(66293), 1);
-  EXPECT_EQ(bed.LastEventValue(66293), 0);
+  EXPECT_EQ(bed.EventCount(events::kAvionicsPowerToggle), 1);
+  EXPECT_EQ(bed.LastEventValue(events::kAvionicsPowerToggle), 0);
   bed.Update();
   EXPECT_EQ(bed.View("Radio", kPower).picture, 1);
   bed.ExpectSounds("SND_CLICK", 1);

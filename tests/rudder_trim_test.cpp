@@ -26,7 +26,7 @@ TEST(RudderTrim, WindowShowsTenthsOfADegreeOrCentred) {
   };
   for (const Case& c : cases) {
     TrimBed bed;
-    bed.Set(787, c.trim);
+    bed.Set(tokens::kRudderTrim, c.trim);
     bed.Update();
     EXPECT_EQ(bed.Text("Rudder Trim", kWindow), c.text) << c.trim;
   }
@@ -35,8 +35,8 @@ TEST(RudderTrim, WindowShowsTenthsOfADegreeOrCentred) {
 TEST(RudderTrim, KnobStepsTheTrimAndSpringsBackNineteenUpdatesAfterTheLastClick) {
   TrimBed bed;
   bed.host.Hold("Rudder Trim", 10, 30, 9);  // the press, then cycles 3, 6, 9
-  EXPECT_EQ(bed.EventCount(66278), 4);
-  EXPECT_NEAR(bed.Get(787), -4 * kStep, 1e-12);
+  EXPECT_EQ(bed.EventCount(events::kRudderTrimLeft), 4);
+  EXPECT_NEAR(bed.Get(tokens::kRudderTrim), -4 * kStep, 1e-12);
   EXPECT_EQ(bed.Text("Rudder Trim", kWindow), "L004");
   EXPECT_EQ(bed.Knob(), 0) << "held turned left";
   bed.Update(17);
@@ -46,60 +46,60 @@ TEST(RudderTrim, KnobStepsTheTrimAndSpringsBackNineteenUpdatesAfterTheLastClick)
   bed.Right();
   bed.Update();
   EXPECT_EQ(bed.Knob(), 2);
-  EXPECT_EQ(bed.EventCount(66279), 1);
+  EXPECT_EQ(bed.EventCount(events::kRudderTrimRight), 1);
 }
 
 TEST(RudderTrim, ResetTrimsOneStepPerUpdateBackToCentre) {
   TrimBed bed;
-  bed.Set(787, 0.01);  // t 5
+  bed.Set(tokens::kRudderTrim, 0.01);  // t 5
   bed.Reset();
   bed.Update(10);
-  EXPECT_EQ(bed.EventCount(66278), 5);
-  EXPECT_EQ(bed.EventCount(66279), 0);
+  EXPECT_EQ(bed.EventCount(events::kRudderTrimLeft), 5);
+  EXPECT_EQ(bed.EventCount(events::kRudderTrimRight), 0);
   EXPECT_EQ(bed.Text("Rudder Trim", kWindow), "CTRD");
-  bed.Set(787, 0.01);
+  bed.Set(tokens::kRudderTrim, 0.01);
   bed.Update(3);
-  EXPECT_EQ(bed.EventCount(66278), 5) << "the reset ended at centre";
+  EXPECT_EQ(bed.EventCount(events::kRudderTrimLeft), 5) << "the reset ended at centre";
 }
 
 TEST(RudderTrim, ResetAtCentreEndsWithoutAnEvent) {
   TrimBed bed;
   bed.Reset();
   bed.Update();
-  bed.Set(787, -0.01);
+  bed.Set(tokens::kRudderTrim, -0.01);
   bed.Update(3);
   EXPECT_TRUE(bed.host.events.empty());
 }
 
 TEST(RudderTrim, AKnobClickDuringAResetStopsIt) {
   TrimBed bed;
-  bed.Set(787, 0.05);
+  bed.Set(tokens::kRudderTrim, 0.05);
   bed.Reset();
   bed.Update(2);
   bed.Right();
   bed.Update(5);
-  EXPECT_EQ(bed.EventCount(66278), 2);
-  EXPECT_EQ(bed.EventCount(66279), 1);
+  EXPECT_EQ(bed.EventCount(events::kRudderTrimLeft), 2);
+  EXPECT_EQ(bed.EventCount(events::kRudderTrimRight), 1);
 }
 
 // A host whose step jumps over centre would otherwise be trimmed back and
 // forth for ever.
 TEST(RudderTrim, ResetEndsWhenAStepJumpsOverCentre) {
   TrimBed bed;
-  bed.Set(787, 0.0035);  // t 2
+  bed.Set(tokens::kRudderTrim, 0.0035);  // t 2
   bed.Reset();
   bed.Update();
-  EXPECT_EQ(bed.EventCount(66278), 1);
-  bed.Set(787, -0.0035);  // the host's trim landed on the other side
+  EXPECT_EQ(bed.EventCount(events::kRudderTrimLeft), 1);
+  bed.Set(tokens::kRudderTrim, -0.0035);  // the host's trim landed on the other side
   bed.Update(3);
-  EXPECT_EQ(bed.EventCount(66279), 0);
-  EXPECT_EQ(bed.EventCount(66278), 1);
+  EXPECT_EQ(bed.EventCount(events::kRudderTrimRight), 0);
+  EXPECT_EQ(bed.EventCount(events::kRudderTrimLeft), 1);
 }
 
 TEST(RudderTrim, WindowLightsWithThePanelWithoutARedraw) {
   TrimBed bed;
   bed.Place("Page Keys");
-  bed.Set(787, 0.25);
+  bed.Set(tokens::kRudderTrim, 0.25);
   bed.Update();
   ElementHeader* window = bed.View("Rudder Trim", kWindow).element;
   EXPECT_FALSE(window->flags & DRAW_LIT);
@@ -115,7 +115,7 @@ TEST(RudderTrim, WindowLightsWithThePanelWithoutARedraw) {
 
 TEST(RudderTrim, KnobClicksAndResetPlayTheirSounds) {
   TrimBed bed;
-  REQUIRE_SOUND(bed);
+  PlaceSoundOwner(bed);
   bed.Left();
   bed.Right();
   bed.Reset();

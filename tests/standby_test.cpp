@@ -21,8 +21,8 @@ TEST(Airspeed, PointersStopAtTheEndsOfTheScale) {
   for (const auto& c : cases) {
     InstrumentsBed bed;
     bed.Place("Airspeed");
-    bed.Set(61, c.ias);
-    bed.Set(63, c.max128);
+    bed.Set(tokens::kIndicatedAirspeed, c.ias);
+    bed.Set(tokens::kMaxAirspeed, c.max128);
     bed.Update();
     EXPECT_DOUBLE_EQ(bed.View("Airspeed", kAirspeedPointer).value, c.shown_ias) << c.ias;
     EXPECT_DOUBLE_EQ(bed.View("Airspeed", kMaxSpeedPointer).value, c.shown_max) << c.max128;
@@ -37,10 +37,10 @@ constexpr int kResetUpdates = 55;
 struct AltimeterBed : InstrumentsBed {
   // The main altimeter at 1013 hPa and 3280.8 ft indicated (1000 m).
   AltimeterBed(double hpa = 1013.0) {
-    Set(73, 1000.0);
-    Set(75, hpa);
-    Set(76, hpa / 33.864);
-    Set(74, 3280.8);
+    Set(tokens::kAltitudeMetres, 1000.0);
+    Set(tokens::kBaroHpa, hpa);
+    Set(tokens::kBaroInHg, hpa / 33.864);
+    Set(tokens::kIndicatedAltitude, 3280.8);
     Place("Stdby Altimeter");
   }
   void PastReset() { Update(kResetUpdates + 1); }
@@ -54,7 +54,7 @@ struct AltimeterBed : InstrumentsBed {
 
 TEST(StdbyAltimeter, ShowsResetFor55UpdatesThenSynchronisesOnce) {
   AltimeterBed bed;
-  bed.Set(74, 3500.0);  // the main altimeter reads 219.2 ft above the true altitude
+  bed.Set(tokens::kIndicatedAltitude, 3500.0);  // the main altimeter reads 219.2 ft above the true altitude
   for (int i = 0; i < kResetUpdates; ++i) {
     bed.Update();
     ASSERT_EQ(bed.Counter(), "RESET") << "update " << i + 1;
@@ -67,8 +67,8 @@ TEST(StdbyAltimeter, ShowsResetFor55UpdatesThenSynchronisesOnce) {
   bed.Update();
   EXPECT_EQ(bed.Baro(), "1013");
   // Afterwards it follows the true altitude with the correction held.
-  bed.Set(74, 9999.0);
-  bed.Set(73, 2000.0);
+  bed.Set(tokens::kIndicatedAltitude, 9999.0);
+  bed.Set(tokens::kAltitudeMetres, 2000.0);
   bed.Update();
   EXPECT_EQ(bed.Counter(), "06780") << "2000 m x 3.2808 + 219.2";
   EXPECT_DOUBLE_EQ(bed.View("Stdby Altimeter", kPointer).value, 2000.0 * 3.2808 + (3500.0 - 3280.8));
@@ -108,7 +108,7 @@ TEST(StdbyAltimeter, EachKnobStepMovesTheCounterByItsFeet) {
   EXPECT_EQ(bed.Counter(), "03260") << "3251.3 + 9.22";
   bed.host.Hold("Stdby Altimeter", 12, 58, 6);  // the press and cycles 3 and 6
   EXPECT_EQ(bed.Baro(), "2992");
-  EXPECT_EQ(bed.Get(75), 1013.0) << "the host's altimeter is never touched";
+  EXPECT_EQ(bed.Get(tokens::kBaroHpa), 1013.0) << "the host's altimeter is never touched";
   bed.ExpectSounds("SND_CLICK", 1);
 }
 
@@ -151,17 +151,17 @@ TEST(StdbyAltimeter, SyncButtonTakesTheMainAltimeterAgain) {
   AltimeterBed bed;
   bed.PastReset();
   bed.Increase();
-  bed.Set(74, -50.0);
-  bed.Set(73, 0.0);
-  bed.Set(75, 1020.0);
+  bed.Set(tokens::kIndicatedAltitude, -50.0);
+  bed.Set(tokens::kAltitudeMetres, 0.0);
+  bed.Set(tokens::kBaroHpa, 1020.0);
   bed.Sync();
   bed.Update();
   EXPECT_EQ(bed.Counter(), "-0050") << "a negative altitude keeps its sign";
   EXPECT_EQ(bed.Baro(), "1020");
-  bed.Set(73, std::nan(""));
+  bed.Set(tokens::kAltitudeMetres, std::nan(""));
   bed.Update();
   EXPECT_EQ(bed.Counter(), "00000") << "no number: nothing overruns";
-  bed.Set(73, 1e300);
+  bed.Set(tokens::kAltitudeMetres, 1e300);
   bed.Update();
   EXPECT_EQ(bed.Counter().size(), 5u);
 }
@@ -178,8 +178,8 @@ TEST(StandbyAttitude, PitchIsLimitedAndBankIsNot) {
   for (const auto& c : cases) {
     InstrumentsBed bed;
     bed.Place("Standby Attitude");
-    bed.Set(78, c.pitch);
-    bed.Set(80, c.bank);
+    bed.Set(tokens::kPitch, c.pitch);
+    bed.Set(tokens::kBank, c.bank);
     bed.Update();
     const ElementView& ball = bed.View("Standby Attitude", kBall);
     EXPECT_DOUBLE_EQ(ball.value_y, c.shift) << c.pitch;

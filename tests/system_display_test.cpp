@@ -73,26 +73,26 @@ struct ValueCase {
 
 TEST(SystemDisplay, ShowsEachValueInItsFormat) {
   const ValueCase cases[] = {
-      {43, 320, 16383, "049", 16383 / 32767.0 * 100},  // 49.998 truncated
-      {42, 321, 32767, "100", 100},
-      {41, 320, 16383, nullptr, 16383 / 32767.0 * 100},
-      {39, 832, 10, "019", 19.43844},
-      {35, 783, 0, "0.0UP", 0},
-      {35, 783, -0.05, "2.5DN", -2.5},
-      {35, 783, -0.0, "0.0UP", -0.0},
-      {35, 783, 0.05, "2.5UP", 2.5},
-      {36, 782, -1, nullptr, 0.45},
-      {37, 782, 1, nullptr, -0.45},
-      {37, 782, 0.2, nullptr, -0.2},
-      {34, 786, 0.1, nullptr, 10},
-      {33, 326, 8192, nullptr, 0.5},
-      {31, 751, -15, nullptr, 1},     // LOAD
-      {31, 751, -15.1, nullptr, 0},   // DISCH
-      {30, 752, 28.0, "28.0", 28.0},
-      {22, 758, -5.25, "-5.2", -5.25},
-      {16, 562, 40000, "060", 60},
-      {20, 562, 20000, nullptr, 30},
-      {12, 642, 0.5, "0.50", 0.5},
+      {43, tokens::kLeftBrake, 16383, "049", 16383 / 32767.0 * 100},  // 49.998 truncated
+      {42, tokens::kRightBrake, 32767, "100", 100},
+      {41, tokens::kLeftBrake, 16383, nullptr, 16383 / 32767.0 * 100},
+      {39, tokens::kGroundSpeed, 10, "019", 19.43844},
+      {35, tokens::kPitchTrim, 0, "0.0UP", 0},
+      {35, tokens::kPitchTrim, -0.05, "2.5DN", -2.5},
+      {35, tokens::kPitchTrim, -0.0, "0.0UP", -0.0},
+      {35, tokens::kPitchTrim, 0.05, "2.5UP", 2.5},
+      {36, tokens::kElevator, -1, nullptr, 0.45},
+      {37, tokens::kElevator, 1, nullptr, -0.45},
+      {37, tokens::kElevator, 0.2, nullptr, -0.2},
+      {34, tokens::kRudder, 0.1, nullptr, 10},
+      {33, tokens::kSpoilerLeft, 8192, nullptr, 0.5},
+      {31, tokens::kBatteryCurrent, -15, nullptr, 1},     // LOAD
+      {31, tokens::kBatteryCurrent, -15.1, nullptr, 0},   // DISCH
+      {30, tokens::kBatteryVoltage, 28.0, "28.0", 28.0},
+      {22, tokens::kHotBatteryBusCurrent, -5.25, "-5.2", -5.25},
+      {16, tokens::kOilPressure, 40000, "060", 60},
+      {20, tokens::kOilPressure, 20000, nullptr, 30},
+      {12, tokens::kVibration, 0.5, "0.50", 0.5},
   };
   for (const ValueCase& c : cases) {
     SdBed bed;
@@ -111,15 +111,15 @@ TEST(SystemDisplay, ShowsEachValueInItsFormat) {
 
 TEST(SystemDisplay, FuelPageShowsKilogramsOrCrossesWithoutCapacity) {
   SdBed bed;
-  bed.Set(303, 100);
-  bed.Set(304, 200);
-  bed.Set(305, 300.5);
-  bed.Set(289, 8388607);  // centre: full of 1000 gallons
-  bed.Set(290, 1000);
-  bed.Set(291, 8388607 / 2.0);  // left inner: half of 2000
-  bed.Set(292, 2000);
-  bed.Set(293, 8388607);  // left outer: no capacity
-  bed.Set(294, 0);
+  bed.Set(tokens::kFuelCentre, 100);
+  bed.Set(tokens::kFuelLeft, 200);
+  bed.Set(tokens::kFuelRight, 300.5);
+  bed.Set(tokens::kCentreTankLevel, 8388607);  // centre: full of 1000 gallons
+  bed.Set(tokens::kCentreTankCapacity, 1000);
+  bed.Set(tokens::kLeftInnerTankLevel, 8388607 / 2.0);  // left inner: half of 2000
+  bed.Set(tokens::kLeftInnerTankCapacity, 2000);
+  bed.Set(tokens::kLeftOuterTankLevel, 8388607);  // left outer: no capacity
+  bed.Set(tokens::kLeftOuterTankCapacity, 0);
   bed.Update();
   EXPECT_EQ(bed.Text("SD", 7), "03040");
   EXPECT_EQ(bed.Text("SD", 6), "03040");
@@ -131,8 +131,8 @@ TEST(SystemDisplay, FuelPageShowsKilogramsOrCrossesWithoutCapacity) {
 
 TEST(SystemDisplay, EachBrakeDialShowsItsOwnSide) {
   SdBed bed;
-  bed.Set(320, 32767 * 0.25);
-  bed.Set(321, 32767 * 0.75);
+  bed.Set(tokens::kLeftBrake, 32767 * 0.25);
+  bed.Set(tokens::kRightBrake, 32767 * 0.75);
   bed.Update();
   EXPECT_EQ(bed.Text("SD", 43), "025");
   EXPECT_EQ(bed.Text("SD", 42), "075");
@@ -144,7 +144,7 @@ TEST(SystemDisplay, OddHostValuesStayInsideTheirWindows) {
   const double odd[] = {std::nan(""), std::numeric_limits<double>::infinity(), -1e300, 1e300};
   for (double v : odd) {
     SdBed bed;
-    for (uint32_t token : {320u, 321u, 832u, 783u, 752u, 562u, 642u, 289u, 290u, 303u, 304u, 305u})
+    for (uint32_t token : {tokens::kLeftBrake, tokens::kRightBrake, tokens::kGroundSpeed, tokens::kPitchTrim, tokens::kBatteryVoltage, tokens::kOilPressure, tokens::kVibration, tokens::kCentreTankLevel, tokens::kCentreTankCapacity, tokens::kFuelCentre, tokens::kFuelLeft, tokens::kFuelRight})
       bed.Set(token, v);
     for (int page = 1; page <= 5; ++page) {
       bed.SelectPage(page);

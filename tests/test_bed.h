@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "host/host.h"
+#include "host/io/account.h"
 
 // The E/WD's lines by drawing order: memo line n shows memo slot n, message
 // line n entry n of the message list; its power-up screen holds the message
@@ -19,7 +20,8 @@ constexpr int MessageLine(int n) { return 14 - n; }
 // Updates until the power-up screen has given way to the message list.
 constexpr int kPowerUpCycles = 56;
 // N1 of engines 1 to 4.
-constexpr uint32_t kN1Tokens[4] = {624, 643, 662, 681};
+constexpr uint32_t kN1Tokens[4] = {tokens::EngineToken(tokens::kN1, 0), tokens::EngineToken(tokens::kN1, 1),
+                                   tokens::EngineToken(tokens::kN1, 2), tokens::EngineToken(tokens::kN1, 3)};
 }  // namespace ewd
 
 // The INTEG LT knob of "Page Keys": its drawing order and a point inside it.
@@ -45,10 +47,25 @@ struct TestBed {
     return host.Place(gauge, 0, 0, std::move(parameters));
   }
 
+  // The element of a placed gauge by drawing order. A gauge that is not
+  // placed, or an order it does not have, fails the test and gives a blank
+  // stand-in, so that the test goes on to its next check.
   ElementView& View(const std::string& gauge, int order, int placement = 0) {
     Placement* p = host.Find(gauge, placement);
-    EXPECT_NE(p, nullptr) << gauge;
-    return p->views.at(static_cast<size_t>(order));
+    if (p == nullptr || order < 0 || static_cast<size_t>(order) >= p->views.size()) {
+      ADD_FAILURE() << "no element " << order << " of \"" << gauge << "\" (placement " << placement << ")";
+      // Large enough for any element record a test reads through it.
+      static AnyElement blank;
+      static char no_text[1] = "";
+      static ElementView blank_view;
+      blank.string = StringElement{};
+      blank.string.header.kind = ElementKind::StringElement;
+      blank.string.text = no_text;
+      blank_view = ElementView{};
+      blank_view.element = &blank.string.header;
+      return blank_view;
+    }
+    return p->views[static_cast<size_t>(order)];
   }
 
   template <typename Record>

@@ -29,10 +29,9 @@ TEST(MasterWarning, FlashesWithAnEighteenUpdatePeriod) {
   bed.InFlight();
   bed.PowerUp();
   EXPECT_EQ(bed.Warn(), 0);
-  bed.Set(68, 1);
+  bed.Set(tokens::kOverspeed, 1);
   const int first = bed.host.cycle() + 1;
   EXPECT_EQ(WarnPattern(bed, 54), "########---------#" "########---------#" "########---------#");
-  if (!bed.has_cues) GTEST_SKIP() << "no panel in this module loads the sound table";
   EXPECT_EQ(CueUpdates(bed, "SND_CAVALRY", first), (std::vector<int>{1, 19, 37}));
 }
 
@@ -40,34 +39,33 @@ TEST(MasterWarning, GoesDarkWhenTheWarningEnds) {
   EwdBed bed;
   bed.InFlight();
   bed.PowerUp();
-  bed.Set(68, 1);
+  bed.Set(tokens::kOverspeed, 1);
   bed.Update(5);
-  bed.Set(68, 0);
+  bed.Set(tokens::kOverspeed, 0);
   bed.Update();
   EXPECT_EQ(bed.Warn(), 0);
-  bed.Set(67, 1);
+  bed.Set(tokens::kStall, 1);
   EXPECT_EQ(WarnPattern(bed, 10), "########--") << "a new warning starts a new period";
 }
 
-// EMER CANC lives on the monitoring control panel; where the module has it,
-// its click steadies the light and silences the charge.
+// EMER CANC lives on the monitoring control panel: its click steadies the
+// light and silences the charge.
 TEST(MasterWarning, EmergencyCancelHoldsTheLightSteadyUntilTheWarningEnds) {
   EwdBed bed(std::nullopt, true);
-  if (FindGauge(bed.host.linkage(), "Page Keys") == nullptr) GTEST_SKIP() << "no EMER CANC key in this module";
   bed.Place("Page Keys");
   bed.InFlight();
   bed.PowerUp();
-  bed.Set(68, 1);
+  bed.Set(tokens::kOverspeed, 1);
   bed.Update(10);
   ASSERT_EQ(bed.Warn(), 0);
   bed.host.Click("Page Keys", 170, 18);
   const size_t sounds = bed.SoundCount("SND_CAVALRY");
   EXPECT_EQ(WarnPattern(bed, 40), std::string(40, '#'));
   EXPECT_EQ(bed.SoundCount("SND_CAVALRY"), static_cast<int>(sounds));
-  bed.Set(68, 0);
+  bed.Set(tokens::kOverspeed, 0);
   bed.Update();
   EXPECT_EQ(bed.Warn(), 0);
-  bed.Set(68, 1);
+  bed.Set(tokens::kOverspeed, 1);
   EXPECT_EQ(WarnPattern(bed, 10), "########--") << "the next warning is not cancelled before it starts";
 }
 
@@ -75,20 +73,19 @@ TEST(MasterCaution, IsSteadyWithOneChimePerOnset) {
   EwdBed bed(std::nullopt, true);
   bed.InFlight();
   bed.PowerUp();
-  bed.Set(349, 100);
+  bed.Set(tokens::kStallMargin, 100);
   bool steady = true;
   for (int i = 0; i < 100; ++i) {
     bed.Update();
     steady = steady && bed.Caution() == 1;
   }
   EXPECT_TRUE(steady);
-  bed.Set(349, 30000);
+  bed.Set(tokens::kStallMargin, 30000);
   bed.Update();
   EXPECT_EQ(bed.Caution(), 0);
-  bed.Set(349, 100);
+  bed.Set(tokens::kStallMargin, 100);
   bed.Update();
   EXPECT_EQ(bed.Caution(), 1);
-  if (!bed.has_cues) GTEST_SKIP() << "no panel in this module loads the sound table";
   EXPECT_EQ(bed.SoundCount("SND_CHIME"), 2);
 }
 
@@ -107,9 +104,9 @@ TEST(StallThreshold, ComesFromTheWarningsParameterText) {
     bed.Place("E/WD");
     bed.Place("Warnings", c.text);
     bed.EnginesRunning();
-    bed.Set(60, 0);
-    bed.Set(67, 0);
-    bed.Set(349, c.margin);
+    bed.Set(tokens::kOnGround, 0);
+    bed.Set(tokens::kStall, 0);
+    bed.Set(tokens::kStallMargin, c.margin);
     bed.Update(kPowerUpCycles);
     EXPECT_EQ(bed.Text("E/WD", MessageLine(0)) == "STALL WARNING", c.warns) << c.text.value_or("(none)");
     EXPECT_EQ(bed.View("Warnings", kCautionLight).picture, c.warns ? 1 : 0) << c.text.value_or("(none)");
@@ -127,8 +124,7 @@ TEST(WarningsPanel, CannotBeClicked) {
 
 TEST(Signs, EachClickTogglesItsSwitchWithTwoSounds) {
   TestBed bed;
-  const bool cues = FindGauge(bed.host.linkage(), "Autopilot2") != nullptr;
-  if (cues) bed.Place("Autopilot2");
+  bed.Place("Autopilot2");
   bed.Place("Signs");
   bed.Update();
   EXPECT_EQ(bed.View("Signs", 1).picture, 0);
@@ -144,7 +140,6 @@ TEST(Signs, EachClickTogglesItsSwitchWithTwoSounds) {
   EXPECT_EQ(bed.View("Signs", 2).picture, 1);
   EXPECT_FALSE(bed.host.Click("Signs", 50, 12)) << "between the switches";
   EXPECT_TRUE(bed.host.events.empty());
-  if (!cues) GTEST_SKIP() << "no panel in this module loads the sound table";
   EXPECT_EQ(bed.SoundCount("SND_BUTTON"), 3);
   EXPECT_EQ(bed.SoundCount("SND_SIGN"), 3);
 }

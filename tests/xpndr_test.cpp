@@ -5,6 +5,8 @@
 #include "instruments_bed.h"
 
 namespace {
+using namespace tokens;
+
 constexpr int kCode = 1, kSelector = 2, kIdentLamp = 3;
 
 struct XpndrBed : InstrumentsBed {
@@ -22,7 +24,7 @@ struct XpndrBed : InstrumentsBed {
 
 TEST(Xpndr, CodeWindowIsBlankInOffAndShowsTheHostCodeOtherwise) {
   XpndrBed bed;
-  bed.SetWord(38, 0x7000);
+  bed.SetWord(kTransponderCode, 0x7000);
   bed.Update();
   EXPECT_TRUE(bed.Hidden("XPNDR", kCode)) << "the panel starts in OFF";
   EXPECT_EQ(bed.View("XPNDR", kSelector).picture, 0);
@@ -31,10 +33,10 @@ TEST(Xpndr, CodeWindowIsBlankInOffAndShowsTheHostCodeOtherwise) {
   EXPECT_FALSE(bed.Hidden("XPNDR", kCode));
   EXPECT_EQ(bed.Code(), "7000");
   EXPECT_EQ(bed.View("XPNDR", kSelector).picture, 1);
-  bed.SetWord(38, 0x0012);
+  bed.SetWord(kTransponderCode, 0x0012);
   bed.Update();
   EXPECT_EQ(bed.Code(), "0012");
-  bed.SetWord(38, 0x12345678);
+  bed.SetWord(kTransponderCode, 0x12345678);
   bed.Update();
   EXPECT_EQ(bed.Code(), "1234") << "never more than the window's four characters";
   bed.TowardsOff();
@@ -63,17 +65,17 @@ TEST(Xpndr, KnobsSendTheirDigitEventsAndTheHostStepsTheDigit) {
     uint32_t event;
     int32_t before, after;
   } cases[] = {
-      {75, 65651, 0x1200, 0x2200},  {95, 65652, 0x1200, 0x1300},  {120, 65653, 0x1200, 0x1210},
-      {140, 65654, 0x1200, 0x1201}, {75, 65651, 0x7777, 0x0777},  {95, 65652, 0x7777, 0x7077},
-      {120, 65653, 0x7777, 0x7707}, {140, 65654, 0x7777, 0x7770},
+      {75, events::kXpndrThousandsStep, 0x1200, 0x2200},  {95, events::kXpndrHundredsStep, 0x1200, 0x1300},  {120, events::kXpndrTensStep, 0x1200, 0x1210},
+      {140, events::kXpndrUnitsStep, 0x1200, 0x1201}, {75, events::kXpndrThousandsStep, 0x7777, 0x0777},  {95, events::kXpndrHundredsStep, 0x7777, 0x7077},
+      {120, events::kXpndrTensStep, 0x7777, 0x7707}, {140, events::kXpndrUnitsStep, 0x7777, 0x7770},
   };
   for (const auto& c : cases) {
     XpndrBed bed;  // in OFF: the knobs work whatever the selector shows
-    bed.SetWord(38, c.before);
+    bed.SetWord(kTransponderCode, c.before);
     bed.host.Click("XPNDR", c.x, 50);
     EXPECT_EQ(bed.EventCount(c.event), 1);
     EXPECT_EQ(bed.LastEventValue(c.event), 0);
-    EXPECT_EQ(bed.Word(38), c.after) << std::hex << c.before << " event " << std::dec << c.event;
+    EXPECT_EQ(bed.Word(kTransponderCode), c.after) << std::hex << c.before << " event " << std::dec << c.event;
   }
 }
 

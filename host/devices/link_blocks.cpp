@@ -43,7 +43,7 @@ std::optional<std::vector<std::string>> ReadLinkBlock(const LinkBlockLayout& blo
 }
 
 std::string CheckLinkValue(const LinkFieldLayout& field, const std::string& value) {
-  const size_t room = LINK_FIELD_SIZE - 1 - std::strlen(field.key) - 1;
+  const size_t room = kLinkFieldSize - 1 - std::strlen(field.key) - 1;
   if (value.find('\0') != std::string::npos) return "the value holds a zero byte";
   if (value.size() > room) {
     return std::string(field.key) + "= leaves room for " + std::to_string(room) + " characters, found \"" +
@@ -64,7 +64,7 @@ std::string WriteLinkField(const LinkBlockLayout& block, const LinkFieldLayout& 
 std::string WriteLinkFieldBytes(const LinkBlockLayout& block, const LinkFieldLayout& field,
                                 const std::string& bytes) {
   LinkFieldText copy{};
-  std::memcpy(copy.text, bytes.data(), bytes.size() < LINK_FIELD_SIZE ? bytes.size() : LINK_FIELD_SIZE);
+  std::memcpy(copy.text, bytes.data(), bytes.size() < kLinkFieldSize ? bytes.size() : kLinkFieldSize);
   return WriteCopy(block, field, copy);
 }
 

@@ -1,3 +1,7 @@
+// Room host/devices/: the stand-ins for what sits beside the simulator: the
+// sound library (sound.h, sound_standin.cpp) and the display link blocks
+// (this header).
+//
 // The host's side of the display link blocks: a small reader and writer of
 // the named shared memory the "FCU" and "FD" gauges exchange with the
 // companion display module. The script's `link` command, the dump's `links`

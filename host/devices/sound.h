@@ -11,7 +11,6 @@ class SoundStandIn {
  public:
   // Opens the stand-in; false (and silence) when it cannot be opened.
   bool Open(const std::filesystem::path& library, const std::filesystem::path& root);
-  bool Opened() const { return handle_ != nullptr; }
   // Called with the path of every successful play.
   void Observe(void (*observer)(const char* path));
   // The next n plays report failure.

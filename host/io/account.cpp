@@ -18,13 +18,13 @@ constexpr double kSmallestMove = 0.5;
 // The display colours by name; others as #RRGGBB.
 std::string ColourName(uint32_t colour_ref) {
   switch (colour_ref) {
-    case 0x40FF40: return "green";
-    case 0xFFFF00: return "cyan";
-    case 0x3287FF: return "amber";
-    case 0x1E1EFF: return "red";
-    case 0x00FFFF: return "yellow";
-    case 0xFFFFFF: return "white";
-    case 0xD17812: return "blue";
+    case colours::kGreen: return "green";
+    case colours::kCyan: return "cyan";
+    case colours::kAmber: return "amber";
+    case colours::kRed: return "red";
+    case colours::kYellow: return "yellow";
+    case colours::kWhite: return "white";
+    case colours::kBlue: return "blue";
     default: break;
   }
   char text[8];
@@ -134,7 +134,8 @@ void Account::EndPhase(Host& host) {
   const VariableStore& vars = host.sim().vars;
   char aircraft[128];
   std::snprintf(aircraft, sizeof aircraft, "  aircraft: %.0f ft indicated, %.0f kt, %s\n",
-                vars.Get(74), vars.Get(61), vars.Get(60) != 0 ? "on the ground" : "airborne");
+                vars.Get(tokens::kIndicatedAltitude), vars.Get(tokens::kIndicatedAirspeed),
+                vars.Get(tokens::kOnGround) != 0 ? "on the ground" : "airborne");
   out_ << aircraft;
   for (const std::string& note : notes_) out_ << "  crew: " << note << "\n";
   auto& placements = host.placements();

@@ -20,6 +20,18 @@
 class Host;
 struct ElementView;
 
+// The display colours of the gauges' texts (0x00BBGGRR words), as the
+// account names them.
+namespace colours {
+constexpr uint32_t kGreen = 0x40FF40;
+constexpr uint32_t kCyan = 0xFFFF00;
+constexpr uint32_t kAmber = 0x3287FF;
+constexpr uint32_t kRed = 0x1E1EFF;
+constexpr uint32_t kYellow = 0x00FFFF;
+constexpr uint32_t kWhite = 0xFFFFFF;
+constexpr uint32_t kBlue = 0xD17812;
+}  // namespace colours
+
 class Account {
  public:
   explicit Account(std::ostream& out) : out_(out) {}

@@ -145,10 +145,10 @@ std::string FieldBytes(const std::string& word, const ScriptCommand& c, const st
     if (ch >= 'A' && ch <= 'F') return ch - 'A' + 10;
     return -1;
   };
-  bool hex = word.size() % 2 == 0 && word.size() <= 2 * LINK_FIELD_SIZE;
+  bool hex = word.size() % 2 == 0 && word.size() <= 2 * kLinkFieldSize;
   for (char ch : word) hex = hex && digit(ch) >= 0;
   if (!hex) {
-    throw UserError(file, c.line, "expected at most " + std::to_string(LINK_FIELD_SIZE) +
+    throw UserError(file, c.line, "expected at most " + std::to_string(kLinkFieldSize) +
                                       " bytes as pairs of hexadecimal digits, found \"" + word + "\"");
   }
   std::string bytes;

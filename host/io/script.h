@@ -1,3 +1,7 @@
+// Room host/io/: what comes in and goes out as files and text: panel files
+// (panel.h), scripts and the ScriptRunner (this header), the dump (dump.h),
+// the readable account (account.h), the default panel and flight.
+//
 // Scripts: one command a line, `#` starts a comment, words with spaces are
 // quoted ("Page Keys").
 //
@@ -7,9 +11,8 @@
 //   click GAUGE X Y      one left click at gauge pixel X,Y of the first placement
 //   hold GAUGE X Y N     press there and hold for N update cycles
 //   service GAUGE CODE   send a service code to every placement of GAUGE
-//   model KEY VALUE      fly the aircraft model (ias, vs, heading, elevation, altitude)
-//   model KEY VALUE      fly the aircraft model (ias, vs, elevation, altitude,
-//                        flap-detents)
+//   model KEY VALUE      fly the aircraft model (ias, vs, heading, elevation,
+//                        altitude, flap-detents)
 //   event ID [VALUE]     carry out a host event as the simulator's own controls
 //                        would (not logged as sent by the panel)
 //   sound-fail N         the next N plays of the sound library fail

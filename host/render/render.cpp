@@ -24,7 +24,9 @@ constexpr int kWindowMargin = 12;
 // Offsets beyond this many pixels are out of every picture anyway.
 constexpr double kFarAway = 100000.0;
 
-double Finite(double v) {
+// A finite offset within reach of every picture: not-a-number and the
+// infinities give 0.
+double Drawable(double v) {
   if (!std::isfinite(v)) return 0.0;
   return std::clamp(v, -kFarAway, kFarAway);
 }
@@ -44,8 +46,8 @@ struct Box {
 };
 
 Box BoxOf(double x0, double y0, double x1, double y1) {
-  return Box{static_cast<int>(std::floor(Finite(x0))) - 1, static_cast<int>(std::floor(Finite(y0))) - 1,
-             static_cast<int>(std::ceil(Finite(x1))) + 1, static_cast<int>(std::ceil(Finite(y1))) + 1};
+  return Box{static_cast<int>(std::floor(Drawable(x0))) - 1, static_cast<int>(std::floor(Drawable(y0))) - 1,
+             static_cast<int>(std::ceil(Drawable(x1))) + 1, static_cast<int>(std::ceil(Drawable(y1))) + 1};
 }
 
 cairo_surface_t* RgbSurface(int w, int h, const std::function<uint32_t(int, int)>& pixel, bool keyed) {
@@ -176,7 +178,7 @@ void ReleaseDrawingCaches() {
 std::optional<double> NeedleTurn(const Needle& needle, double value) {
   if (std::isnan(value)) return std::nullopt;
   const size_t n = needle.table != nullptr ? needle.table_count : 0;
-  if (n == 0) return Finite(value);
+  if (n == 0) return Drawable(value);
   // Each point's angle from the pivot, unwound along the shorter arcs.
   std::vector<double> angle(n);
   for (size_t i = 0; i < n; ++i) {
@@ -209,7 +211,7 @@ std::optional<double> NeedleTurn(const Needle& needle, double value) {
     if (!found) a = along(n - 2, value);  // beyond the last point
   }
   // The bitmap as drawn points to 3 o'clock, 90 degrees from 12.
-  return Finite(a - 90.0);
+  return Drawable(a - 90.0);
 }
 
 // ---- the renderer ----------------------------------------------------------
@@ -477,8 +479,8 @@ int Renderer::Draw(Placement& p) {
         break;
       }
       case ElementKind::Slider: {
-        s.a = Finite(view.value * any->slider.x_scale);
-        s.b = Finite(view.value_y * any->slider.y_scale);
+        s.a = Drawable(view.value * any->slider.x_scale);
+        s.b = Drawable(view.value_y * any->slider.y_scale);
         const auto [w, h] = size(e->bitmap);
         s.box = BoxOf(e->x + s.a, e->y + s.b, e->x + s.a + w, e->y + s.b + h);
         break;
@@ -515,9 +517,9 @@ int Renderer::Draw(Placement& p) {
       }
       case ElementKind::Sprite: {
         const Sprite& sp = any->sprite;
-        s.a = Finite(view.value * sp.h_scale);
-        s.b = Finite(view.value_y * sp.v_scale);
-        s.c = Finite(view.value_r * sp.r_scale);
+        s.a = Drawable(view.value * sp.h_scale);
+        s.b = Drawable(view.value_y * sp.v_scale);
+        s.c = Drawable(view.value_r * sp.r_scale);
         auto mask = store_.Size(e->bitmap + 1);
         s.box = mask ? BoxOf(e->x, e->y, e->x + mask->first, e->y + mask->second) : BoxOf(0, 0, g.w, g.h);
         break;

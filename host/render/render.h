@@ -1,3 +1,6 @@
+// Room host/render/ (native only): the renderer and the pictures of a run
+// (pictures.h).
+//
 // The panel renderer: draws what the module's element records say, the way
 // the simulator's panel system draws them, into pictures of each gauge and of
 // each panel window.

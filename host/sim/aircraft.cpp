@@ -4,14 +4,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "host/sim/instrument_tokens.h"
 #include "host/sim/systems.h"
 
 namespace {
 constexpr double kAccelKtPerSec = 4.0;
 constexpr double kDecelKtPerSec = 3.0;
 constexpr double kVsChangeFpmPerSec = 1000.0;
-constexpr double kMetresPerSecPerKnot = 0.514444;
 
 struct Target {
   const char* name;
@@ -26,10 +24,6 @@ const Target kTargets[] = {
     {"flap-detents", &Aircraft::flap_detents},
 };
 
-double Approach(double value, double target, double up, double down) {
-  if (value < target) return std::min(target, value + up);
-  return std::max(target, value - down);
-}
 }  // namespace
 
 bool SetAircraftTarget(Aircraft& aircraft, const std::string& key, double value) {
@@ -69,8 +63,8 @@ void InitFlight(Sim& sim) {
 void AdvanceFlight(Sim& sim, double seconds) {
   Aircraft& a = sim.aircraft;
   VariableStore& vars = sim.vars;
-  a.ias_kt = Approach(a.ias_kt, a.target_ias_kt, kAccelKtPerSec * seconds, kDecelKtPerSec * seconds);
-  a.vs_fpm = Approach(a.vs_fpm, a.target_vs_fpm, kVsChangeFpmPerSec * seconds,
+  a.ias_kt = StepTowards(a.ias_kt, a.target_ias_kt, kAccelKtPerSec * seconds, kDecelKtPerSec * seconds);
+  a.vs_fpm = StepTowards(a.vs_fpm, a.target_vs_fpm, kVsChangeFpmPerSec * seconds,
                       kVsChangeFpmPerSec * seconds);
   a.altitude_ft += a.vs_fpm * seconds / 60.0;
   if (a.altitude_ft <= a.ground_elevation_ft) {
@@ -114,7 +108,7 @@ void Sim::Advance(double seconds) {
 
 
 double SimulatedSeconds(const VariableStore& vars, double seconds) {
-  const double rate = vars.Get(instruments::kSimulationRate);
+  const double rate = vars.Get(tokens::kSimulationRate);
   if (!(rate > 0.0) || !std::isfinite(rate)) return 0.0;
   return seconds * rate;
 }

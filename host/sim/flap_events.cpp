@@ -31,17 +31,17 @@ int NearestDetent(const Sim& sim) {
 
 std::vector<EventRow> FlapEvents() {
   return {
-      {65595, "FLAPS_UP", "328 := detent 0; 329 follows",
+      {events::kFlapsUp, "FLAPS_UP", "328 := detent 0; 329 follows",
        [](Sim& sim, uint32_t) { HandleToDetent(sim, 0); }},
-      {65597, "FLAPS_1", "328 := detent 1; 329 follows",
+      {events::kFlaps1, "FLAPS_1", "328 := detent 1; 329 follows",
        [](Sim& sim, uint32_t) { HandleToDetent(sim, 1); }},
-      {65599, "FLAPS_2", "328 := detent 2; 329 follows",
+      {events::kFlaps2, "FLAPS_2", "328 := detent 2; 329 follows",
        [](Sim& sim, uint32_t) { HandleToDetent(sim, 2); }},
-      {65601, "FLAPS_3", "328 := detent 3; 329 follows",
+      {events::kFlaps3, "FLAPS_3", "328 := detent 3; 329 follows",
        [](Sim& sim, uint32_t) { HandleToDetent(sim, 3); }},
-      {65758, "FLAPS_INCR", "328 := one detent further out; 329 follows",
+      {events::kFlapsIncr, "FLAPS_INCR", "328 := one detent further out; 329 follows",
        [](Sim& sim, uint32_t) { HandleToDetent(sim, NearestDetent(sim) + 1); }},
-      {65759, "FLAPS_DECR", "328 := one detent further in; 329 follows",
+      {events::kFlapsDecr, "FLAPS_DECR", "328 := one detent further in; 329 follows",
        [](Sim& sim, uint32_t) { HandleToDetent(sim, NearestDetent(sim) - 1); }},
   };
 }

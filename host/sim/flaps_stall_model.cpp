@@ -8,13 +8,6 @@
 #include "host/sim/systems.h"
 
 namespace {
-constexpr uint32_t kTokenStall = 67;
-constexpr uint32_t kTokenOverspeed = 68;
-constexpr uint32_t kTokenStallMargin = 349;
-constexpr uint32_t kTokenThrustPercent = 608;
-constexpr uint32_t kTokenThrottle1 = 558;
-constexpr uint32_t kTokenThrottle2 = 568;
-
 constexpr double kFlapTravelPerSecond = 16384.0 / 16.0;  // a detent in about 3 s
 // Stall speed clean and with the flaps fully out, knots.
 constexpr double kStallCleanKt = 130.0;
@@ -28,7 +21,7 @@ constexpr double kMaxOperatingKt = 350.0;
 void InitMonitoring(Sim& sim) {
   sim.vars.Set(tokens::kFlapHandle, 0.0);
   sim.vars.Set(tokens::kFlapPosition, 0.0);
-  sim.vars.Set(kTokenStallMargin, kMarginOnGround);
+  sim.vars.Set(tokens::kStallMargin, kMarginOnGround);
 }
 
 void AdvanceFlaps(Sim& sim, double seconds) {
@@ -47,11 +40,11 @@ void AdvanceWing(Sim& sim) {
   const double flap = std::clamp(sim.vars.Get(tokens::kFlapPosition) / 16384.0, 0.0, 1.0);
   const double stall_kt = kStallCleanKt - (kStallCleanKt - kStallFlapsKt) * flap;
   const double ratio = ias / stall_kt;
-  sim.vars.SetModel(kTokenStallMargin, on_ground ? kMarginOnGround : kMarginScale * ratio * ratio);
-  sim.vars.SetModel(kTokenStall, !on_ground && ias < stall_kt ? 1.0 : 0.0);
-  sim.vars.SetModel(kTokenOverspeed, ias > kMaxOperatingKt ? 1.0 : 0.0);
-  const double lever = std::max(sim.vars.Get(kTokenThrottle1), sim.vars.Get(kTokenThrottle2));
-  sim.vars.SetModel(kTokenThrustPercent, std::clamp(lever, 0.0, 1.0) * 16384.0);
+  sim.vars.SetModel(tokens::kStallMargin, on_ground ? kMarginOnGround : kMarginScale * ratio * ratio);
+  sim.vars.SetModel(tokens::kStall, !on_ground && ias < stall_kt ? 1.0 : 0.0);
+  sim.vars.SetModel(tokens::kOverspeed, ias > kMaxOperatingKt ? 1.0 : 0.0);
+  const double lever = std::max(sim.vars.Get(tokens::EngineToken(tokens::kThrottleLever, 0)), sim.vars.Get(tokens::EngineToken(tokens::kThrottleLever, 1)));
+  sim.vars.SetModel(tokens::kThrustPercent, std::clamp(lever, 0.0, 1.0) * 16384.0);
 }
 
 void AdvanceMonitoring(Sim& sim, double seconds) {

@@ -1,17 +1,14 @@
 // Events of the radios, the transponder, the clock and the light switches.
 #include <cmath>
 
-#include "host/sim/instrument_tokens.h"
 #include "host/sim/systems.h"
 
 namespace {
-using namespace instruments;
+using namespace tokens;
 
 void SetWord(Sim& sim, uint32_t token, uint32_t word) {
   sim.vars.Set(token, static_cast<double>(static_cast<int32_t>(word)));
 }
-
-uint32_t Word(const Sim& sim, uint32_t token) { return static_cast<uint32_t>(StoredInt(sim.vars.Get(token))); }
 
 // The ADF words from the panel's four digits (hundreds, tens, units,
 // tenths); `thousand` gives the thousands digit.
@@ -23,7 +20,7 @@ void SetAdf(Sim& sim, uint32_t value, uint32_t thousand) {
 // One digit of the code up by one, 0 to 7 and round again, without a carry
 // into the next digit.
 void StepCodeDigit(Sim& sim, int shift) {
-  const uint32_t code = Word(sim, kTransponderCode);
+  const uint32_t code = Word(sim.vars, kTransponderCode);
   const uint32_t digit = (code >> shift) & 0xF;
   const uint32_t next = digit >= 7 ? 0 : digit + 1;
   SetWord(sim, kTransponderCode, (code & ~(0xFu << shift)) | next << shift);
@@ -57,51 +54,49 @@ void ScaleSimulationRate(Sim& sim, double factor) {
   sim.vars.Set(kSimulationRate, rate);
 }
 
-void Toggle(Sim& sim, uint32_t token) { sim.vars.Set(token, sim.vars.Get(token) != 0.0 ? 0.0 : 1.0); }
-
 void Logged(Sim&, uint32_t) {}
 }  // namespace
 
 std::vector<EventRow> InstrumentEvents() {
   return {
-      {65707, "COM_ACTIVE_SET", "23 := value (BCD word)",
+      {events::kComActiveSet, "COM_ACTIVE_SET", "23 := value (BCD word)",
        [](Sim& sim, uint32_t value) { SetWord(sim, kComActive, value); }},
-      {65708, "NAV1_ACTIVE_SET", "24 := value (BCD word)",
+      {events::kNav1ActiveSet, "NAV1_ACTIVE_SET", "24 := value (BCD word)",
        [](Sim& sim, uint32_t value) { SetWord(sim, kNav1Active, value); }},
-      {65709, "NAV2_ACTIVE_SET", "27 := value (BCD word)",
+      {events::kNav2ActiveSet, "NAV2_ACTIVE_SET", "27 := value (BCD word)",
        [](Sim& sim, uint32_t value) { SetWord(sim, kNav2Active, value); }},
-      {66122, "ADF_ACTIVE_SET", "16 := (value >> 4) & 0xFFF; 18 := value & 0xF (below 1000 kHz)",
+      {events::kAdfActiveSet, "ADF_ACTIVE_SET", "16 := (value >> 4) & 0xFFF; 18 := value & 0xF (below 1000 kHz)",
        [](Sim& sim, uint32_t value) { SetAdf(sim, value, 0); }},
-      {66123, "ADF_ACTIVE_SET_1000", "16 := (value >> 4) & 0xFFF; 18 := 0x100 | (value & 0xF) (1000 kHz and up)",
+      {events::kAdfActiveSet1000, "ADF_ACTIVE_SET_1000", "16 := (value >> 4) & 0xFFF; 18 := 0x100 | (value & 0xF) (1000 kHz and up)",
        [](Sim& sim, uint32_t value) { SetAdf(sim, value, 1); }},
-      {65851, "ADF_SEL", "logged: the new SEL flag of the ADF", Logged},
-      {65847, "NAV1_SEL", "logged: the new SEL flag of NAV1", Logged},
-      {65848, "NAV2_SEL", "logged: the new SEL flag of NAV2", Logged},
-      {66293, "AVIONICS_POWER_TOGGLE", "740 := 1 - 740",
-       [](Sim& sim, uint32_t) { Toggle(sim, kAvionicsPower); }},
-      {65651, "XPNDR_THOUSANDS_STEP", "thousands digit of 38 up one, 7 to 0, no carry",
+      {events::kAdfSel, "ADF_SEL", "logged: the new SEL flag of the ADF", Logged},
+      {events::kNav1Sel, "NAV1_SEL", "logged: the new SEL flag of NAV1", Logged},
+      {events::kNav2Sel, "NAV2_SEL", "logged: the new SEL flag of NAV2", Logged},
+      {events::kAvionicsPowerToggle, "AVIONICS_POWER_TOGGLE", "740 := 1 - 740",
+       [](Sim& sim, uint32_t) { Toggle(sim.vars, kAvionicsPower); }},
+      {events::kXpndrThousandsStep, "XPNDR_THOUSANDS_STEP", "thousands digit of 38 up one, 7 to 0, no carry",
        [](Sim& sim, uint32_t) { StepCodeDigit(sim, 12); }},
-      {65652, "XPNDR_HUNDREDS_STEP", "hundreds digit of 38 up one, 7 to 0, no carry",
+      {events::kXpndrHundredsStep, "XPNDR_HUNDREDS_STEP", "hundreds digit of 38 up one, 7 to 0, no carry",
        [](Sim& sim, uint32_t) { StepCodeDigit(sim, 8); }},
-      {65653, "XPNDR_TENS_STEP", "tens digit of 38 up one, 7 to 0, no carry",
+      {events::kXpndrTensStep, "XPNDR_TENS_STEP", "tens digit of 38 up one, 7 to 0, no carry",
        [](Sim& sim, uint32_t) { StepCodeDigit(sim, 4); }},
-      {65654, "XPNDR_UNITS_STEP", "units digit of 38 up one, 7 to 0, no carry",
+      {events::kXpndrUnitsStep, "XPNDR_UNITS_STEP", "units digit of 38 up one, 7 to 0, no carry",
        [](Sim& sim, uint32_t) { StepCodeDigit(sim, 0); }},
-      {65658, "CLOCK_MINUTE_UP", "clock (3 hours, 4 minutes) one minute later, carrying, round the day",
+      {events::kClockMinuteUp, "CLOCK_MINUTE_UP", "clock (3 hours, 4 minutes) one minute later, carrying, round the day",
        [](Sim& sim, uint32_t) { StepClockMinutes(sim, 1.0); }},
-      {65657, "CLOCK_MINUTE_DOWN", "clock one minute earlier, borrowing, round the day",
+      {events::kClockMinuteDown, "CLOCK_MINUTE_DOWN", "clock one minute earlier, borrowing, round the day",
        [](Sim& sim, uint32_t) { StepClockMinutes(sim, -1.0); }},
-      {65789, "SIM_RATE_DOUBLE", "336 := 336 x 2, at most 128",
+      {events::kSimRateDouble, "SIM_RATE_DOUBLE", "336 := 336 x 2, at most 128",
        [](Sim& sim, uint32_t) { ScaleSimulationRate(sim, 2.0); }},
-      {65790, "SIM_RATE_HALVE", "336 := 336 / 2, at least 0.25",
+      {events::kSimRateHalve, "SIM_RATE_HALVE", "336 := 336 / 2, at least 0.25",
        [](Sim& sim, uint32_t) { ScaleSimulationRate(sim, 0.5); }},
-      {65751, "LANDING_LIGHTS_TOGGLE", "14 := 0 or 1, the other way",
-       [](Sim& sim, uint32_t) { Toggle(sim, kLightsLanding); }},
-      {66379, "NAV_LIGHTS_TOGGLE", "619 := 0 or 1, the other way",
-       [](Sim& sim, uint32_t) { Toggle(sim, kLightsNav); }},
-      {65560, "STROBE_LIGHTS_TOGGLE", "11 := 0 or 1, the other way",
-       [](Sim& sim, uint32_t) { Toggle(sim, kLightsStrobe); }},
-      {65750, "PANEL_LIGHTS_TOGGLE", "10 := 0 or 1, the other way",
-       [](Sim& sim, uint32_t) { Toggle(sim, kLightsPanel); }},
+      {events::kLandingLightsToggle, "LANDING_LIGHTS_TOGGLE", "14 := 0 or 1, the other way",
+       [](Sim& sim, uint32_t) { Toggle(sim.vars, kLightsLanding); }},
+      {events::kNavLightsToggle, "NAV_LIGHTS_TOGGLE", "619 := 0 or 1, the other way",
+       [](Sim& sim, uint32_t) { Toggle(sim.vars, kLightsNav); }},
+      {events::kStrobeLightsToggle, "STROBE_LIGHTS_TOGGLE", "11 := 0 or 1, the other way",
+       [](Sim& sim, uint32_t) { Toggle(sim.vars, kLightsStrobe); }},
+      {events::kPanelLightsToggle, "PANEL_LIGHTS_TOGGLE", "10 := 0 or 1, the other way",
+       [](Sim& sim, uint32_t) { Toggle(sim.vars, kLightsPanel); }},
   };
 }

@@ -7,17 +7,15 @@
 #include <cmath>
 #include <numbers>
 
-#include "host/sim/instrument_tokens.h"
 #include "host/sim/systems.h"
 
 namespace {
-using namespace instruments;
+using namespace tokens;
 
 constexpr double kDegreesPerRadian = 180.0 / std::numbers::pi;
 constexpr double kFeetPerNm = 6076.12;
 constexpr double kNmPerMetre = 1.0 / 1852.0;
 constexpr double kFpmPerKnot = 101.269;  // feet per minute in one knot
-constexpr double kMetresPerSecPerKnot = 0.514444;
 constexpr double kDay = 86400.0;
 
 // The clock at load: 07:45.
@@ -75,15 +73,6 @@ double TurnToGo(double from, double to) {
   return d > 180.0 ? d - 360.0 : d;
 }
 
-double Towards(double value, double target, double step) {
-  if (value < target) return std::min(target, value + step);
-  return std::max(target, value - step);
-}
-
-double Finite(double v, double otherwise) { return std::isfinite(v) ? v : otherwise; }
-
-uint32_t Word(const VariableStore& vars, uint32_t token) { return static_cast<uint32_t>(StoredInt(vars.Get(token))); }
-
 void InitInstruments(Sim& sim) {
   VariableStore& vars = sim.vars;
   vars.Set(kClockHour, kStartHour);
@@ -135,10 +124,10 @@ void AdvanceAttitude(Sim& sim, double seconds) {
   if (on_ground) {
     bank = 0.0;
     new_heading = heading + std::clamp(to_go, -kGroundTurnDegPerSec * seconds, kGroundTurnDegPerSec * seconds);
-    pitch = Towards(pitch, 0.0, kPitchRateDegPerSec * seconds);
+    pitch = StepTowards(pitch, 0.0, kPitchRateDegPerSec * seconds);
   } else {
     const double wanted = std::clamp(to_go * kBankPerDegreeToGo, -kMaxBankDeg, kMaxBankDeg);
-    bank = Towards(bank, wanted, kRollRateDegPerSec * seconds);
+    bank = StepTowards(bank, wanted, kRollRateDegPerSec * seconds);
     const double rate = kTurnRateFactor * std::tan(bank / kDegreesPerRadian) / std::max(tas, kMinTurnSpeedKt);
     double turn = rate * seconds;
     // Never overshoot the target heading.
@@ -147,7 +136,7 @@ void AdvanceAttitude(Sim& sim, double seconds) {
     const double vs = Finite(vars.Get(tokens::kVerticalSpeed), 0.0);
     const double path = std::atan2(vs, std::max(tas, 1.0) * kFpmPerKnot) * kDegreesPerRadian;
     const double aoa = kCruiseAoaDeg + kSlowAoaDeg * std::clamp((250.0 - ias) / 110.0, 0.0, 1.0);
-    pitch = Towards(pitch, path + aoa, kPitchRateDegPerSec * seconds);
+    pitch = StepTowards(pitch, path + aoa, kPitchRateDegPerSec * seconds);
   }
   vars.SetModel(kHeading, WrapDegrees(new_heading));
   vars.SetModel(kBank, bank);

@@ -1,3 +1,7 @@
+// Room host/sim/: the variable store, the event tables and the aircraft
+// model. This header is the one the rest of the host includes from the room;
+// tokens.h names every host number, systems.h is the room's own.
+//
 // The simulated aircraft as the module sees it: a variable store by token,
 // the event table that carries out numbered events, and the aircraft model
 // that keeps the variables consistent as time passes.
@@ -11,39 +15,7 @@
 #include <vector>
 
 #include "frame/gauge_model.h"
-
-// Host variables the host itself relates to each other.
-namespace tokens {
-constexpr uint32_t kOnGround = 60;
-constexpr uint32_t kIndicatedAirspeed = 61;
-constexpr uint32_t kVerticalSpeed = 65;
-constexpr uint32_t kAltitudeMetres = 73;
-constexpr uint32_t kIndicatedAltitude = 74;
-constexpr uint32_t kBaroHpa = 75;
-constexpr uint32_t kBaroInHg = 76;
-constexpr uint32_t kFlapHandle = 328;
-constexpr uint32_t kFlapPosition = 329;
-constexpr uint32_t kHeightAboveGround = 614;
-constexpr uint32_t kGroundSpeed = 832;
-// The autopilot's modes and targets.
-constexpr uint32_t kCourse = 45;
-constexpr uint32_t kApEngaged = 103;
-constexpr uint32_t kApLevel = 104;
-constexpr uint32_t kApTrackHold = 105;
-constexpr uint32_t kApHeadingHold = 106;
-constexpr uint32_t kApSelectedHeading = 107;
-constexpr uint32_t kApAltitudeHold = 108;
-constexpr uint32_t kApSelectedAltitude = 109;
-constexpr uint32_t kApApproach = 111;
-constexpr uint32_t kApLocaliser = 112;
-constexpr uint32_t kApSpeedHold = 115;
-constexpr uint32_t kApSelectedSpeed = 116;
-constexpr uint32_t kApMachHold = 117;
-constexpr uint32_t kApSelectedMach = 118;
-constexpr uint32_t kApSelectedVs = 120;
-constexpr uint32_t kAutothrottle = 123;
-constexpr uint32_t kGpsMode = 848;
-}  // namespace tokens
+#include "host/sim/tokens.h"
 
 constexpr double kStandardPressureHpa = 1013.25;
 constexpr double kHpaPerInHg = 33.864;

@@ -3,6 +3,8 @@
 // includes this header.
 #pragma once
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "host/sim/sim.h"
@@ -16,6 +18,35 @@ struct ModelSystem {
   void (*advance)(Sim& sim, double seconds);
 };
 const std::vector<ModelSystem>& ModelSystems();
+
+// Helpers the areas share.
+constexpr double kMetresPerSecPerKnot = 0.514444;
+
+// One step of `value` towards `target`: up by at most `up`, down by at most
+// `down`. A value that is not finite starts again at the target.
+inline double StepTowards(double value, double target, double up, double down) {
+  if (!std::isfinite(value)) return target;
+  if (value < target) return std::min(target, value + up);
+  return std::max(target, value - down);
+}
+inline double StepTowards(double value, double target, double step) { return StepTowards(value, target, step, step); }
+
+inline double Finite(double value, double otherwise) { return std::isfinite(value) ? value : otherwise; }
+
+// A BCD word as the 32-bit integer it holds.
+inline uint32_t Word(const VariableStore& vars, uint32_t token) {
+  return static_cast<uint32_t>(StoredInt(vars.Get(token)));
+}
+
+// A switch variable from 0 to 1 and back; anything not 0 counts as on.
+inline void Toggle(VariableStore& vars, uint32_t token) { vars.Set(token, vars.Get(token) != 0.0 ? 0.0 : 1.0); }
+
+// A cranked engine lights off at this N2 and then runs by itself while its
+// master is on (pedestal_events.cpp cranks, systems_model.cpp runs it).
+constexpr double kLightOffN2 = 16.0;
+// N2 gained per starter event: about one second of cranking to light-off at
+// one event per update.
+constexpr double kCrankStep = 1.0;
 
 // Simulated seconds in an update cycle of `seconds`: scaled by the
 // simulation rate (336); a rate that is not a positive number stops time.

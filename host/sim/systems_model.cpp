@@ -8,11 +8,11 @@
 // vibration follow. A master off spools the engine down.
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
-#include "host/sim/pedestal_tokens.h"
 #include "host/sim/systems.h"
 
-using namespace pedestal;
+using namespace tokens;
 
 namespace {
 constexpr double kN2Idle = 60.0, kN2PerLever = 40.0, kN2Rate = 8.0;   // percent, per second
@@ -41,19 +41,12 @@ struct Tank {
 };
 // Burned in this order: centre, then the inner pair, then the outer pair.
 constexpr Tank kTanks[] = {
-    {289, 290, 6000.0, 0.5},   // centre
-    {291, 292, 4000.0, 0.9},   // left inner
-    {297, 298, 4000.0, 0.9},   // right inner
-    {293, 294, 1000.0, 1.0},   // left outer
-    {299, 300, 1000.0, 1.0},   // right outer
+    {kCentreTankLevel, kCentreTankCapacity, 6000.0, 0.5},
+    {kLeftInnerTankLevel, kLeftInnerTankCapacity, 4000.0, 0.9},
+    {kRightInnerTankLevel, kRightInnerTankCapacity, 4000.0, 0.9},
+    {kLeftOuterTankLevel, kLeftOuterTankCapacity, 1000.0, 1.0},
+    {kRightOuterTankLevel, kRightOuterTankCapacity, 1000.0, 1.0},
 };
-constexpr uint32_t kFuelCentre = 303, kFuelLeft = 304, kFuelRight = 305;  // US gallons
-
-double Approach(double value, double target, double step) {
-  if (!std::isfinite(value)) return target;
-  if (value < target) return std::min(target, value + step);
-  return std::max(target, value - step);
-}
 
 double CelsiusToRankine(double c) { return c * 1.8 + 491.67; }
 double RankineToCelsius(double r) { return (r - 491.67) / 1.8; }
@@ -83,7 +76,7 @@ void AdvanceEngines(Sim& sim, double dt, bool on_ground) {
   const double lever_target = LeverTarget(sim.aircraft, on_ground);
   for (int e = 0; e < 4; ++e) {
     const uint32_t lever_token = EngineToken(kThrottleLever, e);
-    const double lever = Approach(Get(sim, lever_token), lever_target, kLeverRate * dt);
+    const double lever = StepTowards(Get(sim, lever_token), lever_target, kLeverRate * dt);
     Put(sim, lever_token, lever);
     Put(sim, EngineToken(kReverser, e), lever < 0.0 ? 1.0 : 0.0);
 
@@ -93,20 +86,20 @@ void AdvanceEngines(Sim& sim, double dt, bool on_ground) {
     double n1 = Get(sim, EngineToken(kN1, e));
     double n2 = Get(sim, EngineToken(kN2, e));
     if (burning) {
-      n2 = Approach(n2, kN2Idle + kN2PerLever * thrust, kN2Rate * dt);
-      n1 = Approach(n1, kN1Idle + kN1PerLever * thrust, kN1Rate * dt);
+      n2 = StepTowards(n2, kN2Idle + kN2PerLever * thrust, kN2Rate * dt);
+      n1 = StepTowards(n1, kN1Idle + kN1PerLever * thrust, kN1Rate * dt);
     } else if (master) {
-      n2 = Approach(n2, 0.0, kCrankDecayRate * dt);
+      n2 = StepTowards(n2, 0.0, kCrankDecayRate * dt);
       n1 = n2 * 0.15;
     } else {
-      n2 = Approach(n2, 0.0, kWindDownRate * dt);
-      n1 = Approach(n1, 0.0, kWindDownRate * dt);
+      n2 = StepTowards(n2, 0.0, kWindDownRate * dt);
+      n1 = StepTowards(n1, 0.0, kWindDownRate * dt);
     }
     Put(sim, EngineToken(kN1, e), n1);
     Put(sim, EngineToken(kN2, e), n2);
 
     const double egt_target = burning ? 300.0 + 6.0 * n1 : kAmbientCelsius;
-    const double egt = Approach(RankineToCelsius(Get(sim, EngineToken(kEgt, e))), egt_target, kEgtRate * dt);
+    const double egt = StepTowards(RankineToCelsius(Get(sim, EngineToken(kEgt, e))), egt_target, kEgtRate * dt);
     Put(sim, EngineToken(kEgt, e), CelsiusToRankine(egt));
     Put(sim, EngineToken(kFuelFlow, e), burning ? kIdleFuelFlow * std::pow(std::max(n1, 0.0) / kN1Idle, 1.5) : 0.0);
     Put(sim, EngineToken(kOilPressure, e), std::clamp(n2, 0.0, 100.0) * kOilPsiPerN2 * kOilUnitPerPsi);
@@ -128,9 +121,13 @@ void AdvanceElectrical(Sim& sim) {
   bool generator = false;
   for (int e = 0; e < 4; ++e) generator = generator || (EngineBurning(sim, e) && Get(sim, EngineToken(kN2, e)) >= 50.0);
   const Electrical& s = Get(sim, kElectricalMaster) == 0.0 ? kMasterOff : (generator ? kOnGenerator : kOnBattery);
-  const double values[] = {s.battery_amps, s.battery_volts, s.main_volts, s.main_amps, s.avionics_volts,
-                           s.avionics_amps, s.hot_volts, s.hot_amps, s.batt_bus_volts, s.batt_bus_amps};
-  for (uint32_t i = 0; i < 10; ++i) Put(sim, 751 + i, values[i]);
+  const std::pair<uint32_t, double> values[] = {
+      {kBatteryCurrent, s.battery_amps},        {kBatteryVoltage, s.battery_volts},
+      {kMainBusVoltage, s.main_volts},          {kMainBusCurrent, s.main_amps},
+      {kAvionicsBusVoltage, s.avionics_volts},  {kAvionicsBusCurrent, s.avionics_amps},
+      {kHotBatteryBusVoltage, s.hot_volts},     {kHotBatteryBusCurrent, s.hot_amps},
+      {kBatteryBusVoltage, s.batt_bus_volts},   {kBatteryBusCurrent, s.batt_bus_amps}};
+  for (const auto& [token, value] : values) Put(sim, token, value);
 }
 
 // Fuel burns tank by tank; the three quantities are the centre tank and each
@@ -161,7 +158,7 @@ void AdvanceGear(Sim& sim, double dt, bool on_ground) {
   const uint32_t legs[3] = {kGearLeft, kGearCentre, kGearRight};
   for (int i = 0; i < 3; ++i) {
     if (on_ground && !down) continue;
-    Put(sim, legs[i], Approach(Get(sim, legs[i]), down ? kGearLocked : 0.0, kGearRate[i] * dt));
+    Put(sim, legs[i], StepTowards(Get(sim, legs[i]), down ? kGearLocked : 0.0, kGearRate[i] * dt));
   }
 }
 
@@ -190,9 +187,9 @@ double PitchTrimTarget(double ias_kt, bool on_ground) {
 void AdvanceControls(Sim& sim, double dt, bool on_ground) {
   const Aircraft& a = sim.aircraft;
   const double handle = Get(sim, kSpoilerHandle);
-  Put(sim, kSpoilerLeft, Approach(Get(sim, kSpoilerLeft), handle, kSpoilerRate * dt));
-  Put(sim, kSpoilerRight, Approach(Get(sim, kSpoilerRight), handle, kSpoilerRate * dt));
-  Put(sim, kPitchTrim, Approach(Get(sim, kPitchTrim), PitchTrimTarget(a.ias_kt, on_ground), kPitchTrimRate * dt));
+  Put(sim, kSpoilerLeft, StepTowards(Get(sim, kSpoilerLeft), handle, kSpoilerRate * dt));
+  Put(sim, kSpoilerRight, StepTowards(Get(sim, kSpoilerRight), handle, kSpoilerRate * dt));
+  Put(sim, kPitchTrim, StepTowards(Get(sim, kPitchTrim), PitchTrimTarget(a.ias_kt, on_ground), kPitchTrimRate * dt));
   Put(sim, kElevator, on_ground ? 0.0 : std::clamp(-(a.target_vs_fpm - a.vs_fpm) / 8000.0, -0.4, 0.4));
   Put(sim, kRudder, Get(sim, kRudderTrim));
 }

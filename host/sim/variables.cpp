@@ -7,10 +7,10 @@
 #include "frame/gauge_model.h"
 
 bool VariableStore::IsBcd(uint32_t token) {
-  switch (token) {
-    case 16: case 18: case 23: case 24: case 27: case 38: return true;
-    default: return false;
+  for (uint32_t bcd : tokens::kBcdTokens) {
+    if (token == bcd) return true;
   }
+  return false;
 }
 
 int32_t StoredInt(double value) { return SaturateInt(value); }

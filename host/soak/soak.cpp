@@ -293,10 +293,10 @@ std::string HostileFieldBytes(Rng& rng, const LinkFieldLayout& field) {
   std::string bytes;
   switch (Between(rng, 0, 3)) {
     case 0:
-      for (size_t i = 0; i < LINK_FIELD_SIZE; ++i) bytes += static_cast<char>(Between(rng, 1, 255));
+      for (size_t i = 0; i < kLinkFieldSize; ++i) bytes += static_cast<char>(Between(rng, 1, 255));
       break;
     case 1:
-      for (int i = Between(rng, 1, static_cast<int>(LINK_FIELD_SIZE)); i > 0; --i)
+      for (int i = Between(rng, 1, static_cast<int>(kLinkFieldSize)); i > 0; --i)
         bytes += static_cast<char>(Between(rng, 0, 255));
       break;
     case 2: {
@@ -304,12 +304,12 @@ std::string HostileFieldBytes(Rng& rng, const LinkFieldLayout& field) {
       static const char* const kValues[] = {"99999", "-9999", "0", "1", "2", "3", "4", "FFFF", "7FFFFFFF", "-", "x",
                                             "320", "080", "010", "1E", "ZZ"};
       bytes += kValues[Between(rng, 0, static_cast<int>(std::size(kValues)) - 1)];
-      bytes.resize(std::min(bytes.size(), LINK_FIELD_SIZE));
+      bytes.resize(std::min(bytes.size(), kLinkFieldSize));
       break;
     }
     default:
       bytes = std::string(field.prefix).substr(0, field.parse_at);
-      while (bytes.size() < LINK_FIELD_SIZE) bytes += static_cast<char>(Between(rng, '0', '9'));
+      while (bytes.size() < kLinkFieldSize) bytes += static_cast<char>(Between(rng, '0', '9'));
       break;
   }
   std::string hex;
@@ -546,9 +546,8 @@ class Episode {
   void PlaceCopy() {
     if (host_.placements().size() >= panel_placements_ + 12) return;
     std::vector<std::string> names;
-    for (const GaugeHeader* g : host_.linkage().gauges) {
-      if (g == nullptr) break;
-      const std::string name = g->name;
+    for (GaugeHeader* const* g = LinkageGauges(host_.linkage()); *g != nullptr; ++g) {
+      const std::string name = (*g)->name;
       if (links_ || (name != "FCU" && name != "FD")) names.push_back(name);
     }
     const std::string& name = Pick(rng_, names);

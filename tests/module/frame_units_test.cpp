@@ -183,7 +183,7 @@ TEST_F(SoundTableTest, ReleaseTouchesOnlyLoadedSlotsAndSilencesThem) {
 TEST_F(SoundTableTest, SilentWithoutALoadedTable) {
   PlayCue(SND_CLICK);
   PlayCue(-1);
-  PlayCue(SOUND_SLOT_COUNT);
+  PlayCue(kSoundSlotCount);
   EXPECT_TRUE(FakeLibrary::calls.empty());
 }
 

@@ -79,7 +79,7 @@ TEST(EcamMessageList, PostsAndWithdrawalsKeepThePriorityOrder) {
     for (const Op& op : c.ops) PostEcamMessage(op.text, op.priority, op.add);
     EXPECT_EQ(Listed(), c.expected) << c.name;
     // Free entries are empty.
-    for (size_t i = c.expected.size(); i < ECAM_ENTRY_COUNT; ++i) {
+    for (size_t i = c.expected.size(); i < kEcamEntryCount; ++i) {
       EXPECT_STREQ(EcamEntryText(static_cast<int>(i)), "") << c.name;
       EXPECT_EQ(EcamEntryPriority(static_cast<int>(i)), 0) << c.name;
     }
@@ -99,7 +99,7 @@ TEST(MemoSlots, OverwriteByIndexAndIgnoreOthers) {
   SetMemoSlot("X", 5);
   SetMemoSlot("X", -1);
   EXPECT_STREQ(MemoSlotText(5), "");
-  for (int i = 0; i < MEMO_SLOT_COUNT; ++i) SetMemoSlot("", i);
+  for (int i = 0; i < kMemoSlotCount; ++i) SetMemoSlot("", i);
 }
 
 TEST(PriorityColour, GivesTheColourOfEachPriority) {

@@ -22,13 +22,13 @@ TEST(SoundLibrary, TheTableFindsTheLibraryByNameAndPlaysThroughIt) {
 
   LoadSoundTable();
   for (const SoundSlot& slot : SoundTable) EXPECT_EQ(slot.ok, 1) << slot.path;
-  EXPECT_EQ(library.OpenHandles(), open_before + SOUND_SLOT_COUNT);
+  EXPECT_EQ(library.OpenHandles(), open_before + kSoundSlotCount);
 
   PlayCue(SND_CHIME);
   library.FailNextPlays(1);
   PlayCue(SND_BUTTON);  // fails, reloads, plays again
   EXPECT_EQ(Played, (std::vector<std::string>{"Sound\\TOLV_ORSA_CHIME.wav", "Sound\\Button_Press.wav"}));
-  EXPECT_EQ(library.OpenHandles(), open_before + SOUND_SLOT_COUNT) << "the reload released the old sound";
+  EXPECT_EQ(library.OpenHandles(), open_before + kSoundSlotCount) << "the reload released the old sound";
 
   ReleaseSoundTable();
   EXPECT_EQ(library.OpenHandles(), open_before);

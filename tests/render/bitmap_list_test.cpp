@@ -51,7 +51,7 @@ TEST(BitmapList, EveryBitmapTheGaugesNameIsListedAndDrawnAtItsSize) {
   TestBed bed;
   std::map<uint32_t, std::string> named;
   int gauges = 0;
-  for (GaugeHeader* const* g = bed.host.linkage().gauges; *g != nullptr; ++g, ++gauges) {
+  for (GaugeHeader* const* g = LinkageGauges(bed.host.linkage()); *g != nullptr; ++g, ++gauges) {
     for (ElementHeader* const* root = (*g)->elements; root != nullptr && *root != nullptr; ++root)
       NamedIds(*root, (*g)->name, named);
   }

@@ -250,8 +250,8 @@ TEST(RenderString, DrawsAtMostTheCharacterCountAlignedAsItsFormatSays) {
 TEST(RenderString, BaroWindowShowsItsAmberTextInsideItsBox) {
   TestBed bed;
   Placement& baro = bed.Place("Baro");
-  bed.Set(74, 1000);
-  bed.Set(75, 1013.0);
+  bed.Set(tokens::kIndicatedAltitude, 1000);
+  bed.Set(tokens::kBaroHpa, 1013.0);
   bed.Update(2);
   BitmapStore store(VARN_ART_DIR);
   Renderer renderer(store);
@@ -393,7 +393,7 @@ TEST(RenderMotion, SlidersAndMovingImagesFollowTheirValues) {
   bed.Add(slider);
   MovingImage moving{};
   moving.header = Element(ElementKind::MovingImage, kMoving, 40, 10, 0x3, nullptr, nullptr);
-  moving.y_var = Var(783);
+  moving.y_var = Var(tokens::kPitchTrim);
   moving.y_min = -13.1;
   moving.y_max = 13.1;
   bed.Add(moving);
@@ -423,9 +423,9 @@ constexpr uint32_t kBall = 0x3F20;  // texture, and the mask after it
 Sprite AttitudeSprite() {
   Sprite s{};
   s.header = Element(ElementKind::Sprite, kBall, 0, 0, 0x1, nullptr, nullptr, nullptr, 41, 41);
-  s.v_var = Var(78);
+  s.v_var = Var(tokens::kPitch);
   s.v_scale = 1.0;
-  s.r_var = Var(80);
+  s.r_var = Var(tokens::kBank);
   s.r_scale = -1.0;
   s.texture_scale_x = 1.0f;
   s.texture_scale_y = 1.0f;
@@ -495,14 +495,13 @@ TEST(RenderSprite, PitchMovesTheHorizonOnePixelPerDegreeAndBankTurnsItAnticlockw
 
 TEST(RenderSprite, StandbyAttitudeBallStaysInsideItsWindow) {
   TestBed bed;
-  if (FindGauge(bed.host.linkage(), "Standby Attitude") == nullptr) GTEST_SKIP() << "no Standby Attitude gauge";
   Placement& attitude = bed.Place("Standby Attitude");
   BitmapStore store(VARN_ART_DIR);
   cairo_surface_t* face = store.Plain(0x3F10);
   ASSERT_NE(face, nullptr);
   for (double bank : {0.0, 45.0, 100.0, -170.0}) {
-    bed.Set(78, 60.0);  // beyond the clamp of 43
-    bed.Set(80, bank);
+    bed.Set(tokens::kPitch, 60.0);  // beyond the clamp of 43
+    bed.Set(tokens::kBank, bank);
     bed.Update();
     Renderer renderer(store);
     renderer.Draw(attitude);
@@ -537,8 +536,8 @@ TEST(RenderIncremental, RedrawsOnlyWhatChangedAndMatchesAFullRedraw) {
   BitmapStore store(VARN_ART_DIR);
   Renderer renderer(store);
   renderer.Attach(bed.host);
-  bed.Set(74, 17990);
-  bed.Set(75, 1013.0);
+  bed.Set(tokens::kIndicatedAltitude, 17990);
+  bed.Set(tokens::kBaroHpa, 1013.0);
   bed.Update();
   EXPECT_GT(renderer.Draw(baro), 0);
   EXPECT_TRUE((baro.views[1].element->flags & DRAW_DRAWN) != 0) << "the host sets the drawn marker";
@@ -546,8 +545,8 @@ TEST(RenderIncremental, RedrawsOnlyWhatChangedAndMatchesAFullRedraw) {
   bed.Update();
   EXPECT_EQ(renderer.Draw(baro), 0) << "an update that changes nothing costs nothing";
   // Climbing through 18000 ft the window flashes; the knob turns with a lower setting.
-  bed.Set(74, 18500);
-  bed.Set(75, 990.0);
+  bed.Set(tokens::kIndicatedAltitude, 18500);
+  bed.Set(tokens::kBaroHpa, 990.0);
   for (int step = 0; step < 30; ++step) {
     bed.Update();
     renderer.Draw(baro);
