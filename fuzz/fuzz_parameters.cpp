@@ -26,9 +26,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Host host(options);
   Placement& placed = host.Place(gauge, 0, 0, std::string(parameters.c_str()));
   if (std::string(gauge) != "E/WD") host.Place("E/WD");
-  host.sim().vars.Pin(61, 180.0);   // airspeed, against the flap placards
-  host.sim().vars.Pin(329, 8000.0); // flaps half out
-  host.sim().vars.Pin(74, 2000.0);
+  host.sim().vars.Pin(tokens::kIndicatedAirspeed, 180.0);  // against the flap placards
+  host.sim().vars.Pin(tokens::kFlapPosition, 8000.0);  // flaps half out
+  host.sim().vars.Pin(tokens::kIndicatedAltitude, 2000.0);
   host.Run(2);
   for (const ElementView& view : placed.views) {
     if (view.element->kind != ElementKind::StringElement) continue;
