@@ -3,7 +3,11 @@
 #include <benchmark/benchmark.h>
 
 #include "host/host.h"
+#include "host/io/dump.h"
 #include "host/io/panel.h"
+
+#include <ostream>
+#include <streambuf>
 
 namespace {
 HostOptions Options() {
@@ -26,6 +30,24 @@ void BM_EmptyHostCycle(benchmark::State& state) {
   for (auto _ : state) host.RunCycle();
 }
 BENCHMARK(BM_EmptyHostCycle);
+
+// Takes every character and keeps none.
+struct Discard : std::streambuf {
+  int overflow(int c) override { return c; }
+  std::streamsize xsputn(const char*, std::streamsize n) override { return n; }
+};
+
+void BM_DefaultPanelDump(benchmark::State& state) {
+  Host host(Options());
+  host.PlacePanel(ParsePanel(kDefaultPanel, "default panel"));
+  host.sim().vars.Pin(74, 20000);
+  host.Run(100);
+  Discard discard;
+  std::ostream out(&discard);
+  Dumper dumper;
+  for (auto _ : state) dumper.Write(host, out);
+}
+BENCHMARK(BM_DefaultPanelDump);
 }  // namespace
 
 BENCHMARK_MAIN();
