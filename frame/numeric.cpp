@@ -27,6 +27,10 @@ struct Sink {
   void Repeat(char c, int n) {
     for (; n > 0; --n) Put(c);
   }
+  void Append(const char* text, size_t n) {
+    if (length < room) std::memcpy(out + length, text, n < room - length ? n : room - length);
+    length += n;
+  }
   void Finish() { out[length < room ? length : room] = '\0'; }
 };
 
@@ -62,41 +66,47 @@ bool ParseSpec(const char*& p, Spec& spec) {
   return true;
 }
 
-// Digits of `magnitude` in `base`, most significant first; their count.
-int Digits(uint64_t magnitude, unsigned base, bool upper, char* digits) {
-  const char* symbols = upper ? "0123456789ABCDEF" : "0123456789abcdef";
-  char reversed[24];
-  int n = 0;
+// Digits of `magnitude`, most significant first, at the end of `end`'s
+// buffer; where they start.
+char* DecimalDigits(uint64_t magnitude, char* end) {
   do {
-    reversed[n++] = symbols[magnitude % base];
-    magnitude /= base;
+    *--end = static_cast<char>('0' + magnitude % 10);
+    magnitude /= 10;
   } while (magnitude != 0);
-  for (int i = 0; i < n; ++i) digits[i] = reversed[n - 1 - i];
-  return n;
+  return end;
+}
+
+char* HexDigits(uint64_t magnitude, bool upper, char* end) {
+  const char* symbols = upper ? "0123456789ABCDEF" : "0123456789abcdef";
+  do {
+    *--end = symbols[magnitude & 15];
+    magnitude >>= 4;
+  } while (magnitude != 0);
+  return end;
 }
 
 // A number as sign, integer digits and `decimals` fraction digits, padded to
 // the width with blanks before the sign or zeros after it.
-void PutNumber(Sink& sink, const Spec& spec, bool negative, uint64_t whole, unsigned base, bool upper,
+void PutNumber(Sink& sink, const Spec& spec, bool negative, uint64_t whole, bool hex, bool upper,
                uint64_t fraction, int decimals) {
-  char digits[24];
-  const int n = Digits(whole, base, upper, digits);
+  char text[48];
+  char* const end = text + sizeof text;
+  char* start = end;
+  if (decimals > 0) {
+    for (int i = 0; i < decimals; ++i) {
+      *--start = static_cast<char>('0' + fraction % 10);
+      fraction /= 10;
+    }
+    *--start = '.';
+  }
+  start = hex ? HexDigits(whole, upper, start) : DecimalDigits(whole, start);
   const char sign = negative ? '-' : (spec.plus ? '+' : '\0');
-  const int length = (sign != '\0') + n + (decimals > 0 ? decimals + 1 : 0);
+  const int length = static_cast<int>(end - start) + (sign != '\0');
   const int pad = spec.width > length ? spec.width - length : 0;
   if (!spec.zero) sink.Repeat(' ', pad);
   if (sign != '\0') sink.Put(sign);
   if (spec.zero) sink.Repeat('0', pad);
-  for (int i = 0; i < n; ++i) sink.Put(digits[i]);
-  if (decimals > 0) {
-    sink.Put('.');
-    char tail[16];
-    for (int i = decimals - 1; i >= 0; --i) {
-      tail[i] = static_cast<char>('0' + fraction % 10);
-      fraction /= 10;
-    }
-    for (int i = 0; i < decimals; ++i) sink.Put(tail[i]);
-  }
+  sink.Append(start, static_cast<size_t>(end - start));
 }
 
 constexpr uint64_t kPowersOfTen[] = {1, 10, 100, 1000};
@@ -114,7 +124,7 @@ bool PutFixed(Sink& sink, const Spec& spec, double value) {
   std::memcpy(&bits, &value, sizeof bits);
   const uint64_t scale = kPowersOfTen[decimals];
   if (bits == 0) {  // +0.0; -0.0 is the library's
-    PutNumber(sink, spec, false, 0, 10, false, 0, decimals);
+    PutNumber(sink, spec, false, 0, false, false, 0, decimals);
     return true;
   }
   const bool negative = (bits >> 63) != 0;
@@ -136,7 +146,7 @@ bool PutFixed(Sink& sink, const Spec& spec, double value) {
   if (distance <= unit / 10000 + 1) return false;
   if (rest > half) ++scaled;
   if (negative && scaled == 0) return false;  // "-0.00"
-  PutNumber(sink, spec, negative, scaled / scale, 10, false, scaled % scale, decimals);
+  PutNumber(sink, spec, negative, scaled / scale, false, false, scaled % scale, decimals);
   return true;
 }
 
@@ -160,14 +170,14 @@ bool FastFormat(Sink& sink, const char* format, va_list args) {
       case 'i': {
         if (spec.precision >= 0) return false;
         const int64_t v = va_arg(args, int);
-        PutNumber(sink, spec, v < 0, static_cast<uint64_t>(v < 0 ? -v : v), 10, false, 0, 0);
+        PutNumber(sink, spec, v < 0, static_cast<uint64_t>(v < 0 ? -v : v), false, false, 0, 0);
         break;
       }
       case 'x':
       case 'X': {
         if (spec.precision >= 0 || spec.plus) return false;
         const unsigned v = va_arg(args, unsigned);
-        PutNumber(sink, spec, false, v, 16, spec.conversion == 'X', 0, 0);
+        PutNumber(sink, spec, false, v, true, spec.conversion == 'X', 0, 0);
         break;
       }
       case 'f': {
