@@ -84,6 +84,8 @@ void Account::BeginPhase(Host& host, const std::string& name) {
   start_->sounds = host.sounds.end_index();
   start_lit_ = LitElements(host);
   notes_.clear();
+  events_.clear();
+  sounds_.clear();
   for (std::vector<Element>& elements : elements_) {
     for (Element& e : elements) {
       e.pictures.seen.clear();
@@ -132,8 +134,21 @@ void Account::ObserveWindow(Window& w, const ElementView& view) {
   if (std::find(colours.begin(), colours.end(), s->colour) == colours.end()) colours.push_back(s->colour);
 }
 
+// The logs are counted as the phase goes, so that they need not keep the
+// phase's entries until it ends.
+void Account::TakeLogs(Host& host) {
+  for (; start_->events < host.events.end_index(); ++start_->events) ++events_[host.events.at(start_->events).id];
+  for (; start_->sounds < host.sounds.end_index(); ++start_->sounds) {
+    const std::string& cue = host.sounds.at(start_->sounds).cue;
+    auto it = sounds_.find(cue);
+    if (it == sounds_.end()) sounds_.emplace(cue, 1);
+    else ++it->second;
+  }
+}
+
 void Account::Observe(Host& host) {
   if (!open_) return;
+  TakeLogs(host);
   auto& placements = host.placements();
   for (size_t i = 0; i < placements.size(); ++i) {
     const std::vector<ElementView>& views = placements[i]->views;
@@ -237,26 +252,20 @@ void Account::EndPhase(Host& host) {
   }
   const int lit = LitElements(host);
   if (lit != start_lit_) out_ << "  panel lighting: " << start_lit_ << " -> " << lit << " elements lit\n";
-  std::map<uint32_t, int> events;
-  for (uint64_t e = start_->events; e < host.events.end_index(); ++e) ++events[host.events.at(e).id];
-  if (!events.empty()) {
+  TakeLogs(host);
+  if (!events_.empty()) {
     out_ << "  events:";
-    for (const auto& [id, count] : events) {
+    for (const auto& [id, count] : events_) {
       const EventRow* row = FindEvent(id);
       out_ << " " << (row != nullptr ? row->name : std::to_string(id)) << " x" << count;
     }
     out_ << "\n";
   }
-  std::map<std::string, int> sounds;
-  for (uint64_t s = start_->sounds; s < host.sounds.end_index(); ++s) ++sounds[host.sounds.at(s).cue];
-  if (!sounds.empty()) {
+  if (!sounds_.empty()) {
     out_ << "  sounds:";
-    for (const auto& [cue, count] : sounds) out_ << " " << cue << " x" << count;
+    for (const auto& [cue, count] : sounds_) out_ << " " << cue << " x" << count;
     out_ << "\n";
   }
-  // Between phases the account holds nothing back.
-  start_->events = host.events.end_index();
-  start_->sounds = host.sounds.end_index();
   // The display link blocks as the companion sees them at the phase's end.
   for (const LinkBlockLayout* block : kLinkBlocks) {
     if (host.Find(LinkBlockOwner(*block)) == nullptr) continue;

@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdint>
 #include <iosfwd>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -69,6 +70,8 @@ class Account {
     std::string told;
   };
   void ObserveWindow(Window& w, const ElementView& view);
+  // Counts the events and sounds logged since the last count.
+  void TakeLogs(Host& host);
   Element& At(size_t placement, size_t order);
   void ClearWindows();
 
@@ -77,7 +80,9 @@ class Account {
   std::string phase_;
   bool open_ = false;
   int64_t start_cycle_ = 0;
-  std::shared_ptr<LogCursor> start_;  // the phase's first event and sound
+  std::shared_ptr<LogCursor> start_;  // the first event and sound not yet counted
   int start_lit_ = 0;
   std::vector<std::vector<Element>> elements_;  // by placement, by drawing order
+  std::map<uint32_t, int> events_;             // the phase's events by id
+  std::map<std::string, int> sounds_;          // the phase's sounds by cue
 };
