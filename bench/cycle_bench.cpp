@@ -3,10 +3,13 @@
 #include <benchmark/benchmark.h>
 
 #include "host/host.h"
+#include "host/io/account.h"
 #include "host/io/dump.h"
+#include "host/io/script.h"
 #include "host/io/panel.h"
 
 #include <ostream>
+#include <sstream>
 #include <streambuf>
 
 namespace {
@@ -48,6 +51,31 @@ void BM_DefaultPanelDump(benchmark::State& state) {
   for (auto _ : state) dumper.Write(host, out);
 }
 BENCHMARK(BM_DefaultPanelDump);
+
+// The default flight replayed with its readable account and no pictures, as
+// `varn-panel run` without --out does; `x_real_time` is flight seconds per
+// second of replay.
+void BM_DefaultFlightReplay(benchmark::State& state) {
+  const Script flight = ParseScript(kDefaultFlight, "default flight");
+  int64_t cycles = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    {
+      Host host(Options());
+      host.PlacePanel(ParsePanel(kDefaultPanel, "default panel"));
+      std::ostringstream dumps, account_text;
+      Account account(account_text);
+      state.ResumeTiming();
+      RunScript(host, flight, dumps, &account);
+      state.PauseTiming();
+      cycles += host.cycle();
+    }
+    state.ResumeTiming();
+  }
+  state.counters["x_real_time"] =
+      benchmark::Counter(static_cast<double>(cycles) / kCyclesPerSecond, benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_DefaultFlightReplay)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 BENCHMARK_MAIN();
