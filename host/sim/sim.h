@@ -60,7 +60,13 @@ class VariableStore {
   // Tokens below this are table cells; every host variable is.
   static constexpr uint32_t kTableTokens = 1024;
 
-  static bool IsBcd(uint32_t token);
+  // The radio and transponder words.
+  static bool IsBcd(uint32_t token) {
+    switch (token) {
+      case 16: case 18: case 23: case 24: case 27: case 38: return true;
+      default: return false;
+    }
+  }
 
   double Get(uint32_t token) const {
     if (token < kTableTokens) return table_[token].value;
@@ -88,7 +94,16 @@ class VariableStore {
   }
 
   // Fills a slot's value and previous value as the host's lookup does.
-  void Fill(SimVar& var) const;
+  void Fill(SimVar& var) const {
+    if (var.token == 0) return;
+    if (var.token < kTableTokens && !IsBcd(var.token)) {
+      const Cell& cell = table_[var.token];
+      var.value = cell.value;
+      var.previous = cell.known ? cell.previous : cell.value;
+      return;
+    }
+    FillRare(var);
+  }
 
   // Every token that was ever written, in ascending order, with its value.
   template <typename Visit>
@@ -108,6 +123,7 @@ class VariableStore {
     bool known = false;     // written at least once
     bool pinned = false;
   };
+  void FillRare(SimVar& var) const;
   const Cell* Above(uint32_t token) const {
     auto it = above_.find(token);
     return it == above_.end() ? nullptr : &it->second;

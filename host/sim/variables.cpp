@@ -6,13 +6,6 @@
 
 #include "frame/gauge_model.h"
 
-bool VariableStore::IsBcd(uint32_t token) {
-  switch (token) {
-    case 16: case 18: case 23: case 24: case 27: case 38: return true;
-    default: return false;
-  }
-}
-
 int32_t StoredInt(double value) { return SaturateInt(value); }
 
 void VariableStore::Pin(uint32_t token, double value) {
@@ -29,8 +22,8 @@ void VariableStore::Unpin(uint32_t token) {
   }
 }
 
-void VariableStore::Fill(SimVar& var) const {
-  if (var.token == 0) return;
+// The BCD words, and tokens above the table.
+void VariableStore::FillRare(SimVar& var) const {
   const Cell* cell = var.token < kTableTokens ? &table_[var.token] : Above(var.token);
   const double value = cell != nullptr ? cell->value : 0.0;
   const double previous = cell != nullptr && cell->known ? cell->previous : value;
