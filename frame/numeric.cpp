@@ -2,11 +2,212 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
 
-static void VBoundedFormat(char* out, size_t count, const char* format, va_list args) {
-  if (out == nullptr) return;
-  std::vsnprintf(out, count + 1, format, args);
+// The gauges format a few kinds of text, every update: integers with a width
+// and zero padding ("%03d", "%0+5d", "%04x"), fixed-point numbers of a few
+// decimals ("%5.2f", "%07.2f"), plain texts ("%s"). Those are written here
+// directly. Anything else, and every value whose text the C library could
+// spell in its own way (NaN, infinities, negative zero, magnitudes beyond
+// 2^31, a number within a hair of a rounding tie), goes to vsnprintf, so the
+// text is always the one the platform's C library would give.
+namespace {
+
+// The text so far: characters beyond the window's count are counted, not
+// written, as vsnprintf does.
+struct Sink {
+  char* out;
+  size_t room;  // characters the window takes
+  size_t length = 0;
+
+  void Put(char c) {
+    if (length < room) out[length] = c;
+    ++length;
+  }
+  void Repeat(char c, int n) {
+    for (; n > 0; --n) Put(c);
+  }
+  void Append(const char* text, size_t n) {
+    if (length < room) std::memcpy(out + length, text, n < room - length ? n : room - length);
+    length += n;
+  }
+  void Finish() { out[length < room ? length : room] = '\0'; }
+};
+
+struct Spec {
+  bool zero = false;  // '0': pad with zeros after the sign
+  bool plus = false;  // '+': a sign also for positive numbers
+  int width = 0;
+  int precision = -1;
+  char conversion = 0;
+};
+
+// Parses one conversion after its '%'; false for anything not handled here.
+bool ParseSpec(const char*& p, Spec& spec) {
+  for (;; ++p) {
+    if (*p == '0') spec.zero = true;
+    else if (*p == '+') spec.plus = true;
+    else break;
+  }
+  for (; *p >= '0' && *p <= '9'; ++p) {
+    if (spec.width > 99) return false;
+    spec.width = spec.width * 10 + (*p - '0');
+  }
+  if (*p == '.') {
+    ++p;
+    spec.precision = 0;
+    for (; *p >= '0' && *p <= '9'; ++p) {
+      if (spec.precision > 9) return false;
+      spec.precision = spec.precision * 10 + (*p - '0');
+    }
+  }
+  spec.conversion = *p;
+  if (*p != '\0') ++p;
+  return true;
 }
+
+// Digits of `magnitude`, most significant first, at the end of `end`'s
+// buffer; where they start.
+char* DecimalDigits(uint64_t magnitude, char* end) {
+  do {
+    *--end = static_cast<char>('0' + magnitude % 10);
+    magnitude /= 10;
+  } while (magnitude != 0);
+  return end;
+}
+
+char* HexDigits(uint64_t magnitude, bool upper, char* end) {
+  const char* symbols = upper ? "0123456789ABCDEF" : "0123456789abcdef";
+  do {
+    *--end = symbols[magnitude & 15];
+    magnitude >>= 4;
+  } while (magnitude != 0);
+  return end;
+}
+
+// A number as sign, integer digits and `decimals` fraction digits, padded to
+// the width with blanks before the sign or zeros after it.
+void PutNumber(Sink& sink, const Spec& spec, bool negative, uint64_t whole, bool hex, bool upper,
+               uint64_t fraction, int decimals) {
+  char text[48];
+  char* const end = text + sizeof text;
+  char* start = end;
+  if (decimals > 0) {
+    for (int i = 0; i < decimals; ++i) {
+      *--start = static_cast<char>('0' + fraction % 10);
+      fraction /= 10;
+    }
+    *--start = '.';
+  }
+  start = hex ? HexDigits(whole, upper, start) : DecimalDigits(whole, start);
+  const char sign = negative ? '-' : (spec.plus ? '+' : '\0');
+  const int length = static_cast<int>(end - start) + (sign != '\0');
+  const int pad = spec.width > length ? spec.width - length : 0;
+  if (!spec.zero) sink.Repeat(' ', pad);
+  if (sign != '\0') sink.Put(sign);
+  if (spec.zero) sink.Repeat('0', pad);
+  sink.Append(start, static_cast<size_t>(end - start));
+}
+
+constexpr uint64_t kPowersOfTen[] = {1, 10, 100, 1000};
+constexpr int kMostDecimals = 3;
+// Beyond this the digits come near the end of what a double holds, where a
+// library may print a shorter decimal expansion.
+constexpr double kLargestFixed = 1e9;
+
+// A double with `decimals` fraction digits, rounded exactly: false where the
+// C library may spell it otherwise or round it by another rule.
+bool PutFixed(Sink& sink, const Spec& spec, double value) {
+  const int decimals = spec.precision < 0 ? 6 : spec.precision;
+  if (decimals > kMostDecimals || !(value > -kLargestFixed && value < kLargestFixed)) return false;
+  uint64_t bits;
+  std::memcpy(&bits, &value, sizeof bits);
+  const uint64_t scale = kPowersOfTen[decimals];
+  if (bits == 0) {  // +0.0; -0.0 is the library's
+    PutNumber(sink, spec, false, 0, false, false, 0, decimals);
+    return true;
+  }
+  const bool negative = (bits >> 63) != 0;
+  const int exponent_field = static_cast<int>((bits >> 52) & 0x7FF);
+  if (exponent_field == 0) return false;  // subnormal
+  // |value| = mantissa x 2^-shift exactly, with 2^52 <= mantissa < 2^53; below
+  // 1e9 the shift is at least 23, and mantissa x 1000 stays below 2^63.
+  const uint64_t mantissa = (bits & ((uint64_t{1} << 52) - 1)) | (uint64_t{1} << 52);
+  const int shift = 1075 - exponent_field;
+  if (shift > 62) return false;  // below 2^-9: left to the library
+  const uint64_t product = mantissa * scale;
+  const uint64_t unit = uint64_t{1} << shift;
+  const uint64_t rest = product & (unit - 1);
+  const uint64_t half = unit >> 1;
+  uint64_t scaled = product >> shift;
+  // Within 1/10000 of the last digit from a tie: a library that rounds a
+  // shorter decimal expansion, or breaks ties another way, may differ.
+  const uint64_t distance = rest > half ? rest - half : half - rest;
+  if (distance <= unit / 10000 + 1) return false;
+  if (rest > half) ++scaled;
+  if (negative && scaled == 0) return false;  // "-0.00"
+  PutNumber(sink, spec, negative, scaled / scale, false, false, scaled % scale, decimals);
+  return true;
+}
+
+// The whole format, or false (and nothing that counts written) for the
+// library to do.
+bool FastFormat(Sink& sink, const char* format, va_list args) {
+  for (const char* p = format; *p != '\0';) {
+    if (*p != '%') {
+      sink.Put(*p++);
+      continue;
+    }
+    ++p;
+    if (*p == '%') {
+      sink.Put(*p++);
+      continue;
+    }
+    Spec spec;
+    if (!ParseSpec(p, spec)) return false;
+    switch (spec.conversion) {
+      case 'd':
+      case 'i': {
+        if (spec.precision >= 0) return false;
+        const int64_t v = va_arg(args, int);
+        PutNumber(sink, spec, v < 0, static_cast<uint64_t>(v < 0 ? -v : v), false, false, 0, 0);
+        break;
+      }
+      case 'x':
+      case 'X': {
+        if (spec.precision >= 0 || spec.plus) return false;
+        const unsigned v = va_arg(args, unsigned);
+        PutNumber(sink, spec, false, v, true, spec.conversion == 'X', 0, 0);
+        break;
+      }
+      case 'f': {
+        if (!PutFixed(sink, spec, va_arg(args, double))) return false;
+        break;
+      }
+      case 's': {
+        if (spec.zero || spec.plus || spec.width != 0 || spec.precision >= 0) return false;
+        const char* text = va_arg(args, const char*);
+        if (text == nullptr) return false;
+        for (; *text != '\0'; ++text) sink.Put(*text);
+        break;
+      }
+      default: return false;
+    }
+  }
+  return true;
+}
+
+void VBoundedFormat(char* out, size_t count, const char* format, va_list args) {
+  if (out == nullptr) return;
+  if (count == static_cast<size_t>(-1)) return;  // no room for the zero: as vsnprintf with size 0
+  va_list copy;
+  va_copy(copy, args);
+  Sink sink{out, count};
+  if (FastFormat(sink, format, copy)) sink.Finish();
+  else std::vsnprintf(out, count + 1, format, args);
+  va_end(copy);
+}
+}  // namespace
 
 void BoundedFormat(char* out, size_t count, const char* format, ...) {
   va_list args;

@@ -37,7 +37,7 @@ void Host::RunCycle() {
   sim_.Advance(1.0 / kCyclesPerSecond);
   for (auto& p : placements_) {
     CallGauge(*p, SVC_UPDATE);
-    for (ElementView& view : p->views) RefreshSlots(view.element);
+    for (SimVar* slot : p->slots) sim_.vars.Fill(*slot);
     for (ElementView& view : p->views) RunElement(view);
   }
   if (after_cycle) after_cycle(*this);
@@ -48,29 +48,33 @@ void Host::Run(int cycles) {
   for (int i = 0; i < cycles; ++i) RunCycle();
 }
 
-void Host::RefreshSlots(ElementHeader* e) {
-  auto* any = reinterpret_cast<AnyElement*>(e);
-  const VariableStore& vars = sim_.vars;
-  switch (e->kind) {
-    case ElementKind::StaticImage: break;
-    case ElementKind::Needle: vars.Fill(any->needle.var); break;
-    case ElementKind::StringElement:
-      for (SimVar& slot : any->string.slots) vars.Fill(slot);
-      break;
-    case ElementKind::Slider:
-      vars.Fill(any->slider.x_var);
-      vars.Fill(any->slider.y_var);
-      break;
-    case ElementKind::Icon: vars.Fill(any->icon.var); break;
-    case ElementKind::MovingImage:
-      vars.Fill(any->moving_image.x_var);
-      vars.Fill(any->moving_image.y_var);
-      break;
-    case ElementKind::Sprite:
-      vars.Fill(any->sprite.h_var);
-      vars.Fill(any->sprite.v_var);
-      vars.Fill(any->sprite.r_var);
-      break;
+// The slots of every element in drawing order, listed once at placement:
+// each update refreshes them all before any element runs.
+void Host::ListSlots(Placement& p) {
+  p.slots.clear();
+  for (ElementView& view : p.views) {
+    auto* any = reinterpret_cast<AnyElement*>(view.element);
+    switch (view.element->kind) {
+      case ElementKind::StaticImage: break;
+      case ElementKind::Needle: p.slots.push_back(&any->needle.var); break;
+      case ElementKind::StringElement:
+        for (SimVar& slot : any->string.slots) p.slots.push_back(&slot);
+        break;
+      case ElementKind::Slider:
+        p.slots.push_back(&any->slider.x_var);
+        p.slots.push_back(&any->slider.y_var);
+        break;
+      case ElementKind::Icon: p.slots.push_back(&any->icon.var); break;
+      case ElementKind::MovingImage:
+        p.slots.push_back(&any->moving_image.x_var);
+        p.slots.push_back(&any->moving_image.y_var);
+        break;
+      case ElementKind::Sprite:
+        p.slots.push_back(&any->sprite.h_var);
+        p.slots.push_back(&any->sprite.v_var);
+        p.slots.push_back(&any->sprite.r_var);
+        break;
+    }
   }
 }
 

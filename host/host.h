@@ -60,6 +60,7 @@ struct Placement {
   std::vector<std::unique_ptr<ElementHeader*[]>> lists;    // copied child lists
   std::vector<std::unique_ptr<char[]>> texts;              // string buffers
   std::vector<ElementView> views;                          // in drawing order
+  std::vector<SimVar*> slots;                              // every element's slots, refreshed each update
   std::unique_ptr<ElementHeader*[]> roots;
 };
 
@@ -153,7 +154,7 @@ class Host {
  private:
   void CopyElements(Placement& p, GaugeHeader* original);
   ElementHeader* CopyTree(Placement& p, ElementHeader* source);
-  void RefreshSlots(ElementHeader* e);
+  static void ListSlots(Placement& p);
   void RunElement(ElementView& view);
   void CallGauge(Placement& p, int32_t code);
   void Fire(const MouseRect& rect, int x, int y);

@@ -75,6 +75,7 @@ Placement& Host::Place(const std::string& name, int x, int y, std::optional<std:
   p->header = *original;
   p->header.parameters = p->parameters ? p->parameters->c_str() : nullptr;
   CopyElements(*p, original);
+  ListSlots(*p);
   Placement& placed = *p;
   placements_.push_back(std::move(p));
   Activate();

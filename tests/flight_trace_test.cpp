@@ -50,7 +50,10 @@ TEST(DefaultFlight, EveryUpdateDumpsAsRecorded) {
   Dumper dumper;
   std::vector<std::string> dumps_text;
   bed.host.after_cycle = [&](Host& h) {
-    const std::string line = dumper.Dump(h).dump(-1, ' ', false, Json::error_handler_t::replace);
+    std::ostringstream written;
+    dumper.Write(h, written);
+    std::string line = written.str();
+    line.pop_back();  // the newline
     trace.push_back(std::to_string(h.cycle()) + " " + Hex(Fnv1a(line)));
     dumps_text.push_back(line);
   };

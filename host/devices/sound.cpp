@@ -38,11 +38,11 @@ int SoundStandIn::OpenHandles() const {
   return fn != nullptr ? fn() : 0;
 }
 
-std::string CueName(const std::string& path) {
+std::string CueName(std::string_view path) {
   const size_t slash = path.find_last_of("\\/");
-  const std::string file = slash == std::string::npos ? path : path.substr(slash + 1);
+  const std::string_view file = slash == std::string_view::npos ? path : path.substr(slash + 1);
   for (const SoundCueFile& cue : kSoundCueFiles) {
     if (file == cue.file) return cue.slot;
   }
-  return file;
+  return std::string(file);
 }

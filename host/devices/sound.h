@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <string_view>
 
 class SoundStandIn {
  public:
@@ -24,4 +25,4 @@ class SoundStandIn {
 
 // The cue slot name for a sound file path ("Sound\\Button_Press.wav" gives
 // "SND_BUTTON"); the file name itself for a file the host does not know.
-std::string CueName(const std::string& path);
+std::string CueName(std::string_view path);

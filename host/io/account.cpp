@@ -3,13 +3,14 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <map>
 #include <ostream>
+#include <string_view>
 
 #include "host/host.h"
 #include "host/devices/link_blocks.h"
 
 namespace {
-constexpr size_t kMaxTextsShown = 6;
 // Two pictures taking turns this often: a flashing lamp.
 constexpr int kFlashingChanges = 4;
 // Needles that moved less than this are not told.
@@ -53,6 +54,26 @@ void Widen(double& lowest, double& highest, double value, bool first) {
 }
 }  // namespace
 
+Account::Element& Account::At(size_t placement, size_t order) {
+  if (placement >= elements_.size()) elements_.resize(placement + 1);
+  std::vector<Element>& elements = elements_[placement];
+  if (order >= elements.size()) elements.resize(order + 1);
+  return elements[order];
+}
+
+// Forgets what the windows showed, keeping the room their texts took.
+void Account::ClearWindows() {
+  for (std::vector<Element>& elements : elements_) {
+    for (Element& e : elements) {
+      Window& w = e.window;
+      w.text_count = 0;
+      w.last.clear();
+      w.last_kept = kNotKept;
+      w.flashed = w.last_hidden = w.seen = false;
+    }
+  }
+}
+
 void Account::BeginPhase(Host& host, const std::string& name) {
   if (open_) EndPhase(host);
   phase_ = name;
@@ -63,45 +84,83 @@ void Account::BeginPhase(Host& host, const std::string& name) {
   start_->sounds = host.sounds.end_index();
   start_lit_ = LitElements(host);
   notes_.clear();
-  pictures_.clear();
-  ranges_.clear();
+  events_.clear();
+  sounds_.clear();
+  for (std::vector<Element>& elements : elements_) {
+    for (Element& e : elements) {
+      e.pictures.seen.clear();
+      e.pictures.last = e.pictures.changes = 0;
+      e.pictures.started = false;
+      e.range = Range{};
+    }
+  }
   // What moved is told from where things stood when the phase began, so that
   // a switch thrown at its first line counts (nothing stands anywhere before
   // the first update); the windows tell only what the phase showed.
   if (host.cycle() > 0) Observe(host);
-  windows_.clear();
+  ClearWindows();
 }
 
+// Most updates show the text shown before: it is compared with that alone.
+// A text not seen before is looked for among the few kept.
 void Account::ObserveWindow(Window& w, const ElementView& view) {
   const auto* s = reinterpret_cast<const StringElement*>(view.element);
   const bool hidden = (view.element->flags & DRAW_HIDDEN) != 0;
-  if (w.seen && hidden && !w.last_hidden) w.flashed = w.flashed || !w.texts.empty();
+  if (w.seen && hidden && !w.last_hidden) w.flashed = w.flashed || w.text_count != 0;
   w.seen = true;
   w.last_hidden = hidden;
   if (hidden || s->text == nullptr) return;
-  const std::string text(s->text);
-  if (text.find_first_not_of(' ') == std::string::npos) return;
-  auto it = std::find(w.texts.begin(), w.texts.end(), text);
-  if (it == w.texts.end()) {
-    w.texts.push_back(text);
-    w.colours.emplace_back();
-    it = w.texts.end() - 1;
+  const std::string_view text(s->text);
+  if (text.find_first_not_of(' ') == std::string_view::npos) return;
+  if (!w.prepared) {
+    for (std::string& t : w.texts) t.reserve(s->char_count);
+    for (std::vector<uint32_t>& c : w.colours) c.reserve(4);
+    w.last.reserve(s->char_count);
+    w.prepared = true;
   }
-  w.last = text;
-  std::vector<uint32_t>& colours = w.colours[static_cast<size_t>(it - w.texts.begin())];
+  if (w.last_kept == kNotKept || text != w.last) {
+    size_t kept = 0;
+    while (kept < w.text_count && kept < kKeptTexts && w.texts[kept] != text) ++kept;
+    if (kept == w.text_count && kept < kKeptTexts) {
+      w.texts[kept].assign(text);
+      w.colours[kept].clear();
+      ++w.text_count;
+    }
+    w.last.assign(text);
+    w.last_kept = kept < kKeptTexts ? kept : kNotKept;
+  }
+  if (w.last_kept == kNotKept) return;
+  std::vector<uint32_t>& colours = w.colours[w.last_kept];
   if (std::find(colours.begin(), colours.end(), s->colour) == colours.end()) colours.push_back(s->colour);
+}
+
+// The logs are counted as the phase goes, so that they need not keep the
+// phase's entries until it ends.
+void Account::TakeLogs(Host& host) {
+  for (; start_->events < host.events.end_index(); ++start_->events) ++events_[host.events.at(start_->events).id];
+  for (; start_->sounds < host.sounds.end_index(); ++start_->sounds) {
+    const std::string& cue = host.sounds.at(start_->sounds).cue;
+    auto it = sounds_.find(cue);
+    if (it == sounds_.end()) sounds_.emplace(cue, 1);
+    else ++it->second;
+  }
 }
 
 void Account::Observe(Host& host) {
   if (!open_) return;
+  TakeLogs(host);
   auto& placements = host.placements();
   for (size_t i = 0; i < placements.size(); ++i) {
-    for (const ElementView& view : placements[i]->views) {
-      const std::pair<size_t, int> key{i, view.order};
+    const std::vector<ElementView>& views = placements[i]->views;
+    if (views.empty()) continue;
+    At(i, views.size() - 1);
+    std::vector<Element>& elements = elements_[i];
+    for (const ElementView& view : views) {
+      Element& element = elements[static_cast<size_t>(view.order)];
       switch (view.element->kind) {
-        case ElementKind::StringElement: ObserveWindow(windows_[key], view); break;
+        case ElementKind::StringElement: ObserveWindow(element.window, view); break;
         case ElementKind::Icon: {
-          Pictures& p = pictures_[key];
+          Pictures& p = element.pictures;
           if (p.started && view.picture != p.last) ++p.changes;
           if (std::find(p.seen.begin(), p.seen.end(), view.picture) == p.seen.end()) p.seen.push_back(view.picture);
           p.started = true;
@@ -113,7 +172,7 @@ void Account::Observe(Host& host) {
           const bool sprite = view.element->kind == ElementKind::Sprite;
           const double value = sprite ? view.value_y : view.value;
           if (!std::isfinite(value) || (sprite && !std::isfinite(view.value_r))) break;
-          Range& r = ranges_[key];
+          Range& r = element.range;
           Widen(r.lowest, r.highest, value, !r.seen);
           if (sprite) Widen(r.lowest_turn, r.highest_turn, view.value_r, !r.seen);
           r.sprite = sprite;
@@ -141,19 +200,22 @@ void Account::EndPhase(Host& host) {
   auto& placements = host.placements();
   for (size_t i = 0; i < placements.size(); ++i) {
     const std::string& name = placements[i]->name;
+    if (i >= elements_.size()) continue;  // nothing seen of it yet
+    std::vector<Element>& elements = elements_[i];
     std::string line;
-    for (const auto& [key, w] : windows_) {
-      if (key.first != i || w.texts.empty()) continue;
-      std::string& told = told_[key];
-      const bool unchanged = w.texts.size() == 1 && w.texts[0] == told && !w.flashed;
+    for (Element& element : elements) {
+      const Window& w = element.window;
+      if (w.text_count == 0) continue;
+      std::string& told = element.told;
+      const bool unchanged = w.text_count == 1 && w.texts[0] == told && !w.flashed;
       told = w.last;
       if (unchanged) continue;
       if (!line.empty()) line += "; ";
       // A window that went through many texts: the first and the last.
-      if (w.texts.size() > kMaxTextsShown) {
+      if (w.text_count > kMaxTextsShown) {
         line += "\"" + w.texts.front() + "\" .. \"" + w.last + "\"";
       } else {
-        for (size_t t = 0; t < w.texts.size(); ++t) {
+        for (size_t t = 0; t < w.text_count; ++t) {
           line += (t ? ", \"" : "\"") + w.texts[t] + "\"";
           if (w.colours[t].size() > 1) line += ColourList(w.colours[t]);
         }
@@ -163,24 +225,27 @@ void Account::EndPhase(Host& host) {
     if (!line.empty()) out_ << "  " << name << ": " << line << "\n";
 
     std::string moved;
-    for (const auto& [key, r] : ranges_) {
-      if (key.first != i) continue;
+    for (size_t order = 0; order < elements.size(); ++order) {
+      const Range& r = elements[order].range;
+      if (!r.seen) continue;
+      const int shown_order = static_cast<int>(order);
       char item[96] = "";
       if (r.sprite && (r.highest - r.lowest >= kSmallestMove || r.highest_turn - r.lowest_turn >= kSmallestMove)) {
-        std::snprintf(item, sizeof item, "sprite %d shift %.0f to %.0f, turn %.0f to %.0f", key.second, r.lowest,
+        std::snprintf(item, sizeof item, "sprite %d shift %.0f to %.0f, turn %.0f to %.0f", shown_order, r.lowest,
                       r.highest, r.lowest_turn, r.highest_turn);
       } else if (!r.sprite && r.highest - r.lowest >= kSmallestMove) {
-        std::snprintf(item, sizeof item, "needle %d %.0f to %.0f", key.second, r.lowest, r.highest);
+        std::snprintf(item, sizeof item, "needle %d %.0f to %.0f", shown_order, r.lowest, r.highest);
       }
       if (item[0] != '\0') moved += (moved.empty() ? "" : "; ") + std::string(item);
     }
     if (!moved.empty()) out_ << "  " << name << " moved: " << moved << "\n";
 
     std::string icons;
-    for (const auto& [key, p] : pictures_) {
-      if (key.first != i || p.changes == 0) continue;
+    for (size_t order = 0; order < elements.size(); ++order) {
+      const Pictures& p = elements[order].pictures;
+      if (p.changes == 0) continue;
       icons += icons.empty() ? "" : "; ";
-      icons += "element " + std::to_string(key.second) + " showed pictures";
+      icons += "element " + std::to_string(order) + " showed pictures";
       for (size_t n = 0; n < p.seen.size(); ++n) icons += (n ? ", " : " ") + std::to_string(p.seen[n]);
       if (p.changes >= kFlashingChanges && p.seen.size() == 2) icons += " (flashing)";
     }
@@ -188,26 +253,20 @@ void Account::EndPhase(Host& host) {
   }
   const int lit = LitElements(host);
   if (lit != start_lit_) out_ << "  panel lighting: " << start_lit_ << " -> " << lit << " elements lit\n";
-  std::map<uint32_t, int> events;
-  for (uint64_t e = start_->events; e < host.events.end_index(); ++e) ++events[host.events.at(e).id];
-  if (!events.empty()) {
+  TakeLogs(host);
+  if (!events_.empty()) {
     out_ << "  events:";
-    for (const auto& [id, count] : events) {
+    for (const auto& [id, count] : events_) {
       const EventRow* row = FindEvent(id);
       out_ << " " << (row != nullptr ? row->name : std::to_string(id)) << " x" << count;
     }
     out_ << "\n";
   }
-  std::map<std::string, int> sounds;
-  for (uint64_t s = start_->sounds; s < host.sounds.end_index(); ++s) ++sounds[host.sounds.at(s).cue];
-  if (!sounds.empty()) {
+  if (!sounds_.empty()) {
     out_ << "  sounds:";
-    for (const auto& [cue, count] : sounds) out_ << " " << cue << " x" << count;
+    for (const auto& [cue, count] : sounds_) out_ << " " << cue << " x" << count;
     out_ << "\n";
   }
-  // Between phases the account holds nothing back.
-  start_->events = host.events.end_index();
-  start_->sounds = host.sounds.end_index();
   // The display link blocks as the companion sees them at the phase's end.
   for (const LinkBlockLayout* block : kLinkBlocks) {
     if (host.Find(LinkBlockOwner(*block)) == nullptr) continue;

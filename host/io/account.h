@@ -6,13 +6,12 @@
 // played and the display link blocks.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <iosfwd>
 #include <map>
 #include <memory>
-#include <set>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "host/log.h"
@@ -43,13 +42,21 @@ class Account {
   void Observe(Host& host);
 
  private:
+  // Of a window's texts, the first few are told with their colours; beyond
+  // them only that there were more, and the last.
+  static constexpr size_t kMaxTextsShown = 6;
+  static constexpr size_t kKeptTexts = kMaxTextsShown + 1;
+  static constexpr size_t kNotKept = static_cast<size_t>(-1);
   struct Window {
-    std::vector<std::string> texts;              // in the order first seen
-    std::vector<std::vector<uint32_t>> colours;  // per text, in the order first seen
-    std::string last;                            // the text seen last
+    std::array<std::string, kKeptTexts> texts;              // in the order first seen
+    std::array<std::vector<uint32_t>, kKeptTexts> colours;  // per text, in the order first seen
+    size_t text_count = 0;  // texts kept; kKeptTexts: more than are shown
+    std::string last;       // the text seen last
+    size_t last_kept = kNotKept;  // which of the texts it is
     bool flashed = false;
     bool last_hidden = false;
     bool seen = false;
+    bool prepared = false;  // room for the texts taken at the first sight
   };
   struct Pictures {
     std::vector<int> seen;  // in the order first seen
@@ -64,20 +71,30 @@ class Account {
     double lowest = 0, highest = 0;
     double lowest_turn = 0, highest_turn = 0;
   };
+  // What the phase made of one element (by placement and drawing order), and
+  // what its window showed last in the phases before: a window that only
+  // went on showing it is not told again. Kept from phase to phase, so that
+  // watching a phase takes no memory the phases before did not take.
+  struct Element {
+    Window window;
+    Pictures pictures;
+    Range range;
+    std::string told;
+  };
   void ObserveWindow(Window& w, const ElementView& view);
+  // Counts the events and sounds logged since the last count.
+  void TakeLogs(Host& host);
+  Element& At(size_t placement, size_t order);
+  void ClearWindows();
 
   std::ostream& out_;
   std::vector<std::string> notes_;
   std::string phase_;
   bool open_ = false;
   int64_t start_cycle_ = 0;
-  std::shared_ptr<LogCursor> start_;  // the phase's first event and sound
+  std::shared_ptr<LogCursor> start_;  // the first event and sound not yet counted
   int start_lit_ = 0;
-  // All by (placement, drawing order).
-  std::map<std::pair<size_t, int>, Window> windows_;
-  std::map<std::pair<size_t, int>, Pictures> pictures_;
-  std::map<std::pair<size_t, int>, Range> ranges_;
-  // What each window showed last in the phases before: a window that only
-  // went on showing it is not told again.
-  std::map<std::pair<size_t, int>, std::string> told_;
+  std::vector<std::vector<Element>> elements_;  // by placement, by drawing order
+  std::map<uint32_t, int> events_;             // the phase's events by id
+  std::map<std::string, int> sounds_;          // the phase's sounds by cue
 };

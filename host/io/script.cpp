@@ -334,13 +334,12 @@ void ScriptRunner::Execute(const ScriptCommand& c, const std::string& file) {
   } else if (c.verb == "dump") {
     // Link fields are the companion's bytes: anything that is not UTF-8 is
     // replaced rather than breaking the line.
-    const std::string line = dumper_.Dump(host).dump(-1, ' ', false, Json::error_handler_t::replace);
     if (w.empty()) {
-      dumps_ << line << "\n";
+      dumper_.Write(host, dumps_);
     } else {
       std::ofstream out(w[0], std::ios::binary);
       if (!out) throw UserError(file, c.line, "cannot write the dump file \"" + w[0] + "\"");
-      out << line << "\n";
+      dumper_.Write(host, out);
     }
   }
 }

@@ -175,34 +175,55 @@ void ReleaseDrawingCaches() {
 
 // ---- needles -------------------------------------------------------------
 
-std::optional<double> NeedleTurn(const Needle& needle, double value) {
-  if (std::isnan(value)) return std::nullopt;
-  const size_t n = needle.table != nullptr ? needle.table_count : 0;
-  if (n == 0) return Drawable(value);
-  // Each point's angle from the pivot, unwound along the shorter arcs.
-  std::vector<double> angle(n);
+namespace {
+size_t TableCount(const Needle& needle) { return needle.table != nullptr ? needle.table_count : 0; }
+}  // namespace
+
+bool NeedleAngles::Fits(const Needle& needle) const {
+  if (needle.header.x != x || needle.header.y != y || TableCount(needle) != points.size()) return false;
+  for (size_t i = 0; i < points.size(); ++i) {
+    const NonlinearityPoint& p = needle.table[i];
+    if (p.x != points[i].x || p.y != points[i].y || !(p.value == points[i].value)) return false;
+  }
+  return true;
+}
+
+void NeedleAngles::Take(const Needle& needle) {
+  const size_t n = TableCount(needle);
+  x = needle.header.x;
+  y = needle.header.y;
+  points.assign(needle.table, needle.table + n);
+  angles.resize(n);
   for (size_t i = 0; i < n; ++i) {
     const double dx = needle.table[i].x - needle.header.x;
     const double dy = needle.table[i].y - needle.header.y;
     const double a = std::atan2(dx, -dy) * 180.0 / kPi;
-    angle[i] = i == 0 ? a : angle[i - 1] + ShorterArc(a - angle[i - 1]);
+    angles[i] = i == 0 ? a : angles[i - 1] + ShorterArc(a - angles[i - 1]);
   }
+}
+
+std::optional<double> NeedleTurn(const NeedleAngles& table, double value) {
+  if (std::isnan(value)) return std::nullopt;
+  const size_t n = table.angles.size();
+  if (n == 0) return Drawable(value);
+  const std::vector<double>& angle = table.angles;
+  const std::vector<NonlinearityPoint>& point = table.points;
   auto along = [&](size_t i, double v) {
-    const double v0 = needle.table[i].value, v1 = needle.table[i + 1].value;
+    const double v0 = point[i].value, v1 = point[i + 1].value;
     if (v1 == v0) return angle[i];
     return angle[i] + (v - v0) / (v1 - v0) * (angle[i + 1] - angle[i]);
   };
   double a = angle[0];
   if (n >= 2) {
-    const double first = needle.table[0].value, second = needle.table[1].value;
+    const double first = point[0].value, second = point[1].value;
     bool found = false;
     if ((value - first) * (second - first) < 0) {
       a = along(0, value);  // before the first point
       found = true;
     }
     for (size_t i = 0; !found && i + 1 < n; ++i) {
-      const double lo = std::min(needle.table[i].value, needle.table[i + 1].value);
-      const double hi = std::max(needle.table[i].value, needle.table[i + 1].value);
+      const double lo = std::min(point[i].value, point[i + 1].value);
+      const double hi = std::max(point[i].value, point[i + 1].value);
       if (value >= lo && value <= hi) {
         a = along(i, value);
         found = true;
@@ -212,6 +233,12 @@ std::optional<double> NeedleTurn(const Needle& needle, double value) {
   }
   // The bitmap as drawn points to 3 o'clock, 90 degrees from 12.
   return Drawable(a - 90.0);
+}
+
+std::optional<double> NeedleTurn(const Needle& needle, double value) {
+  NeedleAngles table;
+  table.Take(needle);
+  return NeedleTurn(table, value);
 }
 
 // ---- the renderer ----------------------------------------------------------
@@ -272,7 +299,8 @@ void Renderer::Track(Placement& p) {
   for (ElementView& view : p.views) {
     if (view.element->kind != ElementKind::Needle) continue;
     auto* needle = reinterpret_cast<Needle*>(view.element);
-    const std::optional<double> target = NeedleTurn(*needle, view.value);
+    NeedleAngles& table = NeedleTableOf(*needle);
+    const std::optional<double> target = NeedleTurn(table, view.value);
     if (!target) continue;  // NaN keeps the previous angle
     const bool placed = needle->host_work[0] != 0;
     double turn = *target;
@@ -284,6 +312,15 @@ void Renderer::Track(Placement& p) {
     needle->host_angle = turn;
     needle->host_work[0] = 1;
   }
+}
+
+NeedleAngles& Renderer::NeedleTableOf(const Needle& needle) {
+  // Needles of placements long gone leave entries behind; a panel has far
+  // fewer than this.
+  if (needle_tables_.size() > kMostNeedleTables) needle_tables_.clear();
+  NeedleAngles& table = needle_tables_[&needle];
+  if (!table.Fits(needle)) table.Take(needle);
+  return table;
 }
 
 void Renderer::Track(Host& host) {

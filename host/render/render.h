@@ -58,6 +58,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "frame/gauge_model.h"
@@ -96,9 +97,21 @@ class BitmapStore {
 // The folder make_art wrote at build time, beside the program or in the build.
 std::filesystem::path DefaultArtFolder(const std::filesystem::path& program_dir);
 
+// A needle's table points as angles from its pivot (clockwise from 12
+// o'clock, unwound along the shorter arcs), taken once and kept while the
+// points and the pivot stay as they were.
+struct NeedleAngles {
+  int32_t x = 0, y = 0;                   // the pivot they were taken from
+  std::vector<NonlinearityPoint> points;  // the table they were taken from
+  std::vector<double> angles;
+  bool Fits(const Needle& needle) const;
+  void Take(const Needle& needle);
+};
+
 // The needle's turn from its bitmap as drawn, in degrees clockwise, for a
 // value; nothing for NaN.
 std::optional<double> NeedleTurn(const Needle& needle, double value);
+std::optional<double> NeedleTurn(const NeedleAngles& table, double value);
 
 struct RenderOptions {
   bool night = false;
@@ -142,11 +155,14 @@ class Renderer {
   GaugeState& StateOf(Placement& p);
   void DrawElement(cairo_t* cr, Placement& p, size_t index, const ElementState& s);
   bool Failed(const ElementHeader* e) const;
+  NeedleAngles& NeedleTableOf(const Needle& needle);
+  static constexpr size_t kMostNeedleTables = 4096;
 
   BitmapStore& store_;
   RenderOptions options_;
   std::set<uint32_t> failures_;
   std::map<const Placement*, std::unique_ptr<GaugeState>> gauges_;
+  std::unordered_map<const Needle*, NeedleAngles> needle_tables_;
   std::map<std::string, std::unique_ptr<WindowState>> windows_;
 };
 

@@ -7,10 +7,10 @@
 // that keeps the variables consistent as time passes.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <map>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -24,29 +24,85 @@ constexpr double kFeetPerHpa = 29.5;
 
 // A double per token; the BCD tokens hold a 32-bit integer in the low half of
 // their slots. Unknown tokens read 0. A pinned token keeps its value against
-// the aircraft model; events still change it.
+// the aircraft model; events still change it. The tokens the host and the
+// gauges use sit in a flat table; any token above it is kept in an ordered
+// map beside it, with the same behaviour.
 class VariableStore {
  public:
-  static bool IsBcd(uint32_t token);
+  // Tokens below this are table cells; every host variable is.
+  static constexpr uint32_t kTableTokens = 1024;
 
-  double Get(uint32_t token) const;
+  // The radio and transponder words.
+  static bool IsBcd(uint32_t token) {
+    for (uint32_t bcd : tokens::kBcdTokens) {
+      if (token == bcd) return true;
+    }
+    return false;
+  }
+
+  double Get(uint32_t token) const {
+    if (token < kTableTokens) return table_[token].value;
+    const Cell* cell = Above(token);
+    return cell != nullptr ? cell->value : 0.0;
+  }
   // Written by events and scripts.
-  void Set(uint32_t token, double value);
+  void Set(uint32_t token, double value) {
+    if (token == 0) return;
+    Cell& cell = token < kTableTokens ? table_[token] : above_[token];
+    cell.previous = cell.value;
+    cell.value = value;
+    cell.known = true;
+  }
   // Written by the aircraft model: skipped while the token is pinned.
-  void SetModel(uint32_t token, double value);
+  void SetModel(uint32_t token, double value) {
+    if (!Pinned(token)) Set(token, value);
+  }
   void Pin(uint32_t token, double value);
   void Unpin(uint32_t token);
-  bool Pinned(uint32_t token) const { return pinned_.count(token) != 0; }
+  bool Pinned(uint32_t token) const {
+    if (token < kTableTokens) return table_[token].pinned;
+    const Cell* cell = Above(token);
+    return cell != nullptr && cell->pinned;
+  }
 
   // Fills a slot's value and previous value as the host's lookup does.
-  void Fill(SimVar& var) const;
+  void Fill(SimVar& var) const {
+    if (var.token == 0) return;
+    if (var.token < kTableTokens && !IsBcd(var.token)) {
+      const Cell& cell = table_[var.token];
+      var.value = cell.value;
+      var.previous = cell.known ? cell.previous : cell.value;
+      return;
+    }
+    FillRare(var);
+  }
 
-  const std::map<uint32_t, double>& All() const { return values_; }
+  // Every token that was ever written, in ascending order, with its value.
+  template <typename Visit>
+  void ForEach(Visit&& visit) const {
+    for (uint32_t token = 1; token < kTableTokens; ++token) {
+      if (table_[token].known) visit(token, table_[token].value);
+    }
+    for (const auto& [token, cell] : above_) {
+      if (cell.known) visit(token, cell.value);
+    }
+  }
 
  private:
-  std::map<uint32_t, double> values_;
-  std::map<uint32_t, double> previous_;
-  std::set<uint32_t> pinned_;
+  struct Cell {
+    double value = 0.0;
+    double previous = 0.0;  // before the last write; the value itself until one
+    bool known = false;     // written at least once
+    bool pinned = false;
+  };
+  void FillRare(SimVar& var) const;
+  const Cell* Above(uint32_t token) const {
+    auto it = above_.find(token);
+    return it == above_.end() ? nullptr : &it->second;
+  }
+
+  std::array<Cell, kTableTokens> table_{};
+  std::map<uint32_t, Cell> above_;
 };
 
 // BCD words are held as their 32-bit integer value.

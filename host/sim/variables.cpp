@@ -6,42 +6,27 @@
 
 #include "frame/gauge_model.h"
 
-bool VariableStore::IsBcd(uint32_t token) {
-  for (uint32_t bcd : tokens::kBcdTokens) {
-    if (token == bcd) return true;
-  }
-  return false;
-}
-
 int32_t StoredInt(double value) { return SaturateInt(value); }
-
-double VariableStore::Get(uint32_t token) const {
-  auto it = values_.find(token);
-  return it == values_.end() ? 0.0 : it->second;
-}
-
-void VariableStore::Set(uint32_t token, double value) {
-  if (token == 0) return;
-  previous_[token] = Get(token);
-  values_[token] = value;
-}
-
-void VariableStore::SetModel(uint32_t token, double value) {
-  if (!Pinned(token)) Set(token, value);
-}
 
 void VariableStore::Pin(uint32_t token, double value) {
   Set(token, value);
-  pinned_.insert(token);
+  if (token < kTableTokens) table_[token].pinned = true;
+  else above_[token].pinned = true;
 }
 
-void VariableStore::Unpin(uint32_t token) { pinned_.erase(token); }
+void VariableStore::Unpin(uint32_t token) {
+  if (token < kTableTokens) {
+    table_[token].pinned = false;
+  } else if (auto it = above_.find(token); it != above_.end()) {
+    it->second.pinned = false;
+  }
+}
 
-void VariableStore::Fill(SimVar& var) const {
-  if (var.token == 0) return;
-  const double value = Get(var.token);
-  auto it = previous_.find(var.token);
-  const double previous = it == previous_.end() ? value : it->second;
+// The BCD words, and tokens above the table.
+void VariableStore::FillRare(SimVar& var) const {
+  const Cell* cell = var.token < kTableTokens ? &table_[var.token] : Above(var.token);
+  const double value = cell != nullptr ? cell->value : 0.0;
+  const double previous = cell != nullptr && cell->known ? cell->previous : value;
   if (IsBcd(var.token)) {
     SetSimVarInt(var, StoredInt(value));
     int32_t p = StoredInt(previous);
@@ -52,4 +37,3 @@ void VariableStore::Fill(SimVar& var) const {
     var.previous = previous;
   }
 }
-

@@ -477,7 +477,7 @@ class Episode {
 
   std::vector<uint32_t> Tokens() {
     NoteSlotTokens(host_, tokens_);
-    for (const auto& [token, value] : host_.sim().vars.All()) tokens_.insert(token);
+    host_.sim().vars.ForEach([this](uint32_t token, double) { tokens_.insert(token); });
     return std::vector<uint32_t>(tokens_.begin(), tokens_.end());
   }
 

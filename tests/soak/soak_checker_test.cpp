@@ -106,7 +106,9 @@ TEST(SoakChecks, HostileValuesPassedOnAsReadBreakNoRule) {
   SoakChecker checker(bed.host, SoakRules{}, VARN_ART_DIR);
   const double values[] = {std::nan(""), INFINITY, -INFINITY, 1e300, -1e300, -0.0, 2147483648.0, -2147483649.0};
   for (double v : values) {
-    for (const auto& [token, value] : std::map<uint32_t, double>(bed.host.sim().vars.All())) bed.Set(token, v);
+    std::vector<uint32_t> known;
+    bed.host.sim().vars.ForEach([&](uint32_t token, double) { known.push_back(token); });
+    for (uint32_t token : known) bed.Set(token, v);
     bed.Update(2);
     checker.Draw();
   }

@@ -1,0 +1,94 @@
+// Heap allocations of the update cycle in a steady state: every allocation
+// of the process (operator new and the C library's malloc family, the
+// module's included) is counted while the default panel runs 1,000 update
+// cycles after a warm-up, with the readable account watching a phase and the
+// pictures' renderer tracking the needles, as `varn-panel run` does. A cycle
+// that allocates fails the test.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <sstream>
+#include <vector>
+
+#include "host/host.h"
+#include "host/io/account.h"
+#include "host/io/panel.h"
+#include "host/render/render.h"
+#include "test_bed.h"
+
+// The counting shim: links into this test binary only.
+namespace alloc_count {
+long Allocations();
+void Counting(bool on);
+}  // namespace alloc_count
+
+namespace {
+constexpr int kWarmUp = 1000;
+constexpr int kCounted = 1000;
+
+long AllocationsOver(Host& host, int cycles) {
+  alloc_count::Counting(true);
+  const long before = alloc_count::Allocations();
+  host.Run(cycles);
+  const long after = alloc_count::Allocations();
+  alloc_count::Counting(false);
+  return after - before;
+}
+
+TEST(SteadyCycle, AllocatesNothing) {
+  TestBed bed(true);
+  Host& host = bed.host;
+  host.PlacePanel(ParsePanel(kDefaultPanel, "default panel"));
+  std::ostringstream account_text;
+  Account account(account_text);
+  host.after_cycle = [&](Host& h) { account.Observe(h); };
+  BitmapStore store;
+  Renderer renderer(store);
+  renderer.Attach(host);
+  account.BeginPhase(host, "steady");
+  host.Run(kWarmUp);
+  EXPECT_EQ(AllocationsOver(host, kCounted), 0) << "heap allocations over " << kCounted << " update cycles";
+  account.EndPhase(host);
+  EXPECT_NE(account_text.str().find("== steady"), std::string::npos);
+}
+
+// The same in flight: the aircraft climbing and turning, the needles and
+// windows moving every cycle.
+TEST(SteadyCycle, AllocatesNothingInFlight) {
+  TestBed bed(true);
+  Host& host = bed.host;
+  host.PlacePanel(ParsePanel(kDefaultPanel, "default panel"));
+  std::ostringstream account_text;
+  Account account(account_text);
+  host.after_cycle = [&](Host& h) { account.Observe(h); };
+  BitmapStore store;
+  Renderer renderer(store);
+  renderer.Attach(host);
+  SetAircraftTarget(host.sim().aircraft, "altitude", 12000);
+  SetAircraftTarget(host.sim().aircraft, "ias", 250);
+  SetAircraftTarget(host.sim().aircraft, "vs", 1500);
+  SetAircraftTarget(host.sim().aircraft, "heading", 90);
+  account.BeginPhase(host, "climb");
+  host.Run(kWarmUp);
+  EXPECT_EQ(AllocationsOver(host, kCounted), 0) << "heap allocations over " << kCounted << " update cycles";
+}
+
+// The shim counts at all: a vector and a C allocation while counting, each
+// kept where the compiler cannot see it go unused.
+void* volatile Kept = nullptr;
+
+TEST(SteadyCycle, TheShimCounts) {
+  alloc_count::Counting(true);
+  const long before = alloc_count::Allocations();
+  auto* numbers = new std::vector<int>(100);
+  Kept = numbers;
+  void* (*volatile allocate)(size_t) = std::malloc;
+  void* block = allocate(64);
+  Kept = block;
+  const long after = alloc_count::Allocations();
+  alloc_count::Counting(false);
+  std::free(block);
+  delete numbers;
+  EXPECT_GE(after - before, 3);
+}
+}  // namespace

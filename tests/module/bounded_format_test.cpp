@@ -1,0 +1,168 @@
+// The bounded formatter against the C library's snprintf: every format the
+// gauges write, over generated values of the whole range (NaN, infinities,
+// negative zero, subnormals, huge values, exact and near rounding ties), into
+// windows of every width from none to wider than the text. The formatter
+// writes most texts itself, so this is what keeps its texts the library's.
+#include <gtest/gtest.h>
+
+#include <cfloat>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <limits>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "frame/numeric.h"
+
+namespace {
+constexpr size_t kWidest = 40;
+
+std::string Shown(double v) {
+  char text[64];
+  std::snprintf(text, sizeof text, " %a (%.17g)", v, v);
+  return text;
+}
+std::string Shown(int32_t v) { return " " + std::to_string(v); }
+std::string Shown(unsigned v) { return " " + std::to_string(v); }
+std::string Shown(long v) { return " " + std::to_string(v); }
+std::string Shown(const char* v) { return std::string(" \"") + v + "\""; }
+
+// The library's text and the formatter's, into the same window.
+template <typename... Args>
+void ExpectSame(size_t count, const char* format, Args... args) {
+  char expected[kWidest + 2], got[kWidest + 2];
+  std::memset(expected, 'x', sizeof expected);
+  std::memset(got, 'x', sizeof got);
+  std::snprintf(expected, count + 1, format, args...);
+  BoundedFormat(got, count, format, args...);
+  if (std::memcmp(expected, got, sizeof got) != 0) {
+    std::string values;
+    (values += ... += Shown(args));
+    ADD_FAILURE() << "format \"" << format << "\" window " << count << " values" << values << ": library \""
+                  << std::string(expected, strnlen(expected, sizeof expected)) << "\", formatter \""
+                  << std::string(got, strnlen(got, sizeof got)) << "\"";
+  }
+}
+
+struct Generator {
+  std::mt19937_64 random{20240613};
+
+  size_t Window() { return std::uniform_int_distribution<size_t>(0, 12)(random); }
+
+  double AnyBits() {
+    const uint64_t bits = random();
+    double v;
+    std::memcpy(&v, &bits, sizeof v);
+    return v;
+  }
+
+  // Values an instrument shows, values next to a decimal of the window, ties,
+  // exact binary fractions, huge and tiny ones, and raw bit patterns.
+  double Value(int decimals) {
+    const double scale = std::pow(10.0, decimals);
+    switch (random() % 8) {
+      case 0: return AnyBits();
+      case 1: return std::uniform_real_distribution<double>(-1e4, 1e4)(random);
+      case 2: {  // a few units in the last place from a decimal or a tie
+        const double k = static_cast<double>(std::uniform_int_distribution<int64_t>(-2000000, 2000000)(random));
+        double v = (k + (random() % 2 ? 0.5 : 0.0)) / scale;
+        for (int n = static_cast<int>(random() % 7) - 3; n != 0; n += n > 0 ? -1 : 1) {
+          v = std::nextafter(v, n > 0 ? INFINITY : -INFINITY);
+        }
+        return v;
+      }
+      case 3: {  // exact binary fractions: true ties at every width
+        const double k = static_cast<double>(std::uniform_int_distribution<int64_t>(-100000, 100000)(random));
+        return std::ldexp(k, -static_cast<int>(random() % 12));
+      }
+      case 4: {  // any magnitude
+        const double m = std::uniform_real_distribution<double>(1.0, 10.0)(random);
+        return (random() % 2 ? -1 : 1) * m * std::pow(10.0, static_cast<int>(random() % 620) - 310);
+      }
+      case 5: return std::uniform_real_distribution<double>(-1.0, 1.0)(random) * 1e-3;
+      case 6: return std::uniform_real_distribution<double>(-3e9, 3e9)(random);
+      default: {
+        static const double kEdges[] = {0.0, -0.0, NAN, -NAN, INFINITY, -INFINITY, DBL_MAX, -DBL_MAX,
+                                        DBL_MIN, -DBL_MIN, DBL_TRUE_MIN, 0.5, 1.5, 2.5, -0.5, -2.5, 0.125,
+                                        0.005, 1.005, 0.0005, -0.0004, 999999999.9995, 1e9, -1e9,
+                                        2147483647.5, 2147483648.0, -2147483648.5, 1e15, 9.9995, 99.995};
+        return kEdges[random() % (sizeof kEdges / sizeof kEdges[0])];
+      }
+    }
+  }
+
+  int32_t Int() {
+    switch (random() % 4) {
+      case 0: return static_cast<int32_t>(random());
+      case 1: return std::uniform_int_distribution<int32_t>(-2000, 2000)(random);
+      case 2: return std::uniform_int_distribution<int32_t>(-200000, 200000)(random);
+      default: {
+        static const int32_t kEdges[] = {0, 1, -1, 9, 10, 99, 100, 999, 1000, -999, -1000, 9999, 99999, 100000,
+                                         INT32_MAX, INT32_MIN, INT32_MIN + 1, 0x7FFF, 0xFFFF, -0xFFFF};
+        return kEdges[random() % (sizeof kEdges / sizeof kEdges[0])];
+      }
+    }
+  }
+};
+
+// Every fixed-point format of the gauges, with its decimals.
+TEST(BoundedFormat, FixedPointTextsAreTheLibrarys) {
+  const struct {
+    const char* format;
+    int decimals;
+  } kFormats[] = {{"%5.2f", 2}, {"%6.3f", 3}, {"%5.1f", 1},   {"%5.0f", 0},   {"%4.2f", 2},  {"%4.1f", 1},
+                  {"%4.0f", 0}, {"%3.2f", 2}, {"%3.1fUP", 1}, {"%3.1fDN", 1}, {"%07.2f", 2}, {"%+8.2f", 2},
+                  {"%f", 6},    {"%.4f", 4}};
+  Generator g;
+  for (const auto& f : kFormats) {
+    for (int i = 0; i < 120000; ++i) {
+      const double v = g.Value(f.decimals);
+      ExpectSame(kWidest, f.format, v);
+      ExpectSame(g.Window(), f.format, v);
+      if (HasFailure()) return;
+    }
+  }
+}
+
+TEST(BoundedFormat, IntegerTextsAreTheLibrarys) {
+  const char* const kOne[] = {"%03d", "%05d", "%06d", "R%03d", "L%03d", "%04d", "%0+5d", "%d", "%i", "%+d", "%8d"};
+  const char* const kUnsigned[] = {"%04x", "%02X", "%x", "%08X"};
+  Generator g;
+  for (int i = 0; i < 200000; ++i) {
+    const int32_t v = g.Int();
+    for (const char* format : kOne) {
+      ExpectSame(kWidest, format, v);
+      ExpectSame(g.Window(), format, v);
+    }
+    for (const char* format : kUnsigned) {
+      ExpectSame(kWidest, format, static_cast<unsigned>(v));
+      ExpectSame(g.Window(), format, static_cast<unsigned>(v));
+    }
+    ExpectSame(g.Window(), "%02d:%02d", v, g.Int());
+    // The radio windows: one decimal digit each, from nibbles of any value.
+    const int n[5] = {v & 15, (v >> 4) & 15, (v >> 8) & 15, (v >> 12) & 15, (v >> 16) & 15};
+    ExpectSame(g.Window(), "1%d%d.%d%d", n[0], n[1], n[2], n[3]);
+    ExpectSame(g.Window(), "%d%d%d%d.%d0", n[0], n[1], n[2], n[3], n[4]);
+    if (HasFailure()) return;
+  }
+}
+
+TEST(BoundedFormat, PlainTextsAndLiteralsAreTheLibrarys) {
+  const char* const kTexts[] = {"", " ", " Std ", "GEAR.......DOWN ", "UNSUFFICENT FUEL", "100%",
+                                "a text longer than any window of the panel"};
+  for (const char* text : kTexts) {
+    for (size_t count = 0; count <= kWidest; ++count) {
+      ExpectSame(count, "%s", text);
+      ExpectSame(count, "%%%s%%", text);
+      ExpectSame(count, "%-6s|", text);  // a form the gauges do not use: the library's
+      ExpectSame(count, "%5s", text);
+    }
+  }
+  ExpectSame(10, "%ld", 123456789l);
+  ExpectSame(10, "%5.1e", 12345.678);
+  ExpectSame(10, "%g", 0.1);
+}
+}  // namespace
