@@ -309,5 +309,6 @@ void EwdCallback(GaugeHeader* gauge, int32_t service, uintptr_t) {
     PowerUpInstall();
     ReadFlapParameters(gauge != nullptr ? gauge->parameters : nullptr);
   }
+  if (service == SVC_UPDATE && gauge != nullptr && LeadsCycle(EwdCycle, gauge)) PowerUpCycle();
   Evaluate();
 }

@@ -31,6 +31,7 @@
 #include "frame/host_services.h"
 #include "frame/linkage.h"
 #include "frame/numeric.h"
+#include "frame/placed_copies.h"
 #include "frame/sound.h"
 
 constexpr uint32_t kTokenOnGround = 60;
@@ -87,6 +88,7 @@ int32_t ApSpdDotBright = 0;
 int32_t ApMachDotBright = 0;
 int32_t ApAltDotBright = 0;
 
+static CyclePacer ApCycle;
 static SimVar ApOnGround = Var(kTokenOnGround);
 static SimVar ApAltitude = Var(kTokenIndicatedAltitude);
 static SimVar ApSelectedAltitudeForDot = Var(kTokenSelectedAltitude);
@@ -150,22 +152,23 @@ static double DotRule(ElementHeader* element) {
 // With altitude hold engaged the dot is lit steadily within 100 ft of the
 // selected altitude and beyond 800 ft from it, and flashes in between: lit
 // for counts 1 to 8, dark for 9 to 17, lit at 18, where the count restarts.
+// The leading copy counts; at 18 the count restarts as 0, where the dot
+// shows the slot as it does outside the band.
 static double AltitudeDotRule(ElementHeader* element) {
+  const bool leads = LeadsCycle(ApCycle, element);
   Icon* dot = As<Icon>(element);
   ApAltDotBright = ApplyBright(dot, ApAltDotBright);
   const double hold = dot->var.value;
   if (hold == 0) return 0;
   const double difference = ReadVar(&ApSelectedAltitudeForDot) - ReadVar(&ApAltitude);
   const int64_t distance = WideAbs(SaturateInt(difference));
-  if (distance > kAltDotNear && distance < kAltDotFar) {
-    ++AltDotFlashCount;
-    if (AltDotFlashCount < kFlashDarkFrom) return 1;
-    if (AltDotFlashCount < kFlashPeriod) return 0;
-    AltDotFlashCount = 0;
-    return hold;
+  const bool flashes = distance > kAltDotNear && distance < kAltDotFar;
+  if (leads) {
+    if (!flashes) AltDotFlashCount = 0;
+    else if (++AltDotFlashCount >= kFlashPeriod) AltDotFlashCount = 0;
   }
-  AltDotFlashCount = 0;
-  return hold;
+  if (!flashes || AltDotFlashCount == 0) return hold;
+  return AltDotFlashCount < kFlashDarkFrom ? 1 : 0;
 }
 
 // ---- keys -----------------------------------------------------------------------------

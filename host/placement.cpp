@@ -1,6 +1,7 @@
 // Placements: each placed gauge gets its own copy of the gauge header, of
 // every element (depth first, which is also the drawing order) and of the
 // text buffers; the module's cells stay shared.
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -135,6 +136,15 @@ void Host::KillAll() {
   killed_ = true;
   Activate();
   for (auto& p : placements_) CallGauge(*p, SVC_KILL);
+}
+
+void Host::Kill(Placement& placement) {
+  auto it = std::find_if(placements_.begin(), placements_.end(),
+                         [&](const std::unique_ptr<Placement>& p) { return p.get() == &placement; });
+  if (it == placements_.end()) return;
+  Activate();
+  CallGauge(placement, SVC_KILL);
+  placements_.erase(it);
 }
 
 Placement* Host::Find(const std::string& gauge, int index) {

@@ -1,0 +1,27 @@
+#include "frame/placed_copies.h"
+
+namespace {
+// Callers are kept as numbers: a killed copy's address is only ever compared.
+uintptr_t Address(const void* p) { return reinterpret_cast<uintptr_t>(p); }
+
+bool Lead(CyclePacer& pacer, uintptr_t caller, uintptr_t copy) {
+  bool seen = false;
+  for (int32_t i = 0; i < pacer.caller_count && !seen; ++i) seen = pacer.callers[i] == caller;
+  if (seen || pacer.caller_count == 0 || pacer.caller_count >= kPacerCallers) {
+    pacer.callers[0] = caller;
+    pacer.caller_count = 1;
+    pacer.leader = copy;
+    return true;
+  }
+  pacer.callers[pacer.caller_count++] = caller;
+  return copy == pacer.leader;
+}
+}  // namespace
+
+bool LeadsCycle(CyclePacer& pacer, const ElementHeader* element) {
+  return Lead(pacer, Address(element), Address(element->gauge));
+}
+
+bool LeadsCycle(CyclePacer& pacer, const GaugeHeader* gauge) {
+  return Lead(pacer, Address(gauge), Address(gauge));
+}

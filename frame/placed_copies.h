@@ -1,0 +1,57 @@
+// Gauges placed more than once. The host gives every placement its own copy
+// of the gauge header and of the elements, and calls each copy's callbacks in
+// every update cycle; the module's cells are shared. The helpers here keep
+// the shared cells right however many copies there are.
+//
+// A pacer: the counters that pace a gauge (flash periods, the chronometer,
+// timed lamps, power-up and RESET counts) advance once per host update
+// cycle. The module has no clock of its own, so it tells a new cycle from the
+// calls it receives, by this rule:
+//
+//   Each paced call names its caller: the element copy (element callbacks)
+//   or the header copy (a gauge callback at SVC_UPDATE). The pacer remembers
+//   the callers it has seen since the current cycle began. A call from a
+//   caller already seen means the host has come round again: a new cycle
+//   begins, and the placed copy that made the call leads it. Every later call
+//   in that cycle from the same copy leads too; calls from other copies
+//   follow.
+//
+// The leading copy advances the counters; every copy, leading or not, then
+// shows what the counters say, in the same way, so all copies show the same
+// thing in the same cycle. With one placement every call leads, which is the
+// gauge as it would be without the pacer. The rule needs no word from the
+// host about installs and kills, which matters for the gauges that have no
+// gauge callback:
+//   - a copy killed while the panel runs simply stops calling: the next copy
+//     to call in the following cycle finds itself already seen and leads;
+//   - a copy installed while the panel runs joins as a follower at its first
+//     call. The calls alone cannot tell a new copy that the host calls ahead
+//     of the old ones from one called after them: it is taken for the last
+//     copy of the cycle before, and shows the counters one cycle late for as
+//     long as it runs ahead. varn-panel calls new placements after the old
+//     ones.
+// Each caller of a pacer must be called at most once per cycle per copy (one
+// paced call site per element or gauge callback), and the callbacks of one
+// copy must run together, as the host runs them, placement by placement.
+#pragma once
+
+#include <cstdint>
+
+#include "frame/gauge_model.h"
+
+// Callers remembered per cycle: the paced call sites of one gauge times its
+// placed copies. A cycle with more callers than this begins anew at the first
+// caller that does not fit, so that the counters never stop.
+constexpr int32_t kPacerCallers = 128;
+
+struct CyclePacer {
+  uintptr_t callers[kPacerCallers];  // called since the cycle began (compared, never followed)
+  int32_t caller_count;
+  uintptr_t leader;                  // the header copy that leads the cycle
+};
+
+// True when the call comes from the copy that leads this cycle: that call
+// advances the gauge's counters.
+bool LeadsCycle(CyclePacer& pacer, const ElementHeader* element);
+// The same for a gauge callback, at SVC_UPDATE only.
+bool LeadsCycle(CyclePacer& pacer, const GaugeHeader* gauge);
