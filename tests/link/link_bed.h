@@ -97,6 +97,11 @@ class LinkTest : public testing::Test {
     struct stat st;
     return stat(ShmPath(block).c_str(), &st) == 0 ? st.st_size : -1;
   }
+  // The permission bits of the block, -1 without one.
+  static int Mode(const LinkBlockLayout& block) {
+    struct stat st;
+    return stat(ShmPath(block).c_str(), &st) == 0 ? static_cast<int>(st.st_mode & 07777) : -1;
+  }
 };
 
 // Sends a gauge's kill to one placement, as the host does when it destroys
