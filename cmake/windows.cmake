@@ -90,7 +90,10 @@ set(gtest_disable_pthreads ON CACHE BOOL "" FORCE)
 find_path(VARN_GTEST_SOURCE googletest/CMakeLists.txt PATHS /usr/src/googletest NO_CMAKE_FIND_ROOT_PATH REQUIRED)
 add_subdirectory(${VARN_GTEST_SOURCE}/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
 
+# The link-block lock of the native tests does nothing here: Windows keeps
+# the blocks in the session's namespace.
 set(VARN_TEST_DEFINITIONS
+  VARN_LINK_TEST_LOCK="none"
   VARN_MODULE_PATH="$<TARGET_FILE:VARN>"
   VARN_SOUND_LIBRARY="$<TARGET_FILE:FSSound>"
   VARN_SOUND_ROOT="${CMAKE_BINARY_DIR}"
