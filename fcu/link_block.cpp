@@ -68,7 +68,7 @@ static void MapBlock(LinkBlock& block) {
   const int fd = shm_open(block.layout->os_name, O_RDWR | O_CREAT, S_IRUSR | S_IWUSR);
   if (fd < 0) return;
   struct stat st;
-  bool usable = fstat(fd, &st) == 0 && st.st_uid == geteuid() && KeepPrivate(fd, st);
+  bool usable = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == geteuid() && KeepPrivate(fd, st);
   if (usable && st.st_size < size) {
     // posix_fallocate only ever extends the object.
     usable = posix_fallocate(fd, 0, size) == 0 && fstat(fd, &st) == 0 && st.st_size >= size;

@@ -215,6 +215,9 @@ int OpenBlock(const std::string& name, int flags, SharedBlockState& state, std::
   if (fstat(fd, &st) != 0) {
     state = SharedBlockState::kUnreadable;
     why = "cannot inspect the shared block " + name + ": " + SystemText(errno);
+  } else if (!S_ISREG(st.st_mode)) {
+    state = SharedBlockState::kUnreadable;
+    why = "the shared block " + name + " is not a shared-memory object";
   } else if (st.st_uid != geteuid()) {
     state = SharedBlockState::kOtherUser;
     why = "the shared block " + name + " belongs to another user";
