@@ -74,7 +74,7 @@ constexpr int32_t kFlashDarkFrom = 9;
 int32_t ApOffArmed = 0;
 int32_t AthrOffArmed = 0;
 int32_t AltDotFlashCount = 0;
-int32_t SoundTableUsers = 0;  // installed placements of this panel
+PlacementSet SoundTableUsers;  // installed placements of this panel
 int32_t ApBackgroundBright = 0;
 int32_t ApLampBright = 0;
 int32_t ApGpsLampBright = 0;
@@ -189,16 +189,16 @@ static int32_t GpsKey(MousePoint*, uint32_t) {
 
 // ---- gauge callback -----------------------------------------------------------------
 
-// The sound table serves the whole module; it is counted across placements so
+// The sound table serves the whole module; it is counted per placement so
 // that killing one copy of the panel does not silence the module while
-// another copy is still installed.
+// another copy is still installed, and a copy installed twice is still one.
 static void AutopilotCallback(GaugeHeader* gauge, int32_t service, uintptr_t) {
   switch (service) {
     case SVC_INSTALL:
-      if (SoundTableUsers++ == 0) LoadSoundTable();
+      if (AddPlacement(SoundTableUsers, gauge) && SoundTableUsers.count == 1) LoadSoundTable();
       break;
     case SVC_KILL:
-      if (SoundTableUsers > 0 && --SoundTableUsers == 0) ReleaseSoundTable();
+      if (RemovePlacement(SoundTableUsers, gauge) && SoundTableUsers.count == 0) ReleaseSoundTable();
       break;
     case SVC_UPDATE: ApBackgroundBright = ApplyBright(gauge, ApBackgroundBright); break;
     default: break;

@@ -115,16 +115,16 @@ static void CopyOut(LinkBlock& block, size_t offset, LinkFieldText& copy) {
 }
 #endif
 
-void OpenLinkBlock(LinkBlock& block) {
-  if (block.users++ > 0) return;
+void OpenLinkBlock(LinkBlock& block, const GaugeHeader* gauge) {
+  if (!AddPlacement(block.users, gauge) || block.users.count > 1) return;
   block.view = nullptr;
   block.handle = -1;
   MapBlock(block);
 }
 
-void CloseLinkBlock(LinkBlock& block) {
-  if (block.users <= 0) return;  // a kill without an install
-  if (--block.users > 0) return;
+// A kill without an install, or a second kill, closes nothing.
+void CloseLinkBlock(LinkBlock& block, const GaugeHeader* gauge) {
+  if (!RemovePlacement(block.users, gauge) || block.users.count > 0) return;
   UnmapBlock(block);
   block.view = nullptr;
   block.handle = -1;

@@ -8,18 +8,19 @@
 #include <cstdint>
 
 #include "fcu/link_layout.h"
+#include "frame/placed_copies.h"
 
 struct LinkBlock {
   const LinkBlockLayout* layout;
-  int32_t users;          // installed placements of the owning gauge
+  PlacementSet users;     // installed placements of the owning gauge
   unsigned char* view;    // Windows: the mapped block, or null
   intptr_t handle;        // the system's handle of the block (POSIX: its descriptor), -1 without one
 };
 
-// Counted: the first open creates or opens the block and maps it whole.
-void OpenLinkBlock(LinkBlock& block);
-// Counted: the last close unmaps and closes the block.
-void CloseLinkBlock(LinkBlock& block);
+// Counted per placement of the owning gauge: the first open creates or
+// opens the block, the last close closes it.
+void OpenLinkBlock(LinkBlock& block, const GaugeHeader* gauge);
+void CloseLinkBlock(LinkBlock& block, const GaugeHeader* gauge);
 
 // True while the block can be read and written: it is open, and (POSIX) the
 // companion has not made it smaller than its layout.

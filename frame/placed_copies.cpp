@@ -25,3 +25,23 @@ bool LeadsCycle(CyclePacer& pacer, const ElementHeader* element) {
 bool LeadsCycle(CyclePacer& pacer, const GaugeHeader* gauge) {
   return Lead(pacer, Address(gauge), Address(gauge));
 }
+
+bool AddPlacement(PlacementSet& set, const GaugeHeader* gauge) {
+  const uintptr_t copy = Address(gauge);
+  for (int32_t i = 0; i < set.count; ++i) {
+    if (set.copies[i] == copy) return false;
+  }
+  if (set.count >= kPlacementSetSize) return false;
+  set.copies[set.count++] = copy;
+  return true;
+}
+
+bool RemovePlacement(PlacementSet& set, const GaugeHeader* gauge) {
+  const uintptr_t copy = Address(gauge);
+  for (int32_t i = 0; i < set.count; ++i) {
+    if (set.copies[i] != copy) continue;
+    set.copies[i] = set.copies[--set.count];
+    return true;
+  }
+  return false;
+}

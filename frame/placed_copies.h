@@ -33,6 +33,11 @@
 // Each caller of a pacer must be called at most once per cycle per copy (one
 // paced call site per element or gauge callback), and the callbacks of one
 // copy must run together, as the host runs them, placement by placement.
+//
+// A placement set: what the first install of a gauge opens and its last kill
+// closes (the sound table, a display link block) is counted per placed copy,
+// so that a host sending SVC_INSTALL or SVC_KILL twice to the same copy does
+// not count it twice.
 #pragma once
 
 #include <cstdint>
@@ -55,3 +60,17 @@ struct CyclePacer {
 bool LeadsCycle(CyclePacer& pacer, const ElementHeader* element);
 // The same for a gauge callback, at SVC_UPDATE only.
 bool LeadsCycle(CyclePacer& pacer, const GaugeHeader* gauge);
+
+// Placed copies counted once each. Beyond the capacity further copies are
+// not counted: the first copies still hold what they opened.
+constexpr int32_t kPlacementSetSize = 64;
+
+struct PlacementSet {
+  uintptr_t copies[kPlacementSetSize];  // compared, never followed
+  int32_t count;
+};
+
+// True when the copy was not in the set and now is.
+bool AddPlacement(PlacementSet& set, const GaugeHeader* gauge);
+// True when the copy was in the set and no longer is.
+bool RemovePlacement(PlacementSet& set, const GaugeHeader* gauge);

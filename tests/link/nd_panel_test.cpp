@@ -284,6 +284,18 @@ TEST_F(NdPanel, TheBlockIsHeldUntilTheLastPanelIsKilled) {
   EXPECT_EQ(Field(kNdPassData, 3), "Range=040");
 }
 
+// Counted per placed copy: a second install of the same copy does not keep
+// the block open after its kill.
+TEST_F(NdPanel, ASecondInstallOfTheSameCopyCountsOnce) {
+  NdBed bed;
+  bed.host.Service("FCU", SVC_INSTALL);
+  bed.Update();
+  Kill(*bed.host.Find("FCU"));
+  Companion(kNdPassData, "Range", "010");
+  bed.Update();
+  EXPECT_EQ(bed.Range(), 5) << "closed: the panel keeps its 320 NM";
+}
+
 TEST_F(NdPanel, KeysFollowThePanelLightingAndTheSelectorsDoNot) {
   NdBed bed;
   bed.PanelLighting(true);
