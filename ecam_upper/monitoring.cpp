@@ -305,6 +305,7 @@ static void Evaluate() {
 }
 
 void EwdCallback(GaugeHeader* gauge, int32_t service, uintptr_t) {
+  NotePlacementService(service);
   if (service == SVC_INSTALL) {
     PowerUpInstall();
     ReadFlapParameters(gauge != nullptr ? gauge->parameters : nullptr);

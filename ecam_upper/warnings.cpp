@@ -73,6 +73,7 @@ static double CautionLightRule(ElementHeader*) {
 }
 
 static void WarningsCallback(GaugeHeader* gauge, int32_t service, uintptr_t) {
+  NotePlacementService(service);
   if (service == SVC_INSTALL) StallThreshold = ReadStallThreshold(gauge->parameters);
 }
 

@@ -193,6 +193,7 @@ static int32_t GpsKey(MousePoint*, uint32_t) {
 // that killing one copy of the panel does not silence the module while
 // another copy is still installed, and a copy installed twice is still one.
 static void AutopilotCallback(GaugeHeader* gauge, int32_t service, uintptr_t) {
+  NotePlacementService(service);
   switch (service) {
     case SVC_INSTALL:
       if (AddPlacement(SoundTableUsers, gauge) && SoundTableUsers.count == 1) LoadSoundTable();

@@ -79,6 +79,7 @@ static double BaroSelectorRule(ElementHeader* element) {
 }
 
 static void BaroCallback(GaugeHeader* gauge, int32_t service, uintptr_t) {
+  NotePlacementService(service);
   if (service == SVC_UPDATE) BaroBackgroundBright = ApplyBright(gauge, BaroBackgroundBright);
 }
 

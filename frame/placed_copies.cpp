@@ -4,10 +4,15 @@ namespace {
 // Callers are kept as numbers: a killed copy's address is only ever compared.
 uintptr_t Address(const void* p) { return reinterpret_cast<uintptr_t>(p); }
 
+// Installs and kills since the module was loaded.
+uint32_t PlacementServices = 0;
+
 bool Lead(CyclePacer& pacer, uintptr_t caller, uintptr_t copy) {
   bool seen = false;
   for (int32_t i = 0; i < pacer.caller_count && !seen; ++i) seen = pacer.callers[i] == caller;
-  if (seen || pacer.caller_count == 0 || pacer.caller_count >= kPacerCallers) {
+  const bool placements_changed = pacer.placements_seen != PlacementServices;
+  pacer.placements_seen = PlacementServices;
+  if (seen || placements_changed || pacer.caller_count == 0 || pacer.caller_count >= kPacerCallers) {
     pacer.callers[0] = caller;
     pacer.caller_count = 1;
     pacer.leader = copy;
@@ -24,6 +29,10 @@ bool LeadsCycle(CyclePacer& pacer, const ElementHeader* element) {
 
 bool LeadsCycle(CyclePacer& pacer, const GaugeHeader* gauge) {
   return Lead(pacer, Address(gauge), Address(gauge));
+}
+
+void NotePlacementService(int32_t service) {
+  if (service == SVC_INSTALL || service == SVC_KILL) ++PlacementServices;
 }
 
 bool AddPlacement(PlacementSet& set, const GaugeHeader* gauge) {

@@ -25,11 +25,18 @@
 //   - a copy killed while the panel runs simply stops calling: the next copy
 //     to call in the following cycle finds itself already seen and leads;
 //   - a copy installed while the panel runs joins as a follower at its first
-//     call. The calls alone cannot tell a new copy that the host calls ahead
-//     of the old ones from one called after them: it is taken for the last
-//     copy of the cycle before, and shows the counters one cycle late for as
-//     long as it runs ahead. varn-panel calls new placements after the old
-//     ones.
+//     call.
+// The calls alone cannot tell a new copy from a copy that replaces all the
+// old ones, nor a new copy the host calls ahead of the old ones from one
+// called after them. Installs and kills happen between update cycles, so a
+// gauge callback that sees SVC_INSTALL or SVC_KILL tells every pacer
+// (NotePlacementService), and the next paced call of each begins a new cycle,
+// whichever copy makes it. Without that word (the gauges that have no gauge
+// callback, when no other paced gauge is installed or killed at the same
+// time) a copy that replaces the only one follows in its first cycle, so its
+// counters miss that one advance, and a new copy the host calls ahead of the
+// old ones shows them one cycle late; varn-panel calls new placements after
+// the old ones.
 // Each caller of a pacer must be called at most once per cycle per copy (one
 // paced call site per element or gauge callback), and the callbacks of one
 // copy must run together, as the host runs them, placement by placement.
@@ -53,6 +60,7 @@ struct CyclePacer {
   uintptr_t callers[kPacerCallers];  // called since the cycle began (compared, never followed)
   int32_t caller_count;
   uintptr_t leader;                  // the header copy that leads the cycle
+  uint32_t placements_seen;          // the count of installs and kills at the last call
 };
 
 // True when the call comes from the copy that leads this cycle: that call
@@ -60,6 +68,11 @@ struct CyclePacer {
 bool LeadsCycle(CyclePacer& pacer, const ElementHeader* element);
 // The same for a gauge callback, at SVC_UPDATE only.
 bool LeadsCycle(CyclePacer& pacer, const GaugeHeader* gauge);
+
+// Called by the gauge callbacks of paced gauges with every service code: at
+// SVC_INSTALL and SVC_KILL the next paced call of every pacer begins a new
+// cycle.
+void NotePlacementService(int32_t service);
 
 // Placed copies counted once each. Beyond the capacity further copies are
 // not counted: the first copies still hold what they opened.

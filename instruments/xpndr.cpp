@@ -71,6 +71,7 @@ static double XpndrIdentLampRule(ElementHeader* element) {
 }
 
 static void XpndrCallback(GaugeHeader* gauge, int32_t service, uintptr_t) {
+  NotePlacementService(service);
   if (service == SVC_UPDATE) XpndrBackgroundBright = ApplyBright(gauge, XpndrBackgroundBright);
 }
 

@@ -78,6 +78,7 @@ static void ResetStep() {
 }
 
 static void RudderTrimCallback(GaugeHeader* gauge, int32_t service, uintptr_t) {
+  NotePlacementService(service);
   if (service != SVC_UPDATE) return;
   const bool leads = LeadsCycle(RudderTrimCycle, gauge);
   RudderTrimBackgroundBright = ApplyBright(gauge, RudderTrimBackgroundBright);

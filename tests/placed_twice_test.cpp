@@ -44,6 +44,8 @@ struct PacedGauge {
   // The crew's actions before update cycle n (0 first), the same in each bed.
   std::function<void(TestBed&, int)> act;
   int cycles;
+  // The gauge's install restarts what it shows.
+  bool install_restarts = false;
 };
 
 void SetAll(TestBed& bed, std::initializer_list<uint32_t> tokens, double value) {
@@ -108,7 +110,7 @@ const std::vector<PacedGauge>& Cases() {
          if (n == 60) bed.Set(558, 0.95);
          if (n == 64) bed.Set(558, 0.0);
        },
-       120},
+       120, true},
       {"Warnings", "the master warning's flash and the cavalry charge", {"Autopilot2", "E/WD"},
        [](TestBed& bed, int n) {
          if (n == 0) {
@@ -188,9 +190,9 @@ TEST(PlacedTwice, EveryCopyShowsWhatASinglePlacementShows) {
 }
 
 // One copy killed while the panel runs, a new one installed later: the
-// counters keep their pace throughout. The single placement is installed
-// anew at the same moment, since an install may restart what a gauge shows
-// (the E/WD's power-up screen).
+// counters keep their pace throughout. Where an install restarts what the
+// gauge shows (the E/WD's power-up screen), the single placement is replaced
+// by a new one at the same moment.
 TEST(PlacedTwice, CopiesKilledAndInstalledWhileRunningKeepThePace) {
   for (const PacedGauge& c : Cases()) {
     SCOPED_TRACE(std::string(c.gauge) + ": " + c.counter);
@@ -199,8 +201,10 @@ TEST(PlacedTwice, CopiesKilledAndInstalledWhileRunningKeepThePace) {
     for (int n = 0; n < c.cycles; ++n) {
       if (n == kill_at) beds.twice.host.Kill(*beds.twice.host.Find(c.gauge, 0));
       if (n == install_at) {
-        beds.single.host.Kill(*beds.single.host.Find(c.gauge, 0));
-        beds.single.Place(c.gauge);
+        if (c.install_restarts) {
+          beds.single.host.Kill(*beds.single.host.Find(c.gauge, 0));
+          beds.single.Place(c.gauge);
+        }
         beds.twice.Place(c.gauge);
       }
       beds.Cycle(n);

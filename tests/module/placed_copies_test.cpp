@@ -1,5 +1,6 @@
-// The pacer's rule on call sequences: copies that come and go, several paced
-// calls in one copy, and more callers than the pacer remembers.
+// The pacer's rule on call sequences: copies that come and go, with and
+// without word of their install, several paced calls in one copy, and more
+// callers than the pacer remembers.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -39,6 +40,23 @@ TEST(CyclePacer, TheFirstCopyOfEachCycleLeads) {
     CyclePacer pacer{};
     EXPECT_EQ(Leads(pacer, t.calls), t.leads) << t.what;
   }
+}
+
+// Installs and kills come between cycles: after one, the first paced call
+// begins a cycle, also from a copy never seen (one that replaces the only
+// copy, or one the host calls ahead of the others).
+TEST(CyclePacer, AnInstallOrAKillBeginsACycleAtTheNextCall) {
+  Copy a, b, c;
+  CyclePacer pacer{};
+  EXPECT_EQ(Leads(pacer, {&a, &a}), "LL");
+  NotePlacementService(SVC_KILL);
+  NotePlacementService(SVC_INSTALL);
+  EXPECT_EQ(Leads(pacer, {&b, &b}), "LL") << "b replaced a";
+  NotePlacementService(SVC_INSTALL);
+  EXPECT_EQ(Leads(pacer, {&c, &b, &c, &b}), "L-L-") << "c placed ahead of b";
+  NotePlacementService(SVC_UPDATE);
+  NotePlacementService(SVC_INIT);
+  EXPECT_EQ(Leads(pacer, {&c, &b}), "L-") << "other codes change nothing";
 }
 
 TEST(CyclePacer, CallsOfTheLeadingCopyAllLead) {
