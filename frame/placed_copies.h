@@ -19,9 +19,9 @@
 // The leading copy advances the counters; every copy, leading or not, then
 // shows what the counters say, in the same way, so all copies show the same
 // thing in the same cycle. With one placement every call leads, which is the
-// gauge as it would be without the pacer. The rule needs no word from the
-// host about installs and kills, which matters for the gauges that have no
-// gauge callback:
+// gauge as it would be without the pacer. In the common cases the rule needs
+// no word about installs and kills, which matters for the gauges that have
+// no gauge callback:
 //   - a copy killed while the panel runs simply stops calling: the next copy
 //     to call in the following cycle finds itself already seen and leads;
 //   - a copy installed while the panel runs joins as a follower at its first
