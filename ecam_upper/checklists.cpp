@@ -38,6 +38,7 @@ constexpr double kLandingStartHeight = 1000.0;
 constexpr double kSixtyKnots = 30.86;          // m/s
 constexpr double kGoAroundLever = 0.9;
 
+CyclePacer EwdCycle;
 int32_t PowerUpCount = 0;
 int32_t PowerUpDone = 0;
 
@@ -65,10 +66,14 @@ void PowerUpInstall() {
   ChecklistPage = 0;
 }
 
-void PowerUpTick() {
-  if (PowerUpDone != 0) return;
-  ++PowerUpCount;
+// The count is taken by the markers, drawn after the left lines; the lines
+// of every copy read the screen's end as it stood at the start of the cycle.
+void PowerUpCycle() {
   if (PowerUpCount > kPowerUpTicks) PowerUpDone = 1;
+}
+
+void PowerUpTick() {
+  if (PowerUpDone == 0) ++PowerUpCount;
 }
 
 // One checklist line: the title, or an item with its done test.

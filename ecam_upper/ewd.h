@@ -7,6 +7,7 @@
 
 #include "frame/colours.h"
 #include "frame/gauge_model.h"
+#include "frame/placed_copies.h"
 
 constexpr int kFlapStepCount = 6;
 
@@ -42,8 +43,16 @@ double MemoLine2(ElementHeader* element);
 double MemoLine3(ElementHeader* element);
 double MemoLine4(ElementHeader* element);
 
+// The display's counters (the power-up count, the IDLE blink) advance in the
+// copy that leads the update cycle.
+extern CyclePacer EwdCycle;
+
 // ---- checklists and power-up (checklists.cpp) ----
 void PowerUpInstall();
+// At the leading copy's SVC_UPDATE: the power-up screen ends in the cycle
+// after the count passed its end, in every copy alike.
+void PowerUpCycle();
+// Once per marker update of the leading copy.
 void PowerUpTick();
 // Shows the power-up screen or the checklist on left line n; false when the
 // line falls back to the message list.

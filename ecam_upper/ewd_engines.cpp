@@ -86,7 +86,7 @@ double FuelOnBoardReadout(ElementHeader* element) {
 
 // The marker stands at the lever position on the 0 to 100 N1 scale.
 double ThrustLeverMarker(ElementHeader* element) {
-  PowerUpTick();
+  if (LeadsCycle(EwdCycle, element)) PowerUpTick();
   return As<Needle>(element)->var.value * 100.0;
 }
 
@@ -124,22 +124,21 @@ static void ShowMode(StringElement* readout, const char* mode) {
 }
 
 // At idle "IDLE" blinks for five cycles of nine updates (shown on four),
-// then stays.
-static void ShowIdle(StringElement* readout) {
-  if (IdleBlinkCycles < kIdleBlinkCyclesMax) {
-    ++IdleBlinkCount;
-    if (IdleBlinkCount >= kIdleBlinkPeriod) {
+// then stays. The leading copy counts; every copy shows the count.
+static void ShowIdle(StringElement* readout, bool leads) {
+  if (leads) {
+    if (IdleBlinkCycles >= kIdleBlinkCyclesMax) {
+      IdleBlinkCount = 0;
+    } else if (++IdleBlinkCount >= kIdleBlinkPeriod) {
       IdleBlinkCount = 0;
       ++IdleBlinkCycles;
     }
-    SetText(readout, IdleBlinkCount < kIdleBlinkShown ? "IDLE" : "");
-  } else {
-    SetText(readout, "IDLE");
-    IdleBlinkCount = 0;
   }
+  SetText(readout, IdleBlinkCount < kIdleBlinkShown ? "IDLE" : "");
 }
 
 double ThrustModeReadout(ElementHeader* element) {
+  const bool leads = LeadsCycle(EwdCycle, element);
   StringElement* readout = As<StringElement>(element);
   const double lever1 = readout->slots[1].value;
   const double lever2 = readout->slots[2].value;
@@ -148,6 +147,6 @@ double ThrustModeReadout(ElementHeader* element) {
   else if (m > kLeverClimb) ShowMode(readout, "CLB");
   else if (m > kLeverFlex) ShowMode(readout, "FLX");
   else if (m > kLeverMaxContinuous) ShowMode(readout, "MCT");
-  else ShowIdle(readout);
+  else ShowIdle(readout, leads);
   return readout->slots[0].value;
 }

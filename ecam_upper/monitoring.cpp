@@ -305,9 +305,11 @@ static void Evaluate() {
 }
 
 void EwdCallback(GaugeHeader* gauge, int32_t service, uintptr_t) {
+  NotePlacementService(service);
   if (service == SVC_INSTALL) {
     PowerUpInstall();
     ReadFlapParameters(gauge != nullptr ? gauge->parameters : nullptr);
   }
+  if (service == SVC_UPDATE && gauge != nullptr && LeadsCycle(EwdCycle, gauge)) PowerUpCycle();
   Evaluate();
 }

@@ -17,6 +17,7 @@
 #include "frame/elements.h"
 #include "frame/failures.h"
 #include "frame/linkage.h"
+#include "frame/placed_copies.h"
 #include "frame/sound.h"
 
 constexpr double kDefaultStallThreshold = 25000.0;
@@ -25,6 +26,8 @@ constexpr int32_t kWarnFlashLitUpTo = 8;
 
 int32_t WarnFlashCount = 0;
 int32_t CautionChimed = 0;
+
+static CyclePacer WarningsCycle;
 
 extern GaugeHeader WarningsGauge;
 
@@ -38,7 +41,9 @@ static double ReadStallThreshold(const char* parameters) {
   return static_cast<double>(value);
 }
 
-static double WarningLightRule(ElementHeader*) {
+// The leading copy counts the period and restarts the cavalry charge.
+static double WarningLightRule(ElementHeader* element) {
+  const bool leads = LeadsCycle(WarningsCycle, element);
   if (MasterWarning == 0) {
     WarningCancelled = 0;
     WarnFlashCount = 0;
@@ -48,9 +53,10 @@ static double WarningLightRule(ElementHeader*) {
     WarnFlashCount = 0;
     return 1.0;
   }
-  if (WarnFlashCount == 0) PlayCue(SND_CAVALRY);
-  ++WarnFlashCount;
-  if (WarnFlashCount >= kWarnFlashPeriod) WarnFlashCount = 0;
+  if (leads) {
+    if (WarnFlashCount == 0) PlayCue(SND_CAVALRY);
+    if (++WarnFlashCount >= kWarnFlashPeriod) WarnFlashCount = 0;
+  }
   return WarnFlashCount <= kWarnFlashLitUpTo ? 1.0 : 0.0;
 }
 
@@ -67,6 +73,7 @@ static double CautionLightRule(ElementHeader*) {
 }
 
 static void WarningsCallback(GaugeHeader* gauge, int32_t service, uintptr_t) {
+  NotePlacementService(service);
   if (service == SVC_INSTALL) StallThreshold = ReadStallThreshold(gauge->parameters);
 }
 

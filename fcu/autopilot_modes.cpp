@@ -31,6 +31,7 @@
 #include "frame/host_services.h"
 #include "frame/linkage.h"
 #include "frame/numeric.h"
+#include "frame/placed_copies.h"
 #include "frame/sound.h"
 
 constexpr uint32_t kTokenOnGround = 60;
@@ -73,7 +74,7 @@ constexpr int32_t kFlashDarkFrom = 9;
 int32_t ApOffArmed = 0;
 int32_t AthrOffArmed = 0;
 int32_t AltDotFlashCount = 0;
-int32_t SoundTableUsers = 0;  // installed placements of this panel
+PlacementSet SoundTableUsers;  // installed placements of this panel
 int32_t ApBackgroundBright = 0;
 int32_t ApLampBright = 0;
 int32_t ApGpsLampBright = 0;
@@ -87,6 +88,7 @@ int32_t ApSpdDotBright = 0;
 int32_t ApMachDotBright = 0;
 int32_t ApAltDotBright = 0;
 
+static CyclePacer ApCycle;
 static SimVar ApOnGround = Var(kTokenOnGround);
 static SimVar ApAltitude = Var(kTokenIndicatedAltitude);
 static SimVar ApSelectedAltitudeForDot = Var(kTokenSelectedAltitude);
@@ -150,22 +152,23 @@ static double DotRule(ElementHeader* element) {
 // With altitude hold engaged the dot is lit steadily within 100 ft of the
 // selected altitude and beyond 800 ft from it, and flashes in between: lit
 // for counts 1 to 8, dark for 9 to 17, lit at 18, where the count restarts.
+// The leading copy counts; at 18 the count restarts as 0, where the dot
+// shows the slot as it does outside the band.
 static double AltitudeDotRule(ElementHeader* element) {
+  const bool leads = LeadsCycle(ApCycle, element);
   Icon* dot = As<Icon>(element);
   ApAltDotBright = ApplyBright(dot, ApAltDotBright);
   const double hold = dot->var.value;
   if (hold == 0) return 0;
   const double difference = ReadVar(&ApSelectedAltitudeForDot) - ReadVar(&ApAltitude);
   const int64_t distance = WideAbs(SaturateInt(difference));
-  if (distance > kAltDotNear && distance < kAltDotFar) {
-    ++AltDotFlashCount;
-    if (AltDotFlashCount < kFlashDarkFrom) return 1;
-    if (AltDotFlashCount < kFlashPeriod) return 0;
-    AltDotFlashCount = 0;
-    return hold;
+  const bool flashes = distance > kAltDotNear && distance < kAltDotFar;
+  if (leads) {
+    if (!flashes) AltDotFlashCount = 0;
+    else if (++AltDotFlashCount >= kFlashPeriod) AltDotFlashCount = 0;
   }
-  AltDotFlashCount = 0;
-  return hold;
+  if (!flashes || AltDotFlashCount == 0) return hold;
+  return AltDotFlashCount < kFlashDarkFrom ? 1 : 0;
 }
 
 // ---- keys -----------------------------------------------------------------------------
@@ -186,16 +189,17 @@ static int32_t GpsKey(MousePoint*, uint32_t) {
 
 // ---- gauge callback -----------------------------------------------------------------
 
-// The sound table serves the whole module; it is counted across placements so
+// The sound table serves the whole module; it is counted per placement so
 // that killing one copy of the panel does not silence the module while
-// another copy is still installed.
+// another copy is still installed, and a copy installed twice is still one.
 static void AutopilotCallback(GaugeHeader* gauge, int32_t service, uintptr_t) {
+  NotePlacementService(service);
   switch (service) {
     case SVC_INSTALL:
-      if (SoundTableUsers++ == 0) LoadSoundTable();
+      if (AddPlacement(SoundTableUsers, gauge) && SoundTableUsers.count == 1) LoadSoundTable();
       break;
     case SVC_KILL:
-      if (SoundTableUsers > 0 && --SoundTableUsers == 0) ReleaseSoundTable();
+      if (RemovePlacement(SoundTableUsers, gauge) && SoundTableUsers.count == 0) ReleaseSoundTable();
       break;
     case SVC_UPDATE: ApBackgroundBright = ApplyBright(gauge, ApBackgroundBright); break;
     default: break;

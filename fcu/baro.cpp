@@ -8,7 +8,8 @@
 // Reads: 74 indicated altitude (ft, looked up), 75 setting in hPa (window slot
 // 0 and knob cap), 76 setting in inHg (window slot 1).
 // Sends: 65883 / 65884 step the setting up / down, 66040 sets it in sixteenths
-// of a hPa (16211 = 1013.2 hPa, sent every update while standard is held).
+// of a hPa (16211 = 1013.2 hPa, sent every update cycle while standard is
+// held).
 // Cells: BaroUnit, BaroStd, BaroStdFlashCount and three lighting cells.
 #include "frame/bright.h"
 #include "frame/elements.h"
@@ -16,6 +17,7 @@
 #include "frame/host_services.h"
 #include "frame/linkage.h"
 #include "frame/numeric.h"
+#include "frame/placed_copies.h"
 #include "frame/sound.h"
 
 constexpr uint32_t kTokenIndicatedAltitude = 74;
@@ -37,6 +39,7 @@ int32_t BaroBackgroundBright = 0;
 int32_t BaroSelectorBright = 0;
 int32_t BaroWindowBright = 0;
 
+static CyclePacer BaroCycle;
 static SimVar BaroAltitude = Var(kTokenIndicatedAltitude);
 
 extern GaugeHeader BaroGauge;
@@ -46,25 +49,22 @@ static bool WindowFlashes(double altitude) {
          (altitude < kTransitionAltitude && BaroStd != 0);
 }
 
+// The flash count runs from 1 to 17 and restarts at 18 (shown as 0): the
+// window is shown for counts 0 to 8 and hidden for 9 to 17. The leading copy
+// counts and sends the standard setting; every copy shows the count.
 static double BaroWindowRule(ElementHeader* element) {
+  const bool leads = LeadsCycle(BaroCycle, element);
   StringElement* window = As<StringElement>(element);
   BaroWindowBright = ApplyBright(window, BaroWindowBright);
-  const double altitude = ReadVar(&BaroAltitude);
-  if (WindowFlashes(altitude)) {
-    ++BaroStdFlashCount;
-    if (BaroStdFlashCount >= kFlashHiddenFrom && BaroStdFlashCount < kFlashPeriod) {
-      SetHidden(element, true);
-    } else if (BaroStdFlashCount >= kFlashPeriod) {
-      SetHidden(element, false);
-      BaroStdFlashCount = 0;
-    }
-  } else {
-    BaroStdFlashCount = 0;
-    SetHidden(element, false);
+  const bool flashes = WindowFlashes(ReadVar(&BaroAltitude));
+  if (leads) {
+    if (!flashes) BaroStdFlashCount = 0;
+    else if (++BaroStdFlashCount >= kFlashPeriod) BaroStdFlashCount = 0;
   }
+  SetHidden(element, flashes && BaroStdFlashCount >= kFlashHiddenFrom);
   if (BaroStd == 1) {
     SetText(window, " Std ");
-    TriggerKeyEvent(kEventSetSetting, kStandardSixteenths);
+    if (leads) TriggerKeyEvent(kEventSetSetting, kStandardSixteenths);
     return kStandardHpa;
   }
   const double value = window->slots[BaroUnit == 1 ? 1 : 0].value;
@@ -79,6 +79,7 @@ static double BaroSelectorRule(ElementHeader* element) {
 }
 
 static void BaroCallback(GaugeHeader* gauge, int32_t service, uintptr_t) {
+  NotePlacementService(service);
   if (service == SVC_UPDATE) BaroBackgroundBright = ApplyBright(gauge, BaroBackgroundBright);
 }
 

@@ -21,7 +21,7 @@ enum : int32_t { kFdNone = 0, kFdShown = 1, kFdLandingSystem = 2 };
 
 int32_t FdMode = kFdNone;
 LinkFieldText FdModeField = {"FDMode=0"};
-LinkBlock FdPassData = {&kPassData, 0, nullptr, -1};
+LinkBlock FdPassData = {&kPassData, {}, nullptr, -1};
 int32_t FdKeyBright = 0;
 
 static const LinkFieldLayout& FdModeLayout = kPassDataFields[0];
@@ -34,10 +34,10 @@ static void PublishFdMode() {
 }
 
 // The background is never lit.
-static void FdCallback(GaugeHeader*, int32_t service, uintptr_t) {
+static void FdCallback(GaugeHeader* gauge, int32_t service, uintptr_t) {
   switch (service) {
     case SVC_INSTALL:
-      OpenLinkBlock(FdPassData);
+      OpenLinkBlock(FdPassData, gauge);
       WriteLinkField(FdPassData, FdModeLayout, FdModeField);
       break;
     case SVC_UPDATE:
@@ -46,7 +46,7 @@ static void FdCallback(GaugeHeader*, int32_t service, uintptr_t) {
         FdMode = ParseLinkDecimal(FdModeField, FdModeLayout);
       }
       break;
-    case SVC_KILL: CloseLinkBlock(FdPassData); break;
+    case SVC_KILL: CloseLinkBlock(FdPassData, gauge); break;
     default: break;
   }
 }

@@ -11,7 +11,7 @@
 #include <windows.h>
 #else
 #include <fcntl.h>
-#include <sys/mman.h>
+#include <sys/mman.h>  // shm_open
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -38,59 +38,106 @@ static void UnmapBlock(LinkBlock& block) {
   if (block.view != nullptr) UnmapViewOfFile(block.view);
   if (block.handle != -1) CloseHandle(reinterpret_cast<HANDLE>(block.handle));
 }
+
+// A page-file-backed mapping keeps its size while any view of it exists, so
+// the view stays valid until the gauge closes it.
+static bool BlockUsable(const LinkBlock& block) { return block.view != nullptr; }
+
+static void CopyIn(LinkBlock& block, size_t offset, const LinkFieldText& copy) {
+  if (block.view != nullptr) CopyFieldIn(block.view, offset, copy);
+}
+
+static void CopyOut(LinkBlock& block, size_t offset, LinkFieldText& copy) {
+  if (block.view != nullptr) CopyFieldOut(block.view, offset, copy);
+}
 #else
-// POSIX shared memory, mode 0600. The block outlives the module: it stays
-// until it is unlinked, so a companion attached before or after a run keeps
-// seeing the same bytes. An existing block is used only when it belongs to
-// this user; one smaller than the layout is grown, never shrunk, and without
-// the room the gauge has no view.
+// POSIX shared memory, mode 0600, read and written through its descriptor
+// with pread and pwrite and never mapped: the companion may truncate or
+// shrink the block at any time, and a mapped byte beyond its end would raise
+// SIGBUS in the simulator. The block outlives the module: it stays until it
+// is unlinked, so a companion attached before or after a run keeps seeing
+// the same bytes. An existing block is used only when it belongs to this
+// user, and only with mode 0600; one smaller than the layout is grown, never
+// shrunk, and without the room the gauge has no block.
+static bool KeepPrivate(int fd, const struct stat& st) {
+  return (st.st_mode & 07777) == (S_IRUSR | S_IWUSR) || fchmod(fd, S_IRUSR | S_IWUSR) == 0;
+}
+
 static void MapBlock(LinkBlock& block) {
-  const size_t size = block.layout->size;
+  const off_t size = static_cast<off_t>(block.layout->size);
   const int fd = shm_open(block.layout->os_name, O_RDWR | O_CREAT, S_IRUSR | S_IWUSR);
   if (fd < 0) return;
   struct stat st;
-  bool usable = fstat(fd, &st) == 0 && st.st_uid == geteuid();
-  if (usable && st.st_size < static_cast<off_t>(size)) {
+  bool usable = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == geteuid() && KeepPrivate(fd, st);
+  if (usable && st.st_size < size) {
     // posix_fallocate only ever extends the object.
-    usable = posix_fallocate(fd, 0, static_cast<off_t>(size)) == 0 && fstat(fd, &st) == 0 &&
-             st.st_size >= static_cast<off_t>(size);
+    usable = posix_fallocate(fd, 0, size) == 0 && fstat(fd, &st) == 0 && st.st_size >= size;
   }
-  void* view = usable ? mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0) : MAP_FAILED;
-  if (view == MAP_FAILED) {
+  if (!usable) {
     close(fd);
     return;
   }
-  block.view = static_cast<unsigned char*>(view);
   block.handle = fd;
 }
 
 static void UnmapBlock(LinkBlock& block) {
-  if (block.view != nullptr) munmap(block.view, block.layout->size);
   if (block.handle != -1) close(static_cast<int>(block.handle));
+}
+
+// Before every access: a block the companion has made smaller than the
+// layout counts as absent until it is large enough again, and one whose mode
+// was opened up is made private again.
+static bool BlockUsable(const LinkBlock& block) {
+  if (block.handle == -1) return false;
+  const int fd = static_cast<int>(block.handle);
+  struct stat st;
+  return fstat(fd, &st) == 0 && st.st_size >= static_cast<off_t>(block.layout->size) && KeepPrivate(fd, st);
+}
+
+// A write that fails is not repeated: the field then holds what the
+// companion left.
+static void CopyIn(LinkBlock& block, size_t offset, const LinkFieldText& copy) {
+  if (!BlockUsable(block)) return;
+  const int fd = static_cast<int>(block.handle);
+  while (pwrite(fd, copy.text, kLinkFieldSize, static_cast<off_t>(offset)) < 0 && errno == EINTR) {
+  }
+}
+
+// The copy changes only when the whole field could be read.
+static void CopyOut(LinkBlock& block, size_t offset, LinkFieldText& copy) {
+  if (!BlockUsable(block)) return;
+  const int fd = static_cast<int>(block.handle);
+  unsigned char field[kLinkFieldSize];
+  ssize_t n;
+  while ((n = pread(fd, field, kLinkFieldSize, static_cast<off_t>(offset))) < 0 && errno == EINTR) {
+  }
+  if (n == static_cast<ssize_t>(kLinkFieldSize)) CopyFieldOut(field, 0, copy);
 }
 #endif
 
-void OpenLinkBlock(LinkBlock& block) {
-  if (block.users++ > 0) return;
+void OpenLinkBlock(LinkBlock& block, const GaugeHeader* gauge) {
+  if (!AddPlacement(block.users, gauge) || block.users.count > 1) return;
   block.view = nullptr;
   block.handle = -1;
   MapBlock(block);
 }
 
-void CloseLinkBlock(LinkBlock& block) {
-  if (block.users <= 0) return;  // a kill without an install
-  if (--block.users > 0) return;
+// A kill without an install, or a second kill, closes nothing.
+void CloseLinkBlock(LinkBlock& block, const GaugeHeader* gauge) {
+  if (!RemovePlacement(block.users, gauge) || block.users.count > 0) return;
   UnmapBlock(block);
   block.view = nullptr;
   block.handle = -1;
 }
 
+bool HasView(const LinkBlock& block) { return BlockUsable(block); }
+
 void WriteLinkField(LinkBlock& block, const LinkFieldLayout& field, const LinkFieldText& copy) {
-  if (block.view != nullptr) CopyFieldIn(block.view, field.offset, copy);
+  CopyIn(block, field.offset, copy);
 }
 
 void ReadLinkField(LinkBlock& block, const LinkFieldLayout& field, LinkFieldText& copy) {
-  if (block.view != nullptr) CopyFieldOut(block.view, field.offset, copy);
+  CopyOut(block, field.offset, copy);
 }
 
 void FormatLinkValue(LinkFieldText& copy, const LinkFieldLayout& field, const char* format, int32_t value) {

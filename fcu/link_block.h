@@ -1,28 +1,33 @@
 // The module's side of the display link blocks: named shared memory of the
 // operating system, opened at the first install of the gauge that owns it and
 // closed at its last kill. A gauge whose block cannot be had works locally:
-// every block operation is skipped while there is no view.
+// every block operation is skipped while there is no block, or while the
+// companion has made it too small.
 #pragma once
 
 #include <cstdint>
 
 #include "fcu/link_layout.h"
+#include "frame/placed_copies.h"
 
 struct LinkBlock {
   const LinkBlockLayout* layout;
-  int32_t users;          // installed placements of the owning gauge
-  unsigned char* view;    // the mapped block, or null
-  intptr_t handle;        // the system's handle of the block, -1 without one
+  PlacementSet users;     // installed placements of the owning gauge
+  unsigned char* view;    // Windows: the mapped block, or null
+  intptr_t handle;        // the system's handle of the block (POSIX: its descriptor), -1 without one
 };
 
-// Counted: the first open creates or opens the block and maps it whole.
-void OpenLinkBlock(LinkBlock& block);
-// Counted: the last close unmaps and closes the block.
-void CloseLinkBlock(LinkBlock& block);
+// Counted per placement of the owning gauge: the first open creates or
+// opens the block, the last close closes it.
+void OpenLinkBlock(LinkBlock& block, const GaugeHeader* gauge);
+void CloseLinkBlock(LinkBlock& block, const GaugeHeader* gauge);
 
-inline bool HasView(const LinkBlock& block) { return block.view != nullptr; }
+// True while the block can be read and written: it is open, and (POSIX) the
+// companion has not made it smaller than its layout.
+bool HasView(const LinkBlock& block);
 
-// Copies one field between the block and a copy, when there is a view.
+// Copies one field between the block and a copy, while the block can be
+// read and written; a read that fails leaves the copy as it was.
 void WriteLinkField(LinkBlock& block, const LinkFieldLayout& field, const LinkFieldText& copy);
 void ReadLinkField(LinkBlock& block, const LinkFieldLayout& field, LinkFieldText& copy);
 

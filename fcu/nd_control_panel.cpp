@@ -49,7 +49,7 @@ LinkFieldText NdModeField = {"NDMode=1"};
 LinkFieldText NdMapModeField = {"MapMode=0"};
 LinkFieldText NdItemField = {"Item=0x1E"};
 LinkFieldText NdRangeField = {"Range=320"};
-LinkBlock NdPassData = {&kNdPassData, 0, nullptr, -1};
+LinkBlock NdPassData = {&kNdPassData, {}, nullptr, -1};
 int32_t NdBackgroundBright = 0;
 int32_t NdKeyBright[5] = {};
 
@@ -122,7 +122,7 @@ static void ReadBackBlock() {
 static void FcuCallback(GaugeHeader* gauge, int32_t service, uintptr_t) {
   switch (service) {
     case SVC_INSTALL:
-      OpenLinkBlock(NdPassData);
+      OpenLinkBlock(NdPassData, gauge);
       WriteLinkField(NdPassData, NdModeLayout, NdModeField);
       WriteLinkField(NdPassData, NdMapModeLayout, NdMapModeField);
       WriteLinkField(NdPassData, NdItemLayout, NdItemField);
@@ -132,7 +132,7 @@ static void FcuCallback(GaugeHeader* gauge, int32_t service, uintptr_t) {
       if (HasView(NdPassData)) ReadBackBlock();
       NdBackgroundBright = ApplyBright(gauge, NdBackgroundBright);
       break;
-    case SVC_KILL: CloseLinkBlock(NdPassData); break;
+    case SVC_KILL: CloseLinkBlock(NdPassData, gauge); break;
     default: break;
   }
 }

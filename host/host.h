@@ -115,8 +115,9 @@ class Host {
   void Service(const std::string& gauge, int32_t code);
   // SVC_KILL to every placement, in panel order.
   void KillAll();
-  // SVC_KILL to one placement, which then leaves the panel (a pop-up window
-  // closed while the panel runs).
+  // SVC_KILL to one placement, which then leaves the panel: the host no
+  // longer calls it, and the other placements keep their order. The
+  // placement is gone when this returns.
   void Kill(Placement& placement);
 
   Placement* Find(const std::string& gauge, int index = 0);

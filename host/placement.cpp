@@ -1,6 +1,7 @@
 // Placements: each placed gauge gets its own copy of the gauge header, of
 // every element (depth first, which is also the drawing order) and of the
 // text buffers; the module's cells stay shared.
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdio>
+#include <cstring>
 
 #if defined(_WIN32)
 #include <windows.h>
@@ -15,7 +16,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
 #endif
 
 namespace fs = std::filesystem;
@@ -101,36 +101,57 @@ CommandResult RunCommand(const std::string& command) {
 
 long ProcessId() { return static_cast<long>(GetCurrentProcessId()); }
 
-bool MapSharedBlock(const std::string& name, size_t size, bool create, bool writable, SharedView& view,
-                    std::string& why) {
-  view = SharedView{};
-  HANDLE mapping = create ? CreateFileMappingA(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0,
-                                               static_cast<DWORD>(size), name.c_str())
-                          : OpenFileMappingA(writable ? FILE_MAP_ALL_ACCESS : FILE_MAP_READ, FALSE, name.c_str());
+namespace {
+// Maps the first `size` bytes of the mapping; null when it has not that many.
+unsigned char* MapView(HANDLE mapping, bool writable, size_t size) {
+  return static_cast<unsigned char*>(MapViewOfFile(mapping, writable ? FILE_MAP_ALL_ACCESS : FILE_MAP_READ, 0, 0, size));
+}
+}  // namespace
+
+SharedBlockRead ReadSharedBlock(const std::string& name, size_t size) {
+  SharedBlockRead read;
+  HANDLE mapping = OpenFileMappingA(FILE_MAP_READ, FALSE, name.c_str());
+  if (mapping == nullptr) {
+    const DWORD code = GetLastError();
+    read.why = LastErrorText();
+    read.state = code == ERROR_FILE_NOT_FOUND ? SharedBlockState::kAbsent : SharedBlockState::kUnreadable;
+    return read;
+  }
+  // A block smaller than the size cannot be mapped this far.
+  if (const unsigned char* data = MapView(mapping, false, size)) {
+    read.bytes.assign(reinterpret_cast<const char*>(data), size);
+    read.found = size;
+    read.state = SharedBlockState::kReady;
+    UnmapViewOfFile(data);
+  } else {
+    read.why = LastErrorText();
+    read.state = SharedBlockState::kUnreadable;
+  }
+  CloseHandle(mapping);
+  return read;
+}
+
+bool WriteSharedBlock(const std::string& name, size_t size, size_t offset, const void* data, size_t n,
+                      std::string& why) {
+  HANDLE mapping =
+      CreateFileMappingA(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, static_cast<DWORD>(size), name.c_str());
   if (mapping == nullptr) {
     why = "cannot open the shared block " + name + ": " + LastErrorText();
     return false;
   }
-  // A block smaller than the size cannot be mapped this far: no view.
-  void* data = MapViewOfFile(mapping, writable ? FILE_MAP_ALL_ACCESS : FILE_MAP_READ, 0, 0, size);
-  if (data == nullptr) {
+  unsigned char* view = offset + n <= size ? MapView(mapping, true, size) : nullptr;
+  if (view == nullptr) {
     why = "cannot map the shared block " + name + ": " + LastErrorText();
     CloseHandle(mapping);
     return false;
   }
-  view.data = static_cast<unsigned char*>(data);
-  view.size = size;
-  view.handle = reinterpret_cast<intptr_t>(mapping);
+  std::memcpy(view + offset, data, n);
+  UnmapViewOfFile(view);
+  CloseHandle(mapping);
   return true;
 }
 
-void UnmapSharedBlock(SharedView& view) {
-  if (view.data != nullptr) UnmapViewOfFile(view.data);
-  if (view.handle != -1) CloseHandle(reinterpret_cast<HANDLE>(view.handle));
-  view = SharedView{};
-}
-
-bool RemoveSharedBlock(const std::string&) { return false; }
+bool RemoveSharedBlock(const std::string&, std::string&) { return true; }
 
 #else
 // ---- POSIX -----------------------------------------------------------------
@@ -179,47 +200,96 @@ CommandResult RunCommand(const std::string& command) {
 
 long ProcessId() { return static_cast<long>(getpid()); }
 
-bool MapSharedBlock(const std::string& name, size_t size, bool create, bool writable, SharedView& view,
-                    std::string& why) {
-  view = SharedView{};
-  const std::string os_name = "/" + name;
-  const int flags = (writable ? O_RDWR : O_RDONLY) | (create ? O_CREAT : 0);
-  const int fd = shm_open(os_name.c_str(), flags, S_IRUSR | S_IWUSR);
+namespace {
+std::string SystemText(int error) { return std::strerror(error); }
+
+// The block's descriptor after the checks every use makes: this user's, and
+// private. -1 with the state and the reason otherwise.
+int OpenBlock(const std::string& name, int flags, SharedBlockState& state, std::string& why, struct stat& st) {
+  const int fd = shm_open(("/" + name).c_str(), flags, S_IRUSR | S_IWUSR);
   if (fd < 0) {
-    why = "cannot open the shared block " + name + ": " + std::strerror(errno);
-    return false;
+    state = errno == ENOENT ? SharedBlockState::kAbsent : SharedBlockState::kUnreadable;
+    why = "cannot open the shared block " + name + ": " + SystemText(errno);
+    return -1;
   }
-  std::string error;
-  struct stat st;
   if (fstat(fd, &st) != 0) {
-    error = "cannot inspect the shared block " + name + ": " + std::strerror(errno);
+    state = SharedBlockState::kUnreadable;
+    why = "cannot inspect the shared block " + name + ": " + SystemText(errno);
+  } else if (!S_ISREG(st.st_mode)) {
+    state = SharedBlockState::kUnreadable;
+    why = "the shared block " + name + " is not a shared-memory object";
   } else if (st.st_uid != geteuid()) {
-    error = "the shared block " + name + " belongs to another user";
-  } else if (st.st_size < static_cast<off_t>(size)) {
-    // posix_fallocate only ever extends the object.
-    const int e = create && writable ? posix_fallocate(fd, 0, static_cast<off_t>(size)) : EINVAL;
-    if (e != 0) error = "the shared block " + name + " is smaller than " + std::to_string(size) + " bytes";
-  }
-  if (error.empty()) {
-    void* data = mmap(nullptr, size, writable ? PROT_READ | PROT_WRITE : PROT_READ, MAP_SHARED, fd, 0);
-    if (data == MAP_FAILED) {
-      error = "cannot map the shared block " + name + ": " + std::strerror(errno);
-    } else {
-      view.data = static_cast<unsigned char*>(data);
-      view.size = size;
-    }
+    state = SharedBlockState::kOtherUser;
+    why = "the shared block " + name + " belongs to another user";
+  } else if ((st.st_mode & 07777) != (S_IRUSR | S_IWUSR) && fchmod(fd, S_IRUSR | S_IWUSR) != 0) {
+    state = SharedBlockState::kUnreadable;
+    why = "cannot make the shared block " + name + " private: " + SystemText(errno);
+  } else {
+    state = SharedBlockState::kReady;
+    return fd;
   }
   close(fd);
-  if (!error.empty()) why = error;
-  return view.data != nullptr;
+  return -1;
 }
 
-void UnmapSharedBlock(SharedView& view) {
-  if (view.data != nullptr) munmap(view.data, view.size);
-  view = SharedView{};
+// The whole of a pread or pwrite, unless the block ends first.
+template <typename Transfer>
+bool Whole(Transfer transfer, size_t n) {
+  size_t done = 0;
+  while (done < n) {
+    const ssize_t r = transfer(done);
+    if (r < 0 && errno == EINTR) continue;
+    if (r <= 0) return false;
+    done += static_cast<size_t>(r);
+  }
+  return true;
+}
+}  // namespace
+
+SharedBlockRead ReadSharedBlock(const std::string& name, size_t size) {
+  SharedBlockRead read;
+  struct stat st;
+  const int fd = OpenBlock(name, O_RDONLY, read.state, read.why, st);
+  if (fd < 0) return read;
+  read.found = static_cast<size_t>(st.st_size);
+  read.bytes.resize(size);
+  const bool whole = st.st_size >= static_cast<off_t>(size) && Whole([&](size_t done) {
+    return pread(fd, read.bytes.data() + done, size - done, static_cast<off_t>(done));
+  }, size);
+  if (!whole) {
+    // Smaller than asked for, or made smaller while being read.
+    read.bytes.clear();
+    read.state = SharedBlockState::kTooSmall;
+    read.why = "the shared block " + name + " holds " + std::to_string(read.found) + " bytes, fewer than " +
+               std::to_string(size);
+  }
+  close(fd);
+  return read;
 }
 
-bool RemoveSharedBlock(const std::string& name) { return shm_unlink(("/" + name).c_str()) == 0; }
+bool WriteSharedBlock(const std::string& name, size_t size, size_t offset, const void* data, size_t n,
+                      std::string& why) {
+  SharedBlockState state;
+  struct stat st;
+  const int fd = OpenBlock(name, O_RDWR | O_CREAT, state, why, st);
+  if (fd < 0) return false;
+  // posix_fallocate only ever extends the object.
+  const int grown = st.st_size < static_cast<off_t>(size) ? posix_fallocate(fd, 0, static_cast<off_t>(size)) : 0;
+  const auto* bytes = static_cast<const unsigned char*>(data);
+  const bool written = grown == 0 && Whole([&](size_t done) {
+    return pwrite(fd, bytes + done, n - done, static_cast<off_t>(offset + done));
+  }, n);
+  if (grown != 0) why = "cannot make the shared block " + name + " " + std::to_string(size) + " bytes: " + SystemText(grown);
+  else if (!written) why = "cannot write the shared block " + name + ": " + SystemText(errno);
+  close(fd);
+  return written;
+}
+
+bool RemoveSharedBlock(const std::string& name, std::string& why) {
+  if (shm_unlink(("/" + name).c_str()) == 0 || errno == ENOENT) return true;
+  why = "cannot remove the shared block " + name + ": " + SystemText(errno);
+  return false;
+}
 
 #endif
 

@@ -46,23 +46,36 @@ CommandResult RunCommand(const std::string& command);
 // This process's id, for per-process file names.
 long ProcessId();
 
-// A named shared-memory block of the system, mapped whole. POSIX: shm_open of
-// "/" + name, mode 0600, used only when it belongs to this user, grown (never
-// shrunk) to the size when created. Windows: page-file-backed
-// CreateFileMapping / OpenFileMapping of the bare name in the session's
-// namespace; the block lives while any process holds a handle.
-struct SharedView {
-  unsigned char* data = nullptr;
-  size_t size = 0;
-  intptr_t handle = -1;
+// A named shared-memory block of the system. POSIX: shm_open of "/" + name,
+// read and written through its descriptor with pread and pwrite and never
+// mapped, so that a companion that shrinks the block cannot fault this
+// process; used only when it belongs to this user, and made private (mode
+// 0600) before use. Windows: page-file-backed CreateFileMapping /
+// OpenFileMapping of the bare name in the session's namespace, mapped for
+// the copy; the block lives while any process holds a handle.
+enum class SharedBlockState {
+  kReady,       // read
+  kAbsent,      // no block of that name
+  kOtherUser,   // it belongs to another user
+  kTooSmall,    // smaller than asked for
+  kUnreadable,  // another failure: see `why`
 };
-// `create` makes the block when it does not exist; otherwise only an existing
-// one is opened. False, with the reason in `why`, when there is no view.
-bool MapSharedBlock(const std::string& name, size_t size, bool create, bool writable, SharedView& view,
-                    std::string& why);
-void UnmapSharedBlock(SharedView& view);
-// Removes the block's name (POSIX); on Windows a block goes with its last
-// handle, and this returns false.
-bool RemoveSharedBlock(const std::string& name);
+struct SharedBlockRead {
+  SharedBlockState state = SharedBlockState::kAbsent;
+  std::string bytes;  // kReady: the first `size` bytes
+  size_t found = 0;   // POSIX, kReady and kTooSmall: the block's size
+  std::string why;    // what the system said, for a message
+};
+// Reads the first `size` bytes of an existing block.
+SharedBlockRead ReadSharedBlock(const std::string& name, size_t size);
+// Writes `n` bytes at `offset`, making the block with `size` bytes when it
+// does not exist and growing (never shrinking) one that is smaller. False,
+// with the reason in `why`, when nothing was written.
+bool WriteSharedBlock(const std::string& name, size_t size, size_t offset, const void* data, size_t n,
+                      std::string& why);
+// Removes the block's name: true when it is gone or was never there; false,
+// with the reason in `why`, when it stays. On Windows a block goes with its
+// last handle, and there is no name to remove.
+bool RemoveSharedBlock(const std::string& name, std::string& why);
 
 }  // namespace platform

@@ -6,7 +6,8 @@
 //   varn-link set FIELD VALUE        writes FIELD=VALUE (varn-link set Range 080)
 //   varn-link watch [--interval MS] [--changes N]
 //                                    prints both blocks, then each change
-//   varn-link remove                 removes both block names
+//   varn-link remove                 removes both block names (status 1 when
+//                                    one stays)
 //
 // Field texts are printed with every byte outside printable ASCII (and the
 // space) written as \xNN, since another process wrote them.
@@ -33,8 +34,9 @@ int Usage() {
   return kStatusUsage;
 }
 
+// A block that exists but cannot be used is told apart from an absent one.
 int Show() {
-  for (const LinkBlockLayout* block : kLinkBlocks) std::cout << LinkBlockLine(*block, ReadLinkBlock(*block)) << "\n";
+  for (const LinkBlockLayout* block : kLinkBlocks) std::cout << LinkBlockLine(*block, InspectLinkBlock(*block)) << "\n";
   return 0;
 }
 
@@ -84,25 +86,27 @@ int Watch(int argc, char** argv) {
     }
     ++i;
   }
-  std::vector<std::optional<std::vector<std::string>>> seen;
+  std::vector<LinkBlockFound> seen;
   for (const LinkBlockLayout* block : kLinkBlocks) {
-    seen.push_back(ReadLinkBlock(*block));
+    seen.push_back(InspectLinkBlock(*block));
     std::cout << LinkBlockLine(*block, seen.back()) << std::endl;
   }
   while (changes != 0) {
     std::this_thread::sleep_for(std::chrono::milliseconds(interval_ms));
     for (size_t b = 0; b < std::size(kLinkBlocks) && changes != 0; ++b) {
       const LinkBlockLayout& block = *kLinkBlocks[b];
-      auto now = ReadLinkBlock(block);
-      if (!now || !seen[b]) {
-        if (now.has_value() != seen[b].has_value()) {
+      LinkBlockFound now = InspectLinkBlock(block);
+      const bool both_present = now.status == LinkBlockFound::kPresent && seen[b].status == LinkBlockFound::kPresent;
+      if (!both_present) {
+        // A block that came, went or changed what is wrong with it.
+        if (LinkBlockLine(block, now) != LinkBlockLine(block, seen[b])) {
           std::cout << LinkBlockLine(block, now) << std::endl;
           if (changes > 0) --changes;
         }
       } else {
         for (size_t f = 0; f < block.field_count && changes != 0; ++f) {
-          if ((*now)[f] == (*seen[b])[f]) continue;
-          std::cout << block.name << " " << PrintableLinkText((*now)[f]) << std::endl;
+          if (now.texts[f] == seen[b].texts[f]) continue;
+          std::cout << block.name << " " << PrintableLinkText(now.texts[f]) << std::endl;
           if (changes > 0) --changes;
         }
       }
@@ -112,9 +116,16 @@ int Watch(int argc, char** argv) {
   return 0;
 }
 
+// A block that is not there is already removed; one that stays is a failure.
 int Remove() {
-  for (const LinkBlockLayout* block : kLinkBlocks) RemoveLinkBlock(*block);
-  return 0;
+  int status = 0;
+  for (const LinkBlockLayout* block : kLinkBlocks) {
+    const std::string error = RemoveLinkBlock(*block);
+    if (error.empty()) continue;
+    std::cerr << "varn-link: " << error << "\n";
+    status = kStatusFailure;
+  }
+  return status;
 }
 }  // namespace
 

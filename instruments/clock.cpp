@@ -19,6 +19,7 @@
 #include "frame/host_services.h"
 #include "frame/linkage.h"
 #include "frame/numeric.h"
+#include "frame/placed_copies.h"
 #include "frame/sound.h"
 
 constexpr uint32_t kTokenTick = 1;
@@ -43,6 +44,7 @@ uint32_t ChronoSeconds = 0;
 uint32_t ChronoTicks = 0;
 int32_t ClockWindowBright = 0;
 
+static CyclePacer ClockCycle;
 static SimVar ClockRate = Var(kTokenSimulationRate);
 
 extern GaugeHeader ClockGauge;
@@ -62,10 +64,13 @@ static void AdvanceChronometer(double rate) {
   }
 }
 
-static double ChronoHandRule(ElementHeader*) {
-  const double rate = ReadVar(&ClockRate);
-  if (ChronoState == kChronoRunning) AdvanceChronometer(rate);
-  else if (ChronoState == kChronoReset) ChronoTicks = 0;
+// The leading copy counts the pass; every copy shows the seconds.
+static double ChronoHandRule(ElementHeader* element) {
+  if (LeadsCycle(ClockCycle, element)) {
+    const double rate = ReadVar(&ClockRate);
+    if (ChronoState == kChronoRunning) AdvanceChronometer(rate);
+    else if (ChronoState == kChronoReset) ChronoTicks = 0;
+  }
   return ChronoSeconds;
 }
 

@@ -11,13 +11,14 @@
 // the main altimeter's indication in ft, 75 / 76 its setting in hPa / inHg
 // (looked up at synchronisation). No events, no gauge callback.
 // Cells: StbyBaroHpa, StbyBaroInHg, StbyAltOffset, StbyBaroUnit,
-// StbyAltResetCount, StbyAltSynced, two lighting cells.
+// StbyAltResetCount, StbyAltSynced, StbyBaroShown, two lighting cells.
 #include "frame/bright.h"
 #include "frame/elements.h"
 #include "frame/failures.h"
 #include "frame/host_services.h"
 #include "frame/linkage.h"
 #include "frame/numeric.h"
+#include "frame/placed_copies.h"
 #include "frame/sound.h"
 
 constexpr uint32_t kTokenAltitudeMetres = 73;
@@ -44,11 +45,13 @@ double StbyBaroHpa = 0.0;
 double StbyBaroInHg = 0.0;
 double StbyAltOffset = 0.0;
 int32_t StbyBaroUnit = kUnitHpa;
-int32_t StbyAltResetCount = 0;
+int32_t StbyAltResetCount = 0;  // updates since loading, up to one past the RESET updates
 int32_t StbyAltSynced = 0;
+double StbyBaroShown = 0.0;  // the window's value in this update cycle
 int32_t StbyBaroWindowBright = 0;
 int32_t StbyAltCounterBright = 0;
 
+static CyclePacer StbyAltCycle;
 static SimVar StbyAltMetres = Var(kTokenAltitudeMetres);
 static SimVar StbyAltIndicated = Var(kTokenIndicatedAltitude);
 static SimVar StbyAltSettingHpa = Var(kTokenSettingHpa);
@@ -69,19 +72,24 @@ static void SyncStbyAltimeter() {
 
 static double StandbyAltitude(double metres) { return metres * kFeetPerMetre + StbyAltOffset; }
 
+// The window is drawn before the counter, whose first update after the
+// RESET updates synchronises the setting: the leading copy takes the setting
+// as it stood at the start of the cycle, and every copy shows that.
 static double StbyBaroWindowRule(ElementHeader* element) {
   StringElement* window = As<StringElement>(element);
   StbyBaroWindowBright = ApplyBright(window, StbyBaroWindowBright);
-  const double shown = StbyBaroUnit == kUnitInHg ? StbyBaroInHg * 100.0 : StbyBaroHpa;
-  WriteText(window, "%4.0f", shown);
-  return shown;
+  if (LeadsCycle(StbyAltCycle, element))
+    StbyBaroShown = StbyBaroUnit == kUnitInHg ? StbyBaroInHg * 100.0 : StbyBaroHpa;
+  WriteText(window, "%4.0f", StbyBaroShown);
+  return StbyBaroShown;
 }
 
+// The leading copy counts the updates up to one past the RESET updates.
 static double StbyAltCounterRule(ElementHeader* element) {
   StringElement* counter = As<StringElement>(element);
   StbyAltCounterBright = ApplyBright(counter, StbyAltCounterBright);
-  if (StbyAltResetCount < kResetUpdates) {
-    ++StbyAltResetCount;
+  if (LeadsCycle(StbyAltCycle, element) && StbyAltResetCount <= kResetUpdates) ++StbyAltResetCount;
+  if (StbyAltResetCount <= kResetUpdates) {
     SetText(counter, "RESET");
     return kResetValue;
   }

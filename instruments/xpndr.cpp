@@ -16,6 +16,7 @@
 #include "frame/failures.h"
 #include "frame/linkage.h"
 #include "frame/numeric.h"
+#include "frame/placed_copies.h"
 #include "frame/sound.h"
 
 constexpr uint32_t kTokenCode = 38;
@@ -32,6 +33,8 @@ int32_t XpndrIdent = 0;
 uint32_t XpndrIdentCount = 0;
 int32_t XpndrBackgroundBright = 0;
 int32_t XpndrCodeBright = 0;
+
+static CyclePacer XpndrCycle;
 
 extern GaugeHeader XpndrGauge;
 
@@ -52,9 +55,10 @@ static double XpndrCodeRule(ElementHeader* element) {
 static double XpndrSelectorRule(ElementHeader*) { return XpndrMode; }
 
 // Lit while IDENT runs or the panel lighting is on; the lamp sets its lit bit
-// itself and leaves the host's drawn marker alone.
+// itself and leaves the host's drawn marker alone. The leading copy counts
+// the IDENT time.
 static double XpndrIdentLampRule(ElementHeader* element) {
-  if (XpndrIdent == 1) {
+  if (LeadsCycle(XpndrCycle, element) && XpndrIdent == 1) {
     ++XpndrIdentCount;
     if (XpndrIdentCount > kIdentUpdates) {
       XpndrIdent = 0;
@@ -67,6 +71,7 @@ static double XpndrIdentLampRule(ElementHeader* element) {
 }
 
 static void XpndrCallback(GaugeHeader* gauge, int32_t service, uintptr_t) {
+  NotePlacementService(service);
   if (service == SVC_UPDATE) XpndrBackgroundBright = ApplyBright(gauge, XpndrBackgroundBright);
 }
 

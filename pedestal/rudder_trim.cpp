@@ -17,6 +17,7 @@
 #include "frame/host_services.h"
 #include "frame/linkage.h"
 #include "frame/numeric.h"
+#include "frame/placed_copies.h"
 #include "frame/sound.h"
 
 constexpr uint32_t kTokenRudderTrim = 787;
@@ -36,6 +37,7 @@ int32_t RudderTrimReset = 0;
 int32_t RudderTrimResetSide = 0;
 int32_t RudderTrimBackgroundBright = 0;
 
+static CyclePacer RudderTrimCycle;
 static SimVar RudderTrimValue = Var(kTokenRudderTrim);
 
 extern GaugeHeader RudderTrimGauge;
@@ -55,8 +57,11 @@ static double TrimWindowRule(ElementHeader* element) {
   return v + PanelBright;
 }
 
-static double KnobRule(ElementHeader*) {
-  if (RudderTrimKnob != kKnobCentre && ++RudderTrimKnobTimer > kKnobSpringUpdates) RudderTrimKnob = kKnobCentre;
+// The leading copy counts the spring's updates and steps the reset.
+static double KnobRule(ElementHeader* element) {
+  if (LeadsCycle(RudderTrimCycle, element) && RudderTrimKnob != kKnobCentre &&
+      ++RudderTrimKnobTimer > kKnobSpringUpdates)
+    RudderTrimKnob = kKnobCentre;
   return RudderTrimKnob;
 }
 
@@ -73,9 +78,11 @@ static void ResetStep() {
 }
 
 static void RudderTrimCallback(GaugeHeader* gauge, int32_t service, uintptr_t) {
+  NotePlacementService(service);
   if (service != SVC_UPDATE) return;
+  const bool leads = LeadsCycle(RudderTrimCycle, gauge);
   RudderTrimBackgroundBright = ApplyBright(gauge, RudderTrimBackgroundBright);
-  if (RudderTrimReset == 1) ResetStep();
+  if (leads && RudderTrimReset == 1) ResetStep();
 }
 
 static int32_t TurnKnob(int32_t position, uint32_t event) {

@@ -437,6 +437,31 @@ TEST(AutopilotPanel, SoundTableLastsUntilTheLastPanelIsKilled) {
   EXPECT_EQ(bed.SoundCount("SND_BUTTON"), 3);
 }
 
+// The table is counted per placed copy, not per call: a host that installs
+// or kills the same copy twice does not keep the table loaded for good, nor
+// release it under another copy.
+TEST(AutopilotPanel, SoundTableCountsEachCopyOnce) {
+  TestBed bed;
+  bed.Place("Baro");
+  bed.Place("Autopilot2");
+  bed.host.Service("Autopilot2", SVC_INSTALL);
+  bed.host.Click("Baro", 30, 50);
+  EXPECT_EQ(bed.SoundCount("SND_BUTTON"), 1);
+  Kill(*bed.host.Find("Autopilot2"));
+  bed.host.Click("Baro", 30, 50);
+  EXPECT_EQ(bed.SoundCount("SND_BUTTON"), 1) << "released with the one copy";
+
+  Placement& first = bed.Place("Autopilot2");
+  Placement& second = bed.Place("Autopilot2");
+  Kill(first);
+  Kill(first);
+  bed.host.Click("Baro", 30, 50);
+  EXPECT_EQ(bed.SoundCount("SND_BUTTON"), 2) << "the copy still installed holds the table";
+  Kill(second);
+  bed.host.Click("Baro", 30, 50);
+  EXPECT_EQ(bed.SoundCount("SND_BUTTON"), 2);
+}
+
 TEST(AutopilotPanel, WorksSilentlyWithoutTheSoundLibrary) {
   AutopilotBed bed(false);
   bed.Set(kOnGround, 0);

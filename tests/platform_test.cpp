@@ -9,6 +9,10 @@
 
 #include "host/platform.h"
 
+#if defined(_WIN32)
+#include <windows.h>
+#endif
+
 namespace {
 namespace fs = std::filesystem;
 
@@ -16,29 +20,36 @@ std::string TestBlockName(const char* what) {
   return std::string("VarnPlatformTest") + what + std::to_string(platform::ProcessId());
 }
 
-TEST(SharedBlock, TwoViewsOfOneNameShareTheirBytes) {
+TEST(SharedBlock, WhatOneWritesTheNextReadsBack) {
   const std::string name = TestBlockName("Share");
   std::string why;
-  platform::SharedView writer, reader;
-  ASSERT_TRUE(platform::MapSharedBlock(name, 60, true, true, writer, why)) << why;
-  std::memcpy(writer.data + 10, "MapMode=2", 10);
-  ASSERT_TRUE(platform::MapSharedBlock(name, 60, false, false, reader, why)) << why;
-  EXPECT_STREQ(reinterpret_cast<const char*>(reader.data + 10), "MapMode=2");
-  EXPECT_EQ(reader.data[0], 0) << "a new block starts zeroed";
-  std::memcpy(writer.data + 30, "Range=080", 10);
-  EXPECT_STREQ(reinterpret_cast<const char*>(reader.data + 30), "Range=080") << "seen at once";
-  platform::UnmapSharedBlock(reader);
-  platform::UnmapSharedBlock(writer);
-  EXPECT_EQ(writer.data, nullptr);
-  platform::RemoveSharedBlock(name);
+#if defined(_WIN32)
+  // A Windows block lives while a handle holds it, as the module's does.
+  HANDLE holder = CreateFileMappingA(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, 60, name.c_str());
+  ASSERT_NE(holder, nullptr);
+#endif
+  ASSERT_TRUE(platform::WriteSharedBlock(name, 60, 10, "MapMode=2", 10, why)) << why;
+  platform::SharedBlockRead read = platform::ReadSharedBlock(name, 60);
+  ASSERT_EQ(read.state, platform::SharedBlockState::kReady) << read.why;
+  ASSERT_EQ(read.bytes.size(), 60u);
+  EXPECT_STREQ(read.bytes.data() + 10, "MapMode=2");
+  EXPECT_EQ(read.bytes[0], '\0') << "a new block starts zeroed";
+  ASSERT_TRUE(platform::WriteSharedBlock(name, 60, 30, "Range=080", 10, why)) << why;
+  read = platform::ReadSharedBlock(name, 60);
+  EXPECT_STREQ(read.bytes.data() + 30, "Range=080");
+  EXPECT_STREQ(read.bytes.data() + 10, "MapMode=2") << "the other field stays";
+  EXPECT_TRUE(platform::RemoveSharedBlock(name, why)) << why;
+  EXPECT_TRUE(platform::RemoveSharedBlock(name, why)) << "gone already: nothing to do";
+#if defined(_WIN32)
+  CloseHandle(holder);
+#endif
 }
 
-TEST(SharedBlock, OpeningWithoutCreatingAMissingBlockGivesNoView) {
-  std::string why;
-  platform::SharedView view;
-  EXPECT_FALSE(platform::MapSharedBlock(TestBlockName("Missing"), 20, false, true, view, why));
-  EXPECT_EQ(view.data, nullptr);
-  EXPECT_NE(why.find(TestBlockName("Missing")), std::string::npos) << why;
+TEST(SharedBlock, AMissingBlockIsAbsentAndNotMade) {
+  const platform::SharedBlockRead read = platform::ReadSharedBlock(TestBlockName("Missing"), 20);
+  EXPECT_EQ(read.state, platform::SharedBlockState::kAbsent);
+  EXPECT_TRUE(read.bytes.empty());
+  EXPECT_EQ(platform::ReadSharedBlock(TestBlockName("Missing"), 20).state, platform::SharedBlockState::kAbsent);
 }
 
 TEST(PrivateDir, EachCallGivesANewEmptyFolder) {

@@ -6,19 +6,9 @@
 #include "host/platform.h"
 
 namespace {
-// Maps the block for writing, creating it when needed; the caller unmaps.
-std::string MapForWriting(const LinkBlockLayout& block, platform::SharedView& view) {
-  std::string why;
-  if (!platform::MapSharedBlock(block.name, block.size, true, true, view, why)) return why;
-  return "";
-}
-
 std::string WriteCopy(const LinkBlockLayout& block, const LinkFieldLayout& field, const LinkFieldText& copy) {
-  platform::SharedView view;
-  std::string error = MapForWriting(block, view);
-  if (!error.empty()) return error;
-  CopyFieldIn(view.data, field.offset, copy);
-  platform::UnmapSharedBlock(view);
+  std::string why;
+  if (!platform::WriteSharedBlock(block.name, block.size, field.offset, copy.text, kLinkFieldSize, why)) return why;
   return "";
 }
 }  // namespace
@@ -27,19 +17,32 @@ const char* LinkBlockOwner(const LinkBlockLayout& block) {
   return &block == &kNdPassData ? "FCU" : "FD";
 }
 
-std::optional<std::vector<std::string>> ReadLinkBlock(const LinkBlockLayout& block) {
-  platform::SharedView shared;
-  std::string why;
-  if (!platform::MapSharedBlock(block.name, block.size, false, false, shared, why)) return std::nullopt;
-  const unsigned char* view = shared.data;
-  std::vector<std::string> texts;
+LinkBlockFound InspectLinkBlock(const LinkBlockLayout& block) {
+  const platform::SharedBlockRead read = platform::ReadSharedBlock(block.name, block.size);
+  LinkBlockFound found;
+  switch (read.state) {
+    case platform::SharedBlockState::kReady: found.status = LinkBlockFound::kPresent; break;
+    case platform::SharedBlockState::kAbsent: found.status = LinkBlockFound::kAbsent; break;
+    case platform::SharedBlockState::kOtherUser: found.status = LinkBlockFound::kOtherUser; break;
+    case platform::SharedBlockState::kTooSmall: found.status = LinkBlockFound::kTooSmall; break;
+    case platform::SharedBlockState::kUnreadable: found.status = LinkBlockFound::kUnreadable; break;
+  }
+  found.size = read.found;
+  found.why = read.why;
+  if (found.status != LinkBlockFound::kPresent) return found;
+  const auto* view = reinterpret_cast<const unsigned char*>(read.bytes.data());
   for (size_t i = 0; i < block.field_count; ++i) {
     LinkFieldText copy;
     CopyFieldOut(view, block.fields[i].offset, copy);
-    texts.emplace_back(copy.text);
+    found.texts.emplace_back(copy.text);
   }
-  platform::UnmapSharedBlock(shared);
-  return texts;
+  return found;
+}
+
+std::optional<std::vector<std::string>> ReadLinkBlock(const LinkBlockLayout& block) {
+  LinkBlockFound found = InspectLinkBlock(block);
+  if (found.status != LinkBlockFound::kPresent) return std::nullopt;
+  return std::move(found.texts);
 }
 
 std::string CheckLinkValue(const LinkFieldLayout& field, const std::string& value) {
@@ -89,4 +92,20 @@ std::string LinkBlockLine(const LinkBlockLayout& block, const std::optional<std:
   return line;
 }
 
-bool RemoveLinkBlock(const LinkBlockLayout& block) { return platform::RemoveSharedBlock(block.name); }
+std::string LinkBlockLine(const LinkBlockLayout& block, const LinkBlockFound& found) {
+  const std::string name = block.name;
+  switch (found.status) {
+    case LinkBlockFound::kPresent: return LinkBlockLine(block, found.texts);
+    case LinkBlockFound::kAbsent: break;
+    case LinkBlockFound::kOtherUser: return name + " belongs to another user";
+    case LinkBlockFound::kTooSmall:
+      return name + " too small: " + std::to_string(found.size) + " bytes of " + std::to_string(block.size);
+    case LinkBlockFound::kUnreadable: return name + " unreadable: " + found.why;
+  }
+  return LinkBlockLine(block, std::nullopt);
+}
+
+std::string RemoveLinkBlock(const LinkBlockLayout& block) {
+  std::string why;
+  return platform::RemoveSharedBlock(block.name, why) ? "" : why;
+}

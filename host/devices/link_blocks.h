@@ -19,9 +19,21 @@
 // PassData).
 const char* LinkBlockOwner(const LinkBlockLayout& block);
 
+// What a reader finds of a block. A block that exists but cannot be used
+// (another user's, or smaller than its layout) counts as absent for the
+// panel, the dump and the account; varn-link tells them apart.
+struct LinkBlockFound {
+  enum Status { kPresent, kAbsent, kOtherUser, kTooSmall, kUnreadable } status = kAbsent;
+  std::vector<std::string> texts;  // kPresent: the field texts, in layout order
+  size_t size = 0;                 // kTooSmall: the block's size in bytes
+  std::string why;                 // kUnreadable: what the system said
+};
+LinkBlockFound InspectLinkBlock(const LinkBlockLayout& block);
+
 // The texts of the block's fields, each up to its terminating zero (at most
 // 10 bytes), in layout order; none when the block does not exist, is smaller
-// than its layout or belongs to another user.
+// than its layout or belongs to another user. The block is read, never
+// mapped: a companion that shrinks it meanwhile cannot fault the host.
 std::optional<std::vector<std::string>> ReadLinkBlock(const LinkBlockLayout& block);
 
 // "" when KEY=VALUE fits the field with its terminating zero; otherwise what
@@ -44,7 +56,10 @@ std::string PrintableLinkText(const std::string& text);
 
 // "NDPassData NDMode=1 MapMode=0 Item=0x1E Range=320", or "NDPassData absent".
 std::string LinkBlockLine(const LinkBlockLayout& block, const std::optional<std::vector<std::string>>& texts);
+// The same, and for a block that cannot be used what is wrong with it:
+// "NDPassData belongs to another user", "NDPassData too small: 20 bytes of 60".
+std::string LinkBlockLine(const LinkBlockLayout& block, const LinkBlockFound& found);
 
-// Removes the block's name; the memory goes when the last user unmaps it.
-// False when there was no block.
-bool RemoveLinkBlock(const LinkBlockLayout& block);
+// Removes the block's name; the memory goes when the last user closes it.
+// "" when the block is gone (or was never there), otherwise what went wrong.
+std::string RemoveLinkBlock(const LinkBlockLayout& block);

@@ -1,20 +1,22 @@
 // The fixture of every test that opens the display link blocks. The blocks
 // have fixed names shared by the whole system, so these tests run under one
-// CTest lock, and each also holds a file lock for its whole run, which keeps
-// the tests of two builds (plain and sanitized, or two worktrees) apart too.
-// Each starts and ends with no block, and a test that plays an unreachable
-// block leaves no directory behind either.
+// CTest lock, and each also holds the machine-wide link-block lock for its
+// whole run (link_lock.h), which keeps the tests of two builds (plain and
+// sanitized, or two worktrees) apart too. Each starts and ends with no
+// block, and a test that plays an unreachable block leaves no directory
+// behind either.
 #pragma once
 
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <optional>
 #include <string>
 
 #include "host/devices/link_blocks.h"
+#include "link_lock.h"
 #include "test_bed.h"
 
 // Where Linux keeps the POSIX shared-memory names.
@@ -23,14 +25,13 @@ inline std::string ShmPath(const LinkBlockLayout& block) { return std::string("/
 class LinkTest : public testing::Test {
  protected:
   void SetUp() override {
-    lock_ = open("/tmp/varn-link-blocks.lock", O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
-    ASSERT_GE(lock_, 0);
-    ASSERT_EQ(flock(lock_, LOCK_EX), 0);
+    lock_.emplace();
+    ASSERT_TRUE(lock_->held()) << "cannot take the link-block lock " VARN_LINK_TEST_LOCK;
     Clear();
   }
   void TearDown() override {
     Clear();
-    if (lock_ >= 0) close(lock_);  // releases the lock
+    lock_.reset();
   }
 
   static void Clear() {
@@ -91,11 +92,16 @@ class LinkTest : public testing::Test {
               static_cast<ssize_t>(bytes.size()));
     close(fd);
   }
-  int lock_ = -1;
+  std::optional<LinkBlockLock> lock_;
 
   static off_t Size(const LinkBlockLayout& block) {
     struct stat st;
     return stat(ShmPath(block).c_str(), &st) == 0 ? st.st_size : -1;
+  }
+  // The permission bits of the block, -1 without one.
+  static int Mode(const LinkBlockLayout& block) {
+    struct stat st;
+    return stat(ShmPath(block).c_str(), &st) == 0 ? static_cast<int>(st.st_mode & 07777) : -1;
   }
 };
 

@@ -218,6 +218,54 @@ TEST_F(NdPanel, ABlockOfAnotherUserIsNotUsed) {
   EXPECT_EQ(bytes.substr(0, 9), std::string("NDMode=0\0", 9)) << "and writes nothing into it";
 }
 
+// A companion may truncate the block while the panel has it open: the panel
+// never touches a byte beyond the block's end, works locally while the block
+// is too small, and takes the block up again once it is large enough.
+TEST_F(NdPanel, ABlockTruncatedWhileInUseCountsAsAbsentUntilLargeAgain) {
+  NdBed bed;
+  bed.Update();
+  const int fd = shm_open(kNdPassData.os_name, O_RDWR, 0);
+  ASSERT_GE(fd, 0);
+  for (off_t small : {off_t{0}, off_t{35}, off_t{59}}) {
+    ASSERT_EQ(ftruncate(fd, small), 0);
+    bed.Update();
+    bed.RangeLeft();
+    bed.Update();
+    EXPECT_EQ(Size(kNdPassData), small) << "the panel writes nothing into a block too small";
+    EXPECT_FALSE(ReadLinkBlock(kNdPassData)) << "absent for the host too";
+    bed.RangeRight();
+    bed.Update();
+    EXPECT_EQ(bed.Range(), 5) << "the selector still works locally at " << small << " bytes";
+  }
+  ASSERT_EQ(ftruncate(fd, 60), 0);
+  close(fd);
+  Companion(kNdPassData, "Range", "040");
+  Companion(kNdPassData, "NDMode", "0");
+  Companion(kNdPassData, "MapMode", "2");
+  bed.Update();
+  EXPECT_EQ(bed.Range(), 2) << "read back again";
+  EXPECT_EQ(bed.Mode(), kPln);
+  bed.RangeLeft();
+  EXPECT_EQ(Field(kNdPassData, 3), "Range=020") << "and written again";
+}
+
+// Only the owner may read the crew's settings: a block of this user with
+// another mode is made private before use, and again if it is opened up
+// while in use.
+TEST_F(NdPanel, ABlockOfThisUserIsMadePrivateBeforeUse) {
+  WriteBytes(kNdPassData, 0, "x", 60);
+  ASSERT_EQ(chmod(ShmPath(kNdPassData).c_str(), 0644), 0);
+  NdBed bed;
+  EXPECT_EQ(Mode(kNdPassData), 0600);
+  EXPECT_EQ(Field(kNdPassData, 0), "NDMode=1") << "and used";
+  ASSERT_EQ(chmod(ShmPath(kNdPassData).c_str(), 0666), 0);
+  bed.Update();
+  EXPECT_EQ(Mode(kNdPassData), 0600);
+  ASSERT_EQ(chmod(ShmPath(kNdPassData).c_str(), 0640), 0);
+  EXPECT_TRUE(ReadLinkBlock(kNdPassData));
+  EXPECT_EQ(Mode(kNdPassData), 0600) << "the host's reader does the same";
+}
+
 TEST_F(NdPanel, TheBlockIsHeldUntilTheLastPanelIsKilled) {
   NdBed bed;
   bed.Place("FCU");
@@ -234,6 +282,18 @@ TEST_F(NdPanel, TheBlockIsHeldUntilTheLastPanelIsKilled) {
   // A new install writes the panel's current copies, not the first texts.
   bed.Place("FCU");
   EXPECT_EQ(Field(kNdPassData, 3), "Range=040");
+}
+
+// Counted per placed copy: a second install of the same copy does not keep
+// the block open after its kill.
+TEST_F(NdPanel, ASecondInstallOfTheSameCopyCountsOnce) {
+  NdBed bed;
+  bed.host.Service("FCU", SVC_INSTALL);
+  bed.Update();
+  Kill(*bed.host.Find("FCU"));
+  Companion(kNdPassData, "Range", "010");
+  bed.Update();
+  EXPECT_EQ(bed.Range(), 5) << "closed: the panel keeps its 320 NM";
 }
 
 TEST_F(NdPanel, KeysFollowThePanelLightingAndTheSelectorsDoNot) {

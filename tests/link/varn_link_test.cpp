@@ -54,6 +54,31 @@ TEST_F(CompanionLink, VarnLinkShowsTheBlocksAsTheyAre) {
                                   "PassData FD\\x1B[2J\\x20\\x5C\n");
 }
 
+// A block the panel cannot use is told apart from one that is not there.
+TEST_F(CompanionLink, VarnLinkShowsWhyABlockCannotBeUsed) {
+  WriteBytes(kNdPassData, 0, "NDMode=1", 20);
+  WriteBytes(kPassData, 0, "FDMode=2", 20);
+  ASSERT_EQ(chown(ShmPath(kPassData).c_str(), 12345, 12345), 0);
+  const CommandRun r = VarnLink("show");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, "NDPassData too small: 20 bytes of 60\nPassData belongs to another user\n");
+  Clear();
+  Obstruct(kNdPassData);
+  EXPECT_EQ(VarnLink("show").out,
+            "NDPassData unreadable: the shared block NDPassData is not a shared-memory object\nPassData absent\n");
+}
+
+// Removing what is not there succeeds; a name that stays is a failure.
+TEST_F(CompanionLink, VarnLinkRemoveThatCannotRemoveABlockFails) {
+  EXPECT_EQ(VarnLink("remove").status, 0) << "no block: nothing to do";
+  Obstruct(kNdPassData);
+  ASSERT_EQ(VarnLink("set FDMode 1").status, 0);
+  const CommandRun r = VarnLink("remove");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out, "varn-link: cannot remove the shared block NDPassData: Is a directory\n");
+  EXPECT_FALSE(ReadLinkBlock(kPassData)) << "the other block is removed all the same";
+}
+
 TEST_F(CompanionLink, VarnLinkWritesBetweenTwoUpdates) {
   PanelBed bed;
   bed.Update();

@@ -1,0 +1,89 @@
+// Gauges placed more than once. The host gives every placement its own copy
+// of the gauge header and of the elements, and calls each copy's callbacks in
+// every update cycle; the module's cells are shared. The helpers here keep
+// the shared cells right however many copies there are.
+//
+// A pacer: the counters that pace a gauge (flash periods, the chronometer,
+// timed lamps, power-up and RESET counts) advance once per host update
+// cycle. The module has no clock of its own, so it tells a new cycle from the
+// calls it receives, by this rule:
+//
+//   Each paced call names its caller: the element copy (element callbacks)
+//   or the header copy (a gauge callback at SVC_UPDATE). The pacer remembers
+//   the callers it has seen since the current cycle began. A call from a
+//   caller already seen means the host has come round again: a new cycle
+//   begins, and the placed copy that made the call leads it. Every later call
+//   in that cycle from the same copy leads too; calls from other copies
+//   follow.
+//
+// The leading copy advances the counters; every copy, leading or not, then
+// shows what the counters say, in the same way, so all copies show the same
+// thing in the same cycle. With one placement every call leads, which is the
+// gauge as it would be without the pacer. In the common cases the rule needs
+// no word about installs and kills, which matters for the gauges that have
+// no gauge callback:
+//   - a copy killed while the panel runs simply stops calling: the next copy
+//     to call in the following cycle finds itself already seen and leads;
+//   - a copy installed while the panel runs joins as a follower at its first
+//     call.
+// The calls alone cannot tell a new copy from a copy that replaces all the
+// old ones, nor a new copy the host calls ahead of the old ones from one
+// called after them. Installs and kills happen between update cycles, so a
+// gauge callback that sees SVC_INSTALL or SVC_KILL tells every pacer
+// (NotePlacementService), and the next paced call of each begins a new cycle,
+// whichever copy makes it. Without that word (the gauges that have no gauge
+// callback, when no other paced gauge is installed or killed at the same
+// time) a copy that replaces the only one follows in its first cycle, so its
+// counters miss that one advance, and a new copy the host calls ahead of the
+// old ones shows them one cycle late; varn-panel calls new placements after
+// the old ones.
+// Each caller of a pacer must be called at most once per cycle per copy (one
+// paced call site per element or gauge callback), and the callbacks of one
+// copy must run together, as the host runs them, placement by placement.
+//
+// A placement set: what the first install of a gauge opens and its last kill
+// closes (the sound table, a display link block) is counted per placed copy,
+// so that a host sending SVC_INSTALL or SVC_KILL twice to the same copy does
+// not count it twice.
+#pragma once
+
+#include <cstdint>
+
+#include "frame/gauge_model.h"
+
+// Callers remembered per cycle: the paced call sites of one gauge times its
+// placed copies. A cycle with more callers than this begins anew at the first
+// caller that does not fit, so that the counters never stop.
+constexpr int32_t kPacerCallers = 128;
+
+struct CyclePacer {
+  uintptr_t callers[kPacerCallers];  // called since the cycle began (compared, never followed)
+  int32_t caller_count;
+  uintptr_t leader;                  // the header copy that leads the cycle
+  uint32_t placements_seen;          // the count of installs and kills at the last call
+};
+
+// True when the call comes from the copy that leads this cycle: that call
+// advances the gauge's counters.
+bool LeadsCycle(CyclePacer& pacer, const ElementHeader* element);
+// The same for a gauge callback, at SVC_UPDATE only.
+bool LeadsCycle(CyclePacer& pacer, const GaugeHeader* gauge);
+
+// Called by the gauge callbacks of paced gauges with every service code: at
+// SVC_INSTALL and SVC_KILL the next paced call of every pacer begins a new
+// cycle.
+void NotePlacementService(int32_t service);
+
+// Placed copies counted once each. Beyond the capacity further copies are
+// not counted: the first copies still hold what they opened.
+constexpr int32_t kPlacementSetSize = 64;
+
+struct PlacementSet {
+  uintptr_t copies[kPlacementSetSize];  // compared, never followed
+  int32_t count;
+};
+
+// True when the copy was not in the set and now is.
+bool AddPlacement(PlacementSet& set, const GaugeHeader* gauge);
+// True when the copy was in the set and no longer is.
+bool RemovePlacement(PlacementSet& set, const GaugeHeader* gauge);
