@@ -24,6 +24,7 @@
 #ifndef VARN_NO_RENDER
 #include "host/render/pictures.h"
 #include "host/render/render.h"
+#include "host/serve/serve.h"
 #endif
 #include "host/io/script.h"
 
@@ -34,7 +35,11 @@ int Usage() {
   std::cerr << "usage: varn-panel run [--panel FILE] [--script FILE] [--module FILE] [--no-sound]\n"
                "                      [--out DIR] [--night]\n"
                "       varn-panel render [--panel FILE] [--script FILE] [--module FILE] [--out DIR] [--night]\n"
-               "       varn-panel events\n";
+               "       varn-panel events\n"
+#ifndef VARN_NO_RENDER
+            << kServeUsage
+#endif
+            ;
   return 2;
 }
 
@@ -125,6 +130,9 @@ int main(int argc, char** argv) {
       return status;
     }
     if (command == "events") return ListEvents();
+#ifndef VARN_NO_RENDER
+    if (command == "serve") return Serve(argc, argv);
+#endif
   } catch (const UserError& e) {
     std::cerr << e.what() << "\n";
     return 2;
