@@ -539,7 +539,10 @@ void Cockpit::ProduceFrame() {
 
   SendState();
   if (frame_count_ % kFramesPerInspection == 0) SendInspector(false);
-  if (!patches.empty()) {
+  // A frame also when only the cycle moved on, so that a page knows which
+  // cycle it shows.
+  if (!patches.empty() || host_.cycle() != last_frame_cycle_) {
+    last_frame_cycle_ = host_.cycle();
     PageMessage m;
     m.data = FrameMessage(host_.cycle(), false, patches);
     m.binary = true;

@@ -160,6 +160,7 @@ class Cockpit {
   int step_cycles_ = 0;  // cycles still to run while paused
   bool frame_wanted_ = true;
   int64_t frame_count_ = 0;
+  int64_t last_frame_cycle_ = -1;
   std::string last_state_, last_inspector_;
 };
 

@@ -67,7 +67,8 @@ ServeSession::ServeSession(const ServeOptions& options, const fs::path& program_
     : parts_(std::make_unique<Parts>(options, program_dir)) {
   Parts& p = *parts_;
   p.host.PlacePanel(LoadPanel(options));
-  CheckPlacedGauges(p.host, p.script);
+  // The script's gauges are checked when the page runs it: a panel without
+  // them is still served.
   // The aircraft answers the cockpit: an engaged autopilot flies it.
   p.host.sim().aircraft.autopilot_flies = true;
   p.renderer.Attach(p.host);
