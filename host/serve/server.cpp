@@ -363,6 +363,10 @@ void Server::Impl::Accept() {
       socket.shutdown(tcp::socket::shutdown_both, ignored);
       socket.close(ignored);
     } else {
+      // Frames and answers are small writes: without this the system holds
+      // them back for an acknowledgement, some 40 ms.
+      beast::error_code ignored;
+      socket.set_option(tcp::no_delay(true), ignored);
       std::make_shared<HttpSession>(*this, std::move(socket))->Read();
     }
     Accept();
