@@ -4,6 +4,7 @@
 //                  [--out DIR] [--night]
 //   varn-panel render [--panel FILE] [--script FILE] [--module FILE] [--no-sound] [--out DIR] [--night]
 //   varn-panel events
+//   varn-panel serve [...]   the cockpit in a browser (host/serve/)
 //
 // With no options `run` flies the embedded default panel through the default
 // flight, prints a readable account and draws the cockpit at every snapshot

@@ -5,7 +5,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <iostream>
-#include <thread>
 
 #include "host/devices/link_blocks.h"
 #include "host/errors.h"
@@ -99,6 +98,12 @@ void Cockpit::Stop() {
     stopping_ = true;
   }
   wake_.notify_one();
+}
+
+void Cockpit::DropWork() {
+  std::deque<std::function<void()>> work;
+  std::lock_guard<std::mutex> lock(mutex_);
+  work.swap(inbox_);
 }
 
 void Cockpit::Joined(int client) {
@@ -235,8 +240,7 @@ void Cockpit::Run(std::optional<int64_t> until_cycle) {
     const bool due = now >= next_frame || (ran && pace_ == 1);
     if (frame_wanted_ && due) {
       ProduceFrame();
-      next_frame = std::max(now, next_frame + kFramePeriod);
-      if (next_frame - now > kFramePeriod) next_frame = now + kFramePeriod;
+      next_frame = now + kFramePeriod;
     }
     if (!paused_ && pace_ == kPaceMax) continue;
     if (step_cycles_ > 0) continue;

@@ -84,6 +84,9 @@ class Cockpit {
   // GET /api/window/<n>.png.
   void ApiWindow(int window, ReplyFn reply);
   void Stop();
+  // Forgets the work not yet done (once the server is stopped: the work
+  // holds its connections).
+  void DropWork();
 
   // ---- the cycle thread ---------------------------------------------------
   // Runs the live cycle until Stop (or, with `until_cycle`, until the host
@@ -129,7 +132,6 @@ class Cockpit {
   void SetFailure(uint32_t key, bool active);
   std::string DumpLine();
   std::shared_ptr<const std::string> Hello(int client);
-  std::vector<std::string> Titles() const { return titles_; }
 
   Host& host_;
   Renderer& renderer_;

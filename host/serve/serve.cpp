@@ -90,7 +90,11 @@ ServeSession::ServeSession(const ServeOptions& options, const fs::path& program_
 }
 
 ServeSession::~ServeSession() {
-  if (parts_->server) parts_->server->Stop();
+  // The server goes before the cockpit, and the requests still waiting in
+  // the cockpit go while the server's I/O context is still there.
+  parts_->server->Stop();
+  parts_->cockpit->DropWork();
+  parts_->server.reset();
 }
 
 uint16_t ServeSession::port() const { return parts_->server->port(); }
@@ -108,6 +112,7 @@ void ServeSession::Run() {
   parts_->server->Start();
   parts_->cockpit->Run();
   parts_->server->Stop();
+  parts_->cockpit->DropWork();
 }
 
 void ServeSession::Stop() { parts_->cockpit->Stop(); }
