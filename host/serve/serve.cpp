@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <csignal>
 #include <iostream>
 #include <thread>
 
@@ -121,6 +122,9 @@ int Serve(int argc, char** argv) {
   const ServeOptions options = ParseServeOptions(argc, argv, 2);
   // SIGINT and SIGTERM go to one waiting thread, which ends the live cycle:
   // the host then kills the gauges, deinitialises and unloads the module.
+  // Ended by them even when started with them ignored (a background job).
+  std::signal(SIGINT, SIG_DFL);
+  std::signal(SIGTERM, SIG_DFL);
   sigset_t stop_signals;
   sigemptyset(&stop_signals);
   sigaddset(&stop_signals, SIGINT);

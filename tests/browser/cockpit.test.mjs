@@ -222,7 +222,9 @@ describe('listening beyond loopback', () => {
 
     const browser = await launchBrowser();
     const page = await openCockpit(browser.context, server.url);
-    // A WebSocket without the token (a page of this origin without the cookie) is refused.
+    await page.close();
+    // A WebSocket without the token (a page of this origin without the
+    // cookie the cockpit page was given) is refused.
     const bare = await browser.context.newPage();
     await bare.goto(server.base + '/api/state?token=' + token);
     await browser.context.clearCookies();
@@ -232,7 +234,6 @@ describe('listening beyond loopback', () => {
       ws.onerror = () => resolve('refused');
     }), server.base);
     assert.equal(refused, 'refused');
-    await page.close();
     await browser.close();
     assert.equal((await server.stop()).code, 0);
   });
