@@ -120,7 +120,7 @@ class Cockpit {
   void StepScript();
   void StopScript(const std::string& error);
   void ProduceFrame();
-  void SendState(bool force_to = false, int client = kAllPages);
+  void SendState(bool force = false, int client = kAllPages);
   void SendInspector(bool force, int client = kAllPages);
   void Send(PageMessage message);
   void SendText(int client, const std::string& text);
