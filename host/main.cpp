@@ -4,6 +4,7 @@
 //                  [--out DIR] [--night]
 //   varn-panel render [--panel FILE] [--script FILE] [--module FILE] [--no-sound] [--out DIR] [--night]
 //   varn-panel events
+//   varn-panel serve [...]   the cockpit in a browser (host/serve/)
 //
 // With no options `run` flies the embedded default panel through the default
 // flight, prints a readable account and draws the cockpit at every snapshot
@@ -24,6 +25,7 @@
 #ifndef VARN_NO_RENDER
 #include "host/render/pictures.h"
 #include "host/render/render.h"
+#include "host/serve/serve.h"
 #endif
 #include "host/io/script.h"
 #ifndef VARN_NO_RENDER
@@ -37,7 +39,11 @@ int Usage() {
   std::cerr << "usage: varn-panel run [--panel FILE] [--script FILE] [--module FILE] [--no-sound]\n"
                "                      [--out DIR] [--night]\n"
                "       varn-panel render [--panel FILE] [--script FILE] [--module FILE] [--out DIR] [--night]\n"
-               "       varn-panel events\n";
+               "       varn-panel events\n"
+#ifndef VARN_NO_RENDER
+            << kServeUsage
+#endif
+            ;
   return 2;
 }
 
@@ -131,6 +137,7 @@ int main(int argc, char** argv) {
     if (command == "events") return ListEvents();
 #ifndef VARN_NO_RENDER
     if (command == "soak") return SoakMain(argc, argv);
+    if (command == "serve") return Serve(argc, argv);
 #endif
   } catch (const UserError& e) {
     std::cerr << e.what() << "\n";

@@ -2,7 +2,8 @@
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 PACKAGES=(cmake g++ make libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev binutils
-  pkg-config libcairo2-dev libfontconfig-dev fonts-dejavu-core fonts-dseg)
+  pkg-config libcairo2-dev libfontconfig-dev fonts-dejavu-core fonts-dseg
+  libboost1.81-dev libpng-dev chromium nodejs)
 # The 32-bit Windows build and its test run (scripts/test-windows); wine32
 # needs the i386 architecture.
 WINDOWS_PACKAGES=(g++-mingw-w64-i686-posix binutils-mingw-w64-i686 wine wine64 wine32:i386)
@@ -28,6 +29,13 @@ install_missing() {
     fi
     $sudo apt-get update
     DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends "${missing[@]}"
+  fi
+  # The browser tests' npm: Debian's own package, unless the installed
+  # nodejs brings one (and then conflicts with it).
+  if [ "${1:-}" != windows ] && ! command -v npm >/dev/null; then
+    local sudo=""
+    [ "$(id -u)" -ne 0 ] && sudo="sudo"
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends npm
   fi
 }
 

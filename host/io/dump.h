@@ -32,6 +32,14 @@ class Dumper {
   Json Dump(Host& host);
   // A link command wrote the block: it is listed from now on.
   void NoteLink(const LinkBlockLayout& block) { linked_.insert(block.name); }
+  // Lets go of all but the newest `count` entries of each log not yet
+  // dumped, so that a reader who dumps rarely does not hold the logs.
+  void KeepAtMost(Host& host, uint64_t count) {
+    if (!seen_) seen_ = host.OpenLogCursor(true);
+    const uint64_t events = host.events.end_index(), sounds = host.sounds.end_index();
+    if (events - seen_->events > count) seen_->events = events - count;
+    if (sounds - seen_->sounds > count) seen_->sounds = sounds - count;
+  }
 
  private:
   // Room for n more characters of the line; Done says where they ended.

@@ -88,6 +88,7 @@ void AdvanceFlight(Sim& sim, double seconds) {
 
 const std::vector<ModelSystem>& ModelSystems() {
   static const std::vector<ModelSystem> systems = {
+      AutopilotFlight(),
       {"flight", InitFlight, AdvanceFlight},
       InstrumentModel(),
       AutopilotModel(),

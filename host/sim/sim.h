@@ -136,6 +136,11 @@ struct Aircraft {
   double north_nm = 0.0;              // position from the departure threshold
   double east_nm = 0.0;
   double flap_detents = 6.0;       // the flap handle's detents, 0 to fully out
+  // The autopilot flies the aircraft while it is engaged: its selected speed
+  // or Mach, heading or course, altitude and vertical speed become the
+  // targets (autopilot_flight.cpp). Off, the autopilot's modes change only
+  // what the panel shows and the script's targets fly the aircraft.
+  bool autopilot_flies = false;
 };
 
 // Model settings a script may change ("model ias 150").

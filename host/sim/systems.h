@@ -58,6 +58,9 @@ std::vector<EventRow> InstrumentEvents();  // instrument_events.cpp: radios, tra
 std::vector<EventRow> FlapEvents();        // flap_events.cpp: the flap handle
 std::vector<EventRow> PedestalEvents();    // pedestal_events.cpp: engines, spoilers, trims, gear, brakes
 
+// Sets the flight's targets from the autopilot's modes while it flies the
+// aircraft (autopilot_flight.cpp); advanced before the flight.
+ModelSystem AutopilotFlight();
 // The areas' model systems, advanced in this order after the flight.
 ModelSystem InstrumentModel();  // instrument_model.cpp
 ModelSystem AutopilotModel();   // autopilot_model.cpp

@@ -1,0 +1,16 @@
+# Writes OUT, a C++ source holding the page files FILES (separated by |) as bytes,
+# for host/serve/page_assets.h.
+set(text "// Generated from host/serve/page/ at build time.\n#include \"host/serve/page_assets.h\"\n\n")
+string(APPEND text "const std::vector<EmbeddedFile>& EmbeddedPage() {\n  static const std::vector<EmbeddedFile> files = {\n")
+string(REPLACE "|" ";" FILES "${FILES}")
+foreach(f ${FILES})
+  get_filename_component(name ${f} NAME)
+  file(READ ${f} hex HEX)
+  string(LENGTH "${hex}" digits)
+  math(EXPR size "${digits} / 2")
+  string(REGEX REPLACE "([0-9a-f][0-9a-f])" "\\\\x\\1" escaped "${hex}")
+  string(APPEND text "      {\"${name}\", std::string_view(\"${escaped}\", ${size})},\n")
+endforeach()
+string(APPEND text "  };\n  return files;\n}\n")
+file(WRITE ${OUT}.new "${text}")
+execute_process(COMMAND ${CMAKE_COMMAND} -E copy_if_different ${OUT}.new ${OUT})

@@ -1,0 +1,582 @@
+#include "host/serve/cockpit.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <iostream>
+
+#include "host/devices/link_blocks.h"
+#include "host/errors.h"
+#include "host/mouse.h"
+#include "resources/sound_cues.h"
+
+namespace {
+using Clock = std::chrono::steady_clock;
+constexpr auto kCyclePeriod = std::chrono::microseconds(1000000 / kCyclesPerSecond);
+// Frames go out at most 18 times a second whatever the pace.
+constexpr auto kFramePeriod = kCyclePeriod;
+// The inspector's variables go out about four times a second.
+constexpr int kFramesPerInspection = 4;
+// A live loop that fell this far behind (a long API update) does not try to
+// catch up.
+constexpr auto kMostBehind = std::chrono::milliseconds(250);
+// As fast as the host can: cycles between two looks at the inbox.
+constexpr int kFastBatch = 16;
+constexpr const char* kCommandFile = "command";
+
+bool WholeNumber(const std::string& word, long min, long max, long& out) {
+  errno = 0;
+  char* end = nullptr;
+  const long v = std::strtol(word.c_str(), &end, 10);
+  if (word.empty() || *end != '\0' || errno != 0 || v < min || v > max) return false;
+  out = v;
+  return true;
+}
+
+std::vector<std::string> Words(const std::string& line) {
+  std::vector<std::string> words;
+  std::istringstream in(line);
+  std::string w;
+  while (in >> w) words.push_back(w);
+  return words;
+}
+
+Json Number(double v) { return std::isfinite(v) ? Json(v) : Json(nullptr); }
+
+const char* PaceName(int pace) {
+  switch (pace) {
+    case 1: return "1";
+    case 4: return "4";
+    case 16: return "16";
+    default: return "max";
+  }
+}
+}  // namespace
+
+const char* const kControlHelp =
+    "pause | resume | step | pace 1|4|16|max | night on|off | script start|loop|stop | "
+    "press WINDOW X Y | release";
+
+Cockpit::Cockpit(Host& host, Renderer& renderer, Script script)
+    : host_(host), renderer_(renderer), script_(std::move(script)) {
+  titles_ = renderer_.WindowTitles(host_);
+  pages_seen_ = host_.OpenLogCursor();
+  api_dumper_.KeepAtMost(host_, kApiLogEntries);
+  hooks_.failure = [this](uint32_t key, bool active) { SetFailure(key, active); };
+  api_runner_ = std::make_unique<ScriptRunner>(host_, api_dumps_, nullptr, &hooks_);
+  // The failure keys the elements declare, for the page's switches.
+  std::set<uint32_t> keys;
+  for (auto& p : host_.placements()) {
+    for (const ElementView& view : p->views) {
+      for (const FailureRecord* f = view.element->failures; f != nullptr && f->key != 0; ++f) keys.insert(f->key);
+    }
+  }
+  failure_keys_.assign(keys.begin(), keys.end());
+  renderer_.DrawWindows(host_);
+  frames_.Changes(renderer_, titles_);
+}
+
+Cockpit::~Cockpit() {
+  run_.reset();
+  api_runner_.reset();
+}
+
+// ---- from other threads -------------------------------------------------------
+
+void Cockpit::Post(std::function<void()> work) {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    inbox_.push_back(std::move(work));
+  }
+  wake_.notify_one();
+}
+
+void Cockpit::Stop() {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    stopping_ = true;
+  }
+  wake_.notify_one();
+}
+
+void Cockpit::DropWork() {
+  std::deque<std::function<void()>> work;
+  std::lock_guard<std::mutex> lock(mutex_);
+  work.swap(inbox_);
+}
+
+void Cockpit::Joined(int client) {
+  Post([this, client] {
+    joined_.insert(client);
+    want_hello_.insert(client);
+    frame_wanted_ = true;
+  });
+}
+
+void Cockpit::Left(int client) {
+  Post([this, client] {
+    joined_.erase(client);
+    want_hello_.erase(client);
+    want_whole_.erase(client);
+    presses_.erase(client);
+    frame_wanted_ = true;
+  });
+}
+
+void Cockpit::Resync(int client) {
+  Post([this, client] {
+    if (joined_.count(client) != 0) want_whole_.insert(client);
+    frame_wanted_ = true;
+  });
+}
+
+void Cockpit::PageLine(int client, std::string line) {
+  Post([this, client, line = std::move(line)] {
+    const std::string error = Control(client, line);
+    if (!error.empty()) SendText(client, Json{{"t", "error"}, {"message", error}}.dump());
+  });
+}
+
+void Cockpit::ApiControl(std::string line, ReplyFn reply) {
+  Post([this, line = std::move(line), reply = std::move(reply)] {
+    const std::string error = Control(kAllPages, line);
+    reply(error.empty() ? ApiReply{200, "text/plain; charset=utf-8", "ok\n"}
+                        : ApiReply{400, "text/plain; charset=utf-8", error + "\n"});
+  });
+}
+
+void Cockpit::ApiCommand(std::string line, ReplyFn reply) {
+  Post([this, line = std::move(line), reply = std::move(reply)] {
+    ApiReply answer;
+    try {
+      const std::optional<ScriptCommand> c = ParseScriptLine(line, kCommandFile, 1);
+      if (!c) throw UserError(kCommandFile, 1, "expected a command");
+      if (c->verb == "dump") {
+        // The API writes no file: its dump is the answer.
+        if (!c->words.empty())
+          throw UserError(kCommandFile, 1, "expected dump without a file (the answer is the dump)");
+        answer.type = "application/json";
+        answer.body = DumpLine() + "\n";
+      } else {
+        api_runner_->Execute(*c, kCommandFile);
+        if (c->verb == "link") {
+          if (const LinkBlockLayout* block = FindLinkBlockLayout(c->words[0].c_str())) api_dumper_.NoteLink(*block);
+        }
+        answer.body = "ok\n";
+      }
+      frame_wanted_ = true;
+    } catch (const UserError& e) {
+      answer.status = 400;
+      answer.body = std::string(e.what()) + "\n";
+    }
+    reply(std::move(answer));
+  });
+}
+
+void Cockpit::ApiState(ReplyFn reply) {
+  Post([this, reply = std::move(reply)] { reply(ApiReply{200, "application/json", DumpLine() + "\n"}); });
+}
+
+void Cockpit::ApiWindow(int window, ReplyFn reply) {
+  Post([this, window, reply = std::move(reply)] {
+    if (window < 0 || static_cast<size_t>(window) >= titles_.size()) {
+      reply(ApiReply{404, "text/plain; charset=utf-8",
+                     "no window " + std::to_string(window) + "; the panel has " + std::to_string(titles_.size()) +
+                         " (0 to " + std::to_string(static_cast<int>(titles_.size()) - 1) + ")\n"});
+      return;
+    }
+    renderer_.DrawWindows(host_);
+    std::vector<FramePatch> whole = WindowFrames::Whole(renderer_, {titles_[static_cast<size_t>(window)]});
+    reply(ApiReply{200, "image/png", whole.empty() ? std::string() : std::move(whole[0].png)});
+  });
+}
+
+// ---- the live cycle -------------------------------------------------------------
+
+void Cockpit::DrainInbox() {
+  std::deque<std::function<void()>> work;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    work.swap(inbox_);
+  }
+  for (auto& w : work) w();
+}
+
+void Cockpit::Run(std::optional<int64_t> until_cycle) {
+  Clock::time_point next_cycle = Clock::now(), next_frame = Clock::now();
+  for (;;) {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      if (stopping_) break;
+    }
+    if (until_cycle && host_.cycle() >= *until_cycle) break;
+    DrainInbox();
+    Clock::time_point now = Clock::now();
+    bool ran = false;
+    if (step_cycles_ > 0) {
+      LiveCycle();
+      --step_cycles_;
+      ran = true;
+    } else if (!paused_ && pace_ == kPaceMax) {
+      for (int i = 0; i < kFastBatch && Clock::now() < next_frame; ++i) {
+        LiveCycle();
+        if (until_cycle && host_.cycle() >= *until_cycle) break;
+      }
+      ran = true;
+    } else if (!paused_) {
+      if (now - next_cycle > kMostBehind) next_cycle = now;
+      const auto period = kCyclePeriod / pace_;
+      while (now >= next_cycle) {
+        LiveCycle();
+        ran = true;
+        next_cycle += period;
+        if (until_cycle && host_.cycle() >= *until_cycle) break;
+      }
+    }
+    now = Clock::now();
+    // At 1x every cycle is a frame, so that a click shows at once; faster,
+    // the frames keep to 18 a second.
+    const bool due = now >= next_frame || (ran && pace_ == 1);
+    if (frame_wanted_ && due) {
+      ProduceFrame();
+      next_frame = now + kFramePeriod;
+    }
+    if (!paused_ && pace_ == kPaceMax) continue;
+    if (step_cycles_ > 0) continue;
+    // Sleep until the next cycle (or the next frame), or until work comes in.
+    Clock::time_point until = paused_ ? now + std::chrono::seconds(1) : next_cycle;
+    if (frame_wanted_) until = std::min(until, next_frame);
+    std::unique_lock<std::mutex> lock(mutex_);
+    wake_.wait_until(lock, until, [this] { return stopping_ || !inbox_.empty(); });
+  }
+}
+
+void Cockpit::LiveCycle() {
+  StepScript();
+  for (auto& [client, press] : presses_) Repeat(press);
+  host_.RunCycle();
+  frame_wanted_ = true;
+}
+
+void Cockpit::Repeat(Press& press) {
+  ++press.held;
+  if (FiresWhileHeld(*press.rect, press.held)) host_.Click(press.gauge, press.x, press.y);
+}
+
+// ---- the page's script ------------------------------------------------------------
+
+void Cockpit::StartScript(bool loop) {
+  run_.reset();
+  script_error_.clear();
+  try {
+    CheckPlacedGauges(host_, script_);
+  } catch (const UserError& e) {
+    StopScript(e.what());
+    return;
+  }
+  run_.emplace();
+  run_->loop = loop;
+  run_->runner = std::make_unique<ScriptRunner>(host_, std::cout, nullptr, &hooks_);
+  frame_wanted_ = true;
+}
+
+void Cockpit::StopScript(const std::string& error) {
+  run_.reset();
+  script_error_ = error;
+  if (!error.empty()) std::cerr << error << "\n";
+  frame_wanted_ = true;
+}
+
+// Before a live cycle: the script's commands up to the next that takes cycles
+// (update N, hold ... N), which then takes this cycle.
+void Cockpit::StepScript() {
+  if (!run_) return;
+  try {
+    while (run_ && run_->cycles_left == 0) {
+      run_->hold.reset();
+      if (run_->next >= script_.commands.size()) {
+        if (!run_->loop) {
+          StopScript("");
+          return;
+        }
+        run_->next = 0;
+        // A script without a cycle in it would loop for ever within one cycle.
+        const bool takes_cycles = std::any_of(script_.commands.begin(), script_.commands.end(),
+                                              [](const ScriptCommand& c) { return c.verb == "update" || c.verb == "hold"; });
+        if (!takes_cycles) {
+          StopScript("");
+          return;
+        }
+      }
+      const ScriptCommand& c = script_.commands[run_->next++];
+      run_->line = c.line;
+      const std::vector<std::string>& w = c.words;
+      if (c.verb == "update") {
+        run_->cycles_left = w.empty() ? 1 : std::stoll(w[0]);
+      } else if (c.verb == "hold") {
+        Press press{w[0], std::stoi(w[1]), std::stoi(w[2]), nullptr, 0};
+        Placement* p = host_.Find(press.gauge);
+        press.rect = p != nullptr ? HitTest(p->header.mouse, press.x, press.y) : nullptr;
+        if (press.rect != nullptr) {
+          host_.Click(press.gauge, press.x, press.y);
+          run_->hold = press;
+        } else {
+          std::cerr << script_.file << ":" << c.line << ": warning: no control of " << press.gauge << " at "
+                    << press.x << "," << press.y << "\n";
+        }
+        run_->cycles_left = std::stoll(w[3]);
+      } else {
+        if (c.verb == "phase") run_->phase = w[0];
+        run_->runner->Execute(c, script_.file);
+      }
+      frame_wanted_ = true;
+    }
+  } catch (const UserError& e) {
+    StopScript(e.what());
+    return;
+  }
+  if (!run_) return;
+  --run_->cycles_left;
+  if (run_->hold) Repeat(*run_->hold);
+}
+
+// ---- controls -------------------------------------------------------------------
+
+std::string Cockpit::Control(int client, const std::string& line) {
+  const std::vector<std::string> w = Words(line);
+  const std::string verb = w.empty() ? "" : w[0];
+  auto expected = [&](const std::string& what) { return "control: expected " + what + ", found \"" + line + "\""; };
+  frame_wanted_ = true;
+  if (verb == "pause" && w.size() == 1) {
+    paused_ = true;
+  } else if (verb == "resume" && w.size() == 1) {
+    paused_ = false;
+    step_cycles_ = 0;
+  } else if (verb == "step" && w.size() == 1) {
+    if (!paused_) return "control: step needs the cockpit paused";
+    ++step_cycles_;
+  } else if (verb == "pace" && w.size() == 2) {
+    long pace = 0;
+    if (w[1] == "max") pace_ = kPaceMax;
+    else if (WholeNumber(w[1], 1, 16, pace) && (pace == 1 || pace == 4 || pace == 16)) pace_ = static_cast<int>(pace);
+    else return expected("pace 1, 4, 16 or max");
+  } else if (verb == "night" && w.size() == 2 && (w[1] == "on" || w[1] == "off")) {
+    const bool night = w[1] == "on";
+    if (renderer_.options().night != night) {
+      renderer_.options().night = night;
+      renderer_.Invalidate();
+    }
+  } else if (verb == "script" && w.size() == 2 && (w[1] == "start" || w[1] == "loop" || w[1] == "stop")) {
+    if (w[1] == "stop") StopScript("");
+    else StartScript(w[1] == "loop");
+  } else if (verb == "press" && w.size() == 4) {
+    long window = 0, x = 0, y = 0;
+    if (!WholeNumber(w[1], 0, 1000, window) || !WholeNumber(w[2], -100000, 100000, x) ||
+        !WholeNumber(w[3], -100000, 100000, y))
+      return expected("press WINDOW X Y (whole numbers)");
+    PressAt(client, static_cast<int>(window), static_cast<int>(x), static_cast<int>(y));
+  } else if (verb == "release" && w.size() == 1) {
+    presses_.erase(client);
+  } else {
+    return expected("one of: " + std::string(kControlHelp));
+  }
+  return "";
+}
+
+// A press at window pixel x,y: the topmost placement there, in its gauge's
+// own pixels; the rectangle fires now and, if it repeats, while held.
+bool Cockpit::PressAt(int client, int window, int x, int y) {
+  presses_.erase(client);
+  if (window < 0 || static_cast<size_t>(window) >= titles_.size()) return false;
+  const std::string& title = titles_[static_cast<size_t>(window)];
+  auto& placements = host_.placements();
+  for (auto it = placements.rbegin(); it != placements.rend(); ++it) {
+    Placement& p = **it;
+    if (p.window != title || x < p.x || y < p.y || x >= p.x + p.w || y >= p.y + p.h) continue;
+    cairo_surface_t* picture = renderer_.Picture(p);
+    const int gw = picture != nullptr ? cairo_image_surface_get_width(picture) : p.w;
+    const int gh = picture != nullptr ? cairo_image_surface_get_height(picture) : p.h;
+    Press press{p.name, (x - p.x) * gw / std::max(1, p.w), (y - p.y) * gh / std::max(1, p.h), nullptr, 0};
+    // The gauge's rectangles are the same in every placement; the host clicks the first.
+    press.rect = HitTest(p.header.mouse, press.x, press.y);
+    if (press.rect == nullptr) return false;
+    host_.Click(press.gauge, press.x, press.y);
+    if ((press.rect->flags & MOUSE_REPEAT_BIT) != 0) presses_[client] = press;
+    return true;
+  }
+  return false;
+}
+
+void Cockpit::SetFailure(uint32_t key, bool active) {
+  renderer_.SetFailure(key, active);
+  if (active) failures_.insert(key);
+  else failures_.erase(key);
+  frame_wanted_ = true;
+}
+
+std::string Cockpit::DumpLine() {
+  const std::string line = api_dumper_.Dump(host_).dump(-1, ' ', false, Json::error_handler_t::replace);
+  return line;
+}
+
+// ---- what the pages are sent -------------------------------------------------------
+
+void Cockpit::Send(PageMessage message) {
+  if (send_) send_(std::move(message));
+}
+
+void Cockpit::SendText(int client, const std::string& text) {
+  PageMessage m;
+  m.client = client;
+  m.data = std::make_shared<const std::string>(text);
+  Send(std::move(m));
+}
+
+std::shared_ptr<const std::string> Cockpit::Hello(int client) {
+  Json windows = Json::array();
+  for (size_t i = 0; i < titles_.size(); ++i) {
+    cairo_surface_t* s = renderer_.WindowPicture(titles_[i]);
+    windows.push_back(Json{{"index", i},
+                           {"title", titles_[i]},
+                           {"w", s != nullptr ? cairo_image_surface_get_width(s) : 0},
+                           {"h", s != nullptr ? cairo_image_surface_get_height(s) : 0}});
+  }
+  Json gauges = Json::array();
+  for (auto& p : host_.placements()) {
+    const auto window = std::find(titles_.begin(), titles_.end(), p->window) - titles_.begin();
+    cairo_surface_t* picture = renderer_.Picture(*p);
+    Json rects = Json::array();
+    for (const MouseRect* r = p->header.mouse; r != nullptr && r->type != MOUSE_END; ++r) {
+      if (r->type != MOUSE_CHILD || (r->flags & MOUSE_LEFT_CLICK) == 0) continue;
+      rects.push_back(Json::array({r->x, r->y, r->w, r->h, r->cursor, (r->flags & MOUSE_REPEAT_BIT) != 0}));
+    }
+    gauges.push_back(Json{{"name", p->name},
+                          {"window", window},
+                          {"x", p->x},
+                          {"y", p->y},
+                          {"w", p->w},
+                          {"h", p->h},
+                          {"gw", picture != nullptr ? cairo_image_surface_get_width(picture) : p->w},
+                          {"gh", picture != nullptr ? cairo_image_surface_get_height(picture) : p->h},
+                          {"rects", rects}});
+  }
+  Json cues = Json::array();
+  for (const SoundCueFile& cue : kSoundCueFiles) cues.push_back(cue.slot);
+  return std::make_shared<const std::string>(Json{{"t", "hello"},
+                                                  {"client", client},
+                                                  {"windows", windows},
+                                                  {"gauges", gauges},
+                                                  {"cues", cues},
+                                                  {"failureKeys", failure_keys_},
+                                                  {"script", script_.file},
+                                                  {"targets", AircraftTargetNames()}}
+                                                 .dump());
+}
+
+void Cockpit::SendState(bool force, int client) {
+  const Aircraft& a = host_.sim().aircraft;
+  Json script = Json{{"file", script_.file},
+                     {"running", run_.has_value()},
+                     {"loop", run_ && run_->loop},
+                     {"line", run_ ? run_->line : 0},
+                     {"phase", run_ ? run_->phase : std::string()},
+                     {"error", script_error_}};
+  const std::string text =
+      Json{{"t", "state"},
+           {"paused", paused_},
+           {"pace", PaceName(pace_)},
+           {"night", renderer_.options().night},
+           {"failures", failures_},
+           {"pages", joined_.size()},
+           {"script", script},
+           {"model", Json{{"ias", Number(a.target_ias_kt)}, {"vs", Number(a.target_vs_fpm)}, {"heading", Number(a.target_heading_deg)}}},
+           {"autopilot", host_.sim().vars.Get(tokens::kApEngaged) != 0.0}}
+          .dump(-1, ' ', false, Json::error_handler_t::replace);
+  if (!force && text == last_state_) return;
+  if (client == kAllPages) last_state_ = text;
+  SendText(client, text);
+}
+
+void Cockpit::SendInspector(bool force, int client) {
+  Json vars = Json::object(), pinned = Json::array();
+  host_.sim().vars.ForEach([&](uint32_t token, double value) {
+    if (VariableStore::IsBcd(token)) vars[std::to_string(token)] = StoredInt(value);
+    else vars[std::to_string(token)] = Number(value);
+    if (host_.sim().vars.Pinned(token)) pinned.push_back(token);
+  });
+  Json links = Json::object();
+  for (const LinkBlockLayout* block : kLinkBlocks) {
+    Json fields = Json::array();
+    for (size_t i = 0; i < block->field_count; ++i) fields.push_back(block->fields[i].key);
+    const auto texts = ReadLinkBlock(*block);
+    links[block->name] = Json{{"fields", fields}, {"texts", texts ? Json(*texts) : Json(nullptr)}};
+  }
+  const std::string text = Json{{"t", "vars"}, {"vars", vars}, {"pinned", pinned}, {"links", links}}.dump(
+      -1, ' ', false, Json::error_handler_t::replace);
+  if (!force && text == last_inspector_) return;
+  if (client == kAllPages) last_inspector_ = text;
+  SendText(client, text);
+}
+
+void Cockpit::ProduceFrame() {
+  frame_wanted_ = false;
+  ++frame_count_;
+  api_dumper_.KeepAtMost(host_, kApiLogEntries);
+  renderer_.DrawWindows(host_);
+  const std::vector<FramePatch> patches = frames_.Changes(renderer_, titles_);
+
+  // The cues and events since the last frame, to the pages that were there.
+  Json events = Json::array(), sounds = Json::array();
+  for (uint64_t i = std::max(pages_seen_->events, host_.events.first_index()); i < host_.events.end_index(); ++i) {
+    const EventLogEntry& e = host_.events.at(i);
+    const EventRow* row = FindEvent(e.id);
+    events.push_back(Json::array({e.cycle, e.id, e.value, row != nullptr ? row->name : ""}));
+  }
+  for (uint64_t i = std::max(pages_seen_->sounds, host_.sounds.first_index()); i < host_.sounds.end_index(); ++i)
+    sounds.push_back(Json::array({host_.sounds.at(i).cycle, host_.sounds.at(i).cue}));
+  pages_seen_->events = host_.events.end_index();
+  pages_seen_->sounds = host_.sounds.end_index();
+  host_.TrimLogs();
+  if (!events.empty() || !sounds.empty())
+    SendText(kAllPages, Json{{"t", "log"}, {"events", events}, {"sounds", sounds}}.dump());
+
+  SendState();
+  if (frame_count_ % kFramesPerInspection == 0) SendInspector(false);
+  // A frame also when only the cycle moved on, so that a page knows which
+  // cycle it shows.
+  if (!patches.empty() || host_.cycle() != last_frame_cycle_) {
+    last_frame_cycle_ = host_.cycle();
+    PageMessage m;
+    m.data = FrameMessage(host_.cycle(), false, patches);
+    m.binary = true;
+    m.frame = true;
+    Send(std::move(m));
+  }
+
+  // Pages that joined: who they are, the state, every window; pages that
+  // fell behind: every window.
+  std::shared_ptr<const std::string> whole;
+  auto send_whole = [&](int client) {
+    if (!whole) whole = FrameMessage(host_.cycle(), true, WindowFrames::Whole(renderer_, titles_));
+    PageMessage m;
+    m.client = client;
+    m.data = whole;
+    m.binary = m.frame = m.full = true;
+    Send(std::move(m));
+  };
+  for (int client : want_hello_) {
+    PageMessage m;
+    m.client = client;
+    m.data = Hello(client);
+    m.hello = true;
+    Send(std::move(m));
+    SendState(true, client);
+    SendInspector(true, client);
+    send_whole(client);
+    want_whole_.erase(client);
+  }
+  want_hello_.clear();
+  for (int client : want_whole_) send_whole(client);
+  want_whole_.clear();
+}

@@ -1,0 +1,170 @@
+// The live cockpit behind varn-panel serve: the host's update cycle at 18
+// cycles a second of wall time (or 4x, 16x, as fast as it goes, paused), the
+// pages' presses and controls, the page's script stepped cycle by cycle, and
+// what the pages are sent: frames of what changed, the cues and events as
+// they happen, the cockpit's state and the inspector's variables.
+//
+// Everything here runs on one thread, the cycle thread (Run). Other threads
+// (the server's) hand work in through the methods marked so; each is carried
+// out between two update cycles, so a click reaches the module before the
+// next cycle.
+#pragma once
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "host/host.h"
+#include "host/io/dump.h"
+#include "host/io/script.h"
+#include "host/render/render.h"
+#include "host/serve/frames.h"
+
+// A message for the pages.
+constexpr int kAllPages = -1;
+struct PageMessage {
+  int client = kAllPages;
+  std::shared_ptr<const std::string> data;
+  bool binary = false;
+  bool frame = false;  // a frame of changes: a page that fell behind may miss it
+  bool full = false;   // every window whole: what a page that fell behind waits for
+  bool hello = false;  // the first message a page gets; it is sent nothing before
+};
+
+// The answer to an API request.
+struct ApiReply {
+  int status = 200;
+  std::string type = "text/plain; charset=utf-8";
+  std::string body;
+};
+using ReplyFn = std::function<void(ApiReply)>;
+
+// How many entries of each log /api/state keeps for a reader who asks
+// rarely.
+constexpr uint64_t kApiLogEntries = 4096;
+
+// The pace of the live cycle: cycles per wall second over 18; 0 as fast as
+// the host can.
+constexpr int kPaceMax = 0;
+
+class Cockpit {
+ public:
+  // The script is what "load and run" runs in the page (named for the user).
+  Cockpit(Host& host, Renderer& renderer, Script script);
+  ~Cockpit();
+  Cockpit(const Cockpit&) = delete;
+  Cockpit& operator=(const Cockpit&) = delete;
+
+  // Before Run: where messages for the pages go (called on the cycle thread).
+  void SetSender(std::function<void(PageMessage)> send) { send_ = std::move(send); }
+
+  // ---- from any thread ----------------------------------------------------
+  void Joined(int client);
+  void Left(int client);
+  // The page fell behind and was sent no frames since: it needs every window.
+  void Resync(int client);
+  // A line from a page's WebSocket: a control (see ControlHelp).
+  void PageLine(int client, std::string line);
+  // POST /api/command: one script line; 400 and the message for a bad one.
+  void ApiCommand(std::string line, ReplyFn reply);
+  // POST /api/control: one control line.
+  void ApiControl(std::string line, ReplyFn reply);
+  // GET /api/state: a dump line.
+  void ApiState(ReplyFn reply);
+  // GET /api/window/<n>.png.
+  void ApiWindow(int window, ReplyFn reply);
+  void Stop();
+  // Forgets the work not yet done (once the server is stopped: the work
+  // holds its connections).
+  void DropWork();
+
+  // ---- the cycle thread ---------------------------------------------------
+  // Runs the live cycle until Stop (or, with `until_cycle`, until the host
+  // has run that many cycles).
+  void Run(std::optional<int64_t> until_cycle = std::nullopt);
+
+  // For the soak run: the pace, and the script on a loop from the start.
+  void SetPace(int pace) { pace_ = pace; }
+  void StartScript(bool loop);
+
+ private:
+  struct Press {
+    std::string gauge;
+    int x = 0, y = 0;  // gauge pixels
+    const MouseRect* rect = nullptr;
+    int held = 0;  // cycles since the press
+  };
+  struct ScriptRun {
+    size_t next = 0;            // the next command
+    int64_t cycles_left = 0;    // of the running update or hold
+    std::optional<Press> hold;  // the running hold's press
+    std::unique_ptr<ScriptRunner> runner;
+    int line = 0;
+    std::string phase;
+    bool loop = false;
+  };
+
+  void Post(std::function<void()> work);
+  void DrainInbox();
+  void LiveCycle();
+  void StepScript();
+  void StopScript(const std::string& error);
+  void ProduceFrame();
+  void SendState(bool force = false, int client = kAllPages);
+  void SendInspector(bool force, int client = kAllPages);
+  void Send(PageMessage message);
+  void SendText(int client, const std::string& text);
+
+  // A control line; "" or what was wrong.
+  std::string Control(int client, const std::string& line);
+  bool PressAt(int client, int window, int x, int y);
+  void Repeat(Press& press);
+  void SetFailure(uint32_t key, bool active);
+  std::string DumpLine();
+  std::shared_ptr<const std::string> Hello(int client);
+
+  Host& host_;
+  Renderer& renderer_;
+  Script script_;
+  std::function<void(PageMessage)> send_;
+
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  std::deque<std::function<void()>> inbox_;
+  bool stopping_ = false;
+
+  // The cycle thread's own.
+  std::vector<std::string> titles_;
+  WindowFrames frames_;
+  std::shared_ptr<LogCursor> pages_seen_;  // what the pages were sent of the logs
+  Dumper api_dumper_;
+  std::ostringstream api_dumps_;
+  ScriptHooks hooks_;
+  std::unique_ptr<ScriptRunner> api_runner_;
+  std::optional<ScriptRun> run_;
+  std::string script_error_;
+  std::set<int> joined_, want_whole_, want_hello_;
+  std::map<int, Press> presses_;
+  std::set<uint32_t> failures_;
+  std::vector<uint32_t> failure_keys_;
+  int pace_ = 1;
+  bool paused_ = false;
+  int step_cycles_ = 0;  // cycles still to run while paused
+  bool frame_wanted_ = true;
+  int64_t frame_count_ = 0;
+  int64_t last_frame_cycle_ = -1;
+  std::string last_state_, last_inspector_;
+};
+
+// The control lines of the page and of POST /api/control.
+extern const char* const kControlHelp;

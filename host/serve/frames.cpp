@@ -1,0 +1,95 @@
+#include "host/serve/frames.h"
+
+#include <cstring>
+
+#include "host/io/dump.h"
+#include "host/render/render.h"
+#include "host/serve/png.h"
+
+namespace {
+struct Pixels {
+  const unsigned char* data;
+  int w, h, stride;
+};
+
+Pixels Read(cairo_surface_t* surface) {
+  cairo_surface_flush(surface);
+  return {cairo_image_surface_get_data(surface), cairo_image_surface_get_width(surface),
+          cairo_image_surface_get_height(surface), cairo_image_surface_get_stride(surface)};
+}
+
+const uint32_t* Row(const Pixels& p, int y) {
+  return reinterpret_cast<const uint32_t*>(p.data + static_cast<size_t>(y) * static_cast<size_t>(p.stride));
+}
+}  // namespace
+
+std::vector<FramePatch> WindowFrames::Changes(Renderer& renderer, const std::vector<std::string>& titles) {
+  std::vector<FramePatch> patches;
+  sent_.resize(titles.size());
+  for (size_t i = 0; i < titles.size(); ++i) {
+    cairo_surface_t* surface = renderer.WindowPicture(titles[i]);
+    if (surface == nullptr) continue;
+    const Pixels now = Read(surface);
+    Sent& sent = sent_[i];
+    const int window = static_cast<int>(i);
+    if (sent.w != now.w || sent.h != now.h) {
+      // A window seen for the first time, or resized: all of it.
+      sent.w = now.w;
+      sent.h = now.h;
+      sent.pixels.assign(static_cast<size_t>(now.w) * static_cast<size_t>(now.h), 0);
+      for (int y = 0; y < now.h; ++y)
+        std::memcpy(&sent.pixels[static_cast<size_t>(y) * static_cast<size_t>(now.w)], Row(now, y),
+                    static_cast<size_t>(now.w) * 4);
+      patches.push_back({window, 0, 0, now.w, now.h, EncodePng(surface, 0, 0, now.w, now.h)});
+      continue;
+    }
+    for (int ty = 0; ty < now.h; ty += kFrameTile) {
+      const int th = std::min(kFrameTile, now.h - ty);
+      int run_start = -1;
+      auto close_run = [&](int end_x) {
+        if (run_start < 0) return;
+        const int w = end_x - run_start;
+        for (int y = ty; y < ty + th; ++y)
+          std::memcpy(&sent.pixels[static_cast<size_t>(y) * static_cast<size_t>(now.w) + static_cast<size_t>(run_start)],
+                      Row(now, y) + run_start, static_cast<size_t>(w) * 4);
+        patches.push_back({window, run_start, ty, w, th, EncodePng(surface, run_start, ty, w, th)});
+        run_start = -1;
+      };
+      for (int tx = 0; tx < now.w; tx += kFrameTile) {
+        const int tw = std::min(kFrameTile, now.w - tx);
+        bool changed = false;
+        for (int y = ty; y < ty + th && !changed; ++y) {
+          changed = std::memcmp(&sent.pixels[static_cast<size_t>(y) * static_cast<size_t>(now.w) + static_cast<size_t>(tx)],
+                                Row(now, y) + tx, static_cast<size_t>(tw) * 4) != 0;
+        }
+        if (changed && run_start < 0) run_start = tx;
+        if (!changed) close_run(tx);
+      }
+      close_run(now.w);
+    }
+  }
+  return patches;
+}
+
+std::vector<FramePatch> WindowFrames::Whole(Renderer& renderer, const std::vector<std::string>& titles) {
+  std::vector<FramePatch> patches;
+  for (size_t i = 0; i < titles.size(); ++i) {
+    cairo_surface_t* surface = renderer.WindowPicture(titles[i]);
+    if (surface == nullptr) continue;
+    const int w = cairo_image_surface_get_width(surface), h = cairo_image_surface_get_height(surface);
+    patches.push_back({static_cast<int>(i), 0, 0, w, h, EncodePng(surface, 0, 0, w, h)});
+  }
+  return patches;
+}
+
+std::shared_ptr<const std::string> FrameMessage(int64_t cycle, bool full, const std::vector<FramePatch>& patches) {
+  Json list = Json::array();
+  for (const FramePatch& p : patches) list.push_back(Json::array({p.window, p.x, p.y, p.w, p.h, p.png.size()}));
+  const std::string header = Json{{"t", "frame"}, {"cycle", cycle}, {"full", full}, {"patches", list}}.dump();
+  auto out = std::make_shared<std::string>();
+  const auto n = static_cast<uint32_t>(header.size());
+  for (int shift = 0; shift < 32; shift += 8) out->push_back(static_cast<char>((n >> shift) & 0xFF));
+  *out += header;
+  for (const FramePatch& p : patches) *out += p.png;
+  return out;
+}

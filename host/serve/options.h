@@ -1,0 +1,28 @@
+// varn-panel serve's command line:
+//
+//   varn-panel serve [--panel FILE] [--script FILE] [--module FILE] [--no-sound]
+//                    [--night] [--port N] [--listen ADDR]
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+constexpr uint16_t kDefaultServePort = 8318;
+
+struct ServeOptions {
+  std::optional<std::string> panel_file;
+  std::optional<std::string> script_file;  // the page's script; the default flight without one
+  std::optional<std::string> module_file;
+  bool sound = true;
+  bool night = false;
+  uint16_t port = kDefaultServePort;  // 0: any free port
+  // The address to listen on; none: 127.0.0.1 only. Any other address makes
+  // every request show the access token.
+  std::optional<std::string> listen;
+};
+
+// The options after "serve" (argv[first] onwards). Throws UserError.
+ServeOptions ParseServeOptions(int argc, char** argv, int first);
+
+extern const char* const kServeUsage;

@@ -1,0 +1,158 @@
+#include "host/serve/serve.h"
+
+#include <pthread.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <csignal>
+#include <iostream>
+#include <thread>
+
+#include "host/errors.h"
+#include "host/host.h"
+#include "host/io/panel.h"
+#include "host/io/script.h"
+#include "host/platform.h"
+#include "host/render/render.h"
+#include "host/serve/cockpit.h"
+#include "host/serve/server.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+HostOptions MakeHostOptions(const ServeOptions& options, const fs::path& dir) {
+  HostOptions host;
+  host.module = options.module_file ? fs::path(*options.module_file) : dir / "VARN.gau";
+  if (options.sound) host.sound_library = dir / platform::kSoundLibraryFile;
+  host.sound_root = dir;
+  host.private_copy = false;
+  return host;
+}
+
+PanelConfig LoadPanel(const ServeOptions& options) {
+  PanelConfig panel =
+      options.panel_file ? ReadPanelFile(*options.panel_file) : ParsePanel(kDefaultPanel, "default panel");
+  for (const std::string& warning : panel.warnings) std::cerr << warning << "\n";
+  return panel;
+}
+
+std::vector<std::string> OwnNames() {
+  char name[256] = {};
+  if (gethostname(name, sizeof name - 1) != 0 || name[0] == '\0') return {};
+  std::string own(name);
+  for (char& c : own) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return {own, own + ".local"};
+}
+}  // namespace
+
+struct ServeSession::Parts {
+  Parts(const ServeOptions& options, const fs::path& dir)
+      : script(options.script_file ? ReadScriptFile(*options.script_file)
+                                   : ParseScript(kDefaultFlight, "default flight")),
+        host(MakeHostOptions(options, dir)),
+        bitmaps(DefaultArtFolder(dir)),
+        renderer(bitmaps, RenderOptions{options.night}) {}
+
+  Script script;
+  Host host;
+  BitmapStore bitmaps;
+  Renderer renderer;
+  std::unique_ptr<Cockpit> cockpit;
+  std::unique_ptr<Server> server;
+  std::string address;
+  std::string token;
+};
+
+ServeSession::ServeSession(const ServeOptions& options, const fs::path& program_dir)
+    : parts_(std::make_unique<Parts>(options, program_dir)) {
+  Parts& p = *parts_;
+  p.host.PlacePanel(LoadPanel(options));
+  // The script's gauges are checked when the page runs it: a panel without
+  // them is still served.
+  // The aircraft answers the cockpit: an engaged autopilot flies it.
+  p.host.sim().aircraft.autopilot_flies = true;
+  p.renderer.Attach(p.host);
+  p.cockpit = std::make_unique<Cockpit>(p.host, p.renderer, p.script);
+
+  ServerSetup setup;
+  setup.address = options.listen.value_or("127.0.0.1");
+  setup.port = options.port;
+  setup.hosts.listening = options.listen.has_value();
+  if (options.listen) {
+    // Beyond loopback every request shows the token.
+    setup.token = NewAccessToken();
+    setup.hosts.own_names = OwnNames();
+  }
+  setup.assets = LoadAssets(program_dir);
+  p.address = setup.address.find(':') != std::string::npos ? "[" + setup.address + "]" : setup.address;
+  p.token = setup.token;
+  p.server = std::make_unique<Server>(*p.cockpit, std::move(setup));
+}
+
+ServeSession::~ServeSession() {
+  // The server goes before the cockpit, and the requests still waiting in
+  // the cockpit go while the server's I/O context is still there.
+  parts_->server->Stop();
+  parts_->cockpit->DropWork();
+  parts_->server.reset();
+}
+
+uint16_t ServeSession::port() const { return parts_->server->port(); }
+const std::string& ServeSession::token() const { return parts_->token; }
+Cockpit& ServeSession::cockpit() { return *parts_->cockpit; }
+Host& ServeSession::host() { return parts_->host; }
+
+std::string ServeSession::Url() const {
+  std::string url = "http://" + parts_->address + ":" + std::to_string(port()) + "/";
+  if (!parts_->token.empty()) url += "?token=" + parts_->token;
+  return url;
+}
+
+void ServeSession::Run() {
+  parts_->server->Start();
+  parts_->cockpit->Run();
+  parts_->server->Stop();
+  parts_->cockpit->DropWork();
+}
+
+void ServeSession::Stop() { parts_->cockpit->Stop(); }
+
+int Serve(int argc, char** argv) {
+  const ServeOptions options = ParseServeOptions(argc, argv, 2);
+  // SIGINT and SIGTERM go to one waiting thread, which ends the live cycle:
+  // the host then kills the gauges, deinitialises and unloads the module.
+  // Ended by them even when started with them ignored (a background job).
+  std::signal(SIGINT, SIG_DFL);
+  std::signal(SIGTERM, SIG_DFL);
+  sigset_t stop_signals;
+  sigemptyset(&stop_signals);
+  sigaddset(&stop_signals, SIGINT);
+  sigaddset(&stop_signals, SIGTERM);
+  pthread_sigmask(SIG_BLOCK, &stop_signals, nullptr);
+  {
+    ServeSession session(options, platform::ProgramDir());
+    // The one place the token is written: the URL for the user.
+    std::cout << "serving " << session.Url() << std::endl;
+    std::atomic<bool> signalled{false};
+    std::thread waiter([&] {
+      int signal = 0;
+      sigwait(&stop_signals, &signal);
+      signalled = true;
+      session.Stop();
+    });
+    auto wake_waiter = [&] {
+      if (!signalled) pthread_kill(waiter.native_handle(), SIGTERM);
+      waiter.join();
+    };
+    try {
+      session.Run();
+    } catch (...) {
+      wake_waiter();
+      throw;
+    }
+    wake_waiter();
+  }
+  ReleaseDrawingCaches();
+  return 0;
+}

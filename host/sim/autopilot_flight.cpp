@@ -1,0 +1,78 @@
+// The autopilot flying the aircraft: while the aircraft lets it
+// (Aircraft::autopilot_flies, set by the browser cockpit) and the autopilot
+// is engaged (103), the modes of the autopilot panel turn its selections into
+// the flight's targets before the flight advances:
+//
+//   speed     Mach hold (117): the selected Mach (118) as an indicated speed;
+//             else speed hold (115) or the autothrottle (123): the selected
+//             speed (116)
+//   lateral   heading hold (106): the selected heading (107); track hold
+//             (105): the course (45)
+//   vertical  LVL (104): level flight; altitude hold (108): towards the
+//             selected altitude (109) at the selected vertical speed (120),
+//             or 1500 fpm when none is selected, levelling off as it nears
+//             it; otherwise a selected vertical speed other than 0
+//
+// A target no mode holds stays where the crew's flight controls put it.
+#include <algorithm>
+#include <cmath>
+
+#include "host/sim/systems.h"
+
+namespace {
+constexpr double kDefaultClimbFpm = 1500.0;
+// Vertical speed wanted per foot still to climb or descend: the capture
+// slows the climb over the last few hundred feet.
+constexpr double kCaptureFpmPerFoot = 3.0;
+// Speed of sound at sea level in knots, and the standard atmosphere's
+// temperature (kelvin) at sea level, its lapse per foot and the tropopause's.
+constexpr double kSoundSeaLevelKt = 661.47;
+constexpr double kSeaLevelKelvin = 288.15;
+constexpr double kLapseKelvinPerFoot = 0.0019812;
+constexpr double kTropopauseKelvin = 216.65;
+
+// The indicated speed that gives the Mach number at the altitude, with the
+// flight's rule that true airspeed grows 2 % per 1000 ft over the indicated.
+double IndicatedForMach(double mach, double altitude_ft) {
+  const double kelvin = std::max(kTropopauseKelvin, kSeaLevelKelvin - kLapseKelvinPerFoot * altitude_ft);
+  const double tas = mach * kSoundSeaLevelKt * std::sqrt(kelvin / kSeaLevelKelvin);
+  return tas / (1.0 + 0.02 * std::max(0.0, altitude_ft) / 1000.0);
+}
+
+bool On(const VariableStore& vars, uint32_t token) { return vars.Get(token) != 0.0; }
+
+// Sets the target when the value is a number; a pinned NaN leaves it alone.
+void Aim(double& target, double value) {
+  if (std::isfinite(value)) target = value;
+}
+
+void InitAutopilotFlight(Sim&) {}
+
+void AdvanceAutopilotFlight(Sim& sim, double) {
+  Aircraft& a = sim.aircraft;
+  const VariableStore& vars = sim.vars;
+  if (!a.autopilot_flies || !On(vars, tokens::kApEngaged)) return;
+
+  if (On(vars, tokens::kApMachHold)) {
+    Aim(a.target_ias_kt, IndicatedForMach(vars.Get(tokens::kApSelectedMach), a.altitude_ft));
+  } else if (On(vars, tokens::kApSpeedHold) || On(vars, tokens::kAutothrottle)) {
+    Aim(a.target_ias_kt, vars.Get(tokens::kApSelectedSpeed));
+  }
+
+  if (On(vars, tokens::kApHeadingHold)) Aim(a.target_heading_deg, vars.Get(tokens::kApSelectedHeading));
+  else if (On(vars, tokens::kApTrackHold)) Aim(a.target_heading_deg, vars.Get(tokens::kCourse));
+
+  const double selected_vs = vars.Get(tokens::kApSelectedVs);
+  if (On(vars, tokens::kApLevel)) {
+    a.target_vs_fpm = 0.0;
+  } else if (On(vars, tokens::kApAltitudeHold)) {
+    const double rate = std::isfinite(selected_vs) && selected_vs != 0.0 ? std::abs(selected_vs) : kDefaultClimbFpm;
+    const double to_go = vars.Get(tokens::kApSelectedAltitude) - vars.Get(tokens::kIndicatedAltitude);
+    Aim(a.target_vs_fpm, std::clamp(to_go * kCaptureFpmPerFoot, -rate, rate));
+  } else if (selected_vs != 0.0) {
+    Aim(a.target_vs_fpm, selected_vs);
+  }
+}
+}  // namespace
+
+ModelSystem AutopilotFlight() { return {"autopilot flight", InitAutopilotFlight, AdvanceAutopilotFlight}; }

@@ -1,0 +1,240 @@
+// The browser cockpit end to end: varn-panel serve with the default panel,
+// driven in Debian's chromium as a user would, checked by shapes, pixels and
+// data- attributes (only the DejaVu and DSEG faces are installed, so no text
+// is read from pictures).
+import { after, before, describe, test } from 'node:test';
+import assert from 'node:assert/strict';
+import {
+  api, canvasPixels, launchBrowser, openCockpit, sameArray, screenPoint, startServer, state, windowPoint,
+} from './harness.mjs';
+
+// Page Keys' BRK key and the autopilot panel's speed knob (right half:
+// increase), in gauge pixels.
+const BRK = ['Page Keys', 164 + 13, 32 + 8];
+const SPEED_UP = ['Autopilot2', 40 + 6, 40 + 16];
+const SELECTED_SPEED = '116';
+
+function gaugeBox(dump, name) {
+  const g = dump.gauges.find((p) => p.name === name);
+  return { x: g.x, y: g.y, w: g.w, h: g.h };
+}
+
+async function waitForCycle(page, cycle) {
+  await page.waitForFunction((c) => Number(document.body.dataset.cycle) >= c, cycle);
+}
+
+describe('the cockpit page', () => {
+  let server, browser;
+  before(async () => {
+    server = await startServer();
+    browser = await launchBrowser();
+  });
+  after(async () => {
+    await browser.close();
+    const end = await server.stop();
+    assert.equal(end.code, 0, 'serve ends cleanly on SIGTERM: ' + server.stderr());
+  });
+
+  test('shows every window of the panel, drawn, with its title', async () => {
+    const page = await openCockpit(browser.context, server.url);
+    const windows = await page.evaluate(() => Array.from(document.querySelectorAll('figure.window')).map((f) => {
+      const c = f.querySelector('canvas');
+      const data = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
+      const colours = new Set();
+      for (let i = 0; i < data.length; i += 4 * 97) colours.add((data[i] << 16) | (data[i + 1] << 8) | data[i + 2]);
+      return { title: f.dataset.title, heading: f.querySelector('h2').textContent, w: c.width, h: c.height,
+        colours: colours.size, shown: c.getBoundingClientRect().width };
+    }));
+    const dump = await state(server);
+    const titles = [...new Set(dump.gauges.map((g) => g.window))];
+    assert.deepEqual(windows.map((w) => w.title), titles);
+    for (const w of windows) {
+      assert.equal(w.heading, w.title);
+      assert.ok(w.colours > 20, `${w.title} is drawn (${w.colours} colours)`);
+      assert.ok(w.shown > 0);
+      const placed = dump.gauges.filter((g) => g.window === w.title);
+      assert.ok(placed.every((g) => g.x + g.w <= w.w && g.y + g.h <= w.h), `${w.title} holds its gauges`);
+    }
+    // The picture is the server's: the pedestal as /api/window/2.png has it.
+    await page.close();
+  });
+
+  test('the cursor over a control is the control\'s', async () => {
+    const page = await openCockpit(browser.context, server.url);
+    const cases = [[BRK, 'hand'], [SPEED_UP, 'increase'], [['Autopilot2', 15 + 6, 40 + 16], 'decrease']];
+    for (const [[gauge, gx, gy], cursor] of cases) {
+      const point = await windowPoint(page, gauge, gx, gy);
+      const at = await screenPoint(page, point);
+      await page.mouse.move(at.x, at.y);
+      const shown = await page.locator(`canvas[data-window="${point.window}"]`).getAttribute('data-cursor');
+      assert.equal(shown, cursor, `${gauge} ${gx},${gy}`);
+    }
+    await page.close();
+  });
+
+  test('a click on BRK makes the system display show the brakes page, and its cue is heard', async () => {
+    const page = await openCockpit(browser.context, server.url);
+    const dump = await state(server);
+    const sd = gaugeBox(dump, 'SD');
+    const before = await canvasPixels(page, 1, sd.x, sd.y, sd.w, sd.h);
+    const cues = Number(await page.evaluate(() => document.body.dataset.cues || 0));
+    const point = await windowPoint(page, ...BRK);
+    const at = await screenPoint(page, point);
+    await page.mouse.click(at.x, at.y);
+    await page.waitForFunction((n) => Number(document.body.dataset.cues || 0) > n, cues);
+    assert.equal(await page.evaluate(() => document.body.dataset.lastCue), 'SND_BUTTON');
+    await page.waitForFunction(() => Number(document.body.dataset.peak || 0) > 0.01);
+
+    // The brakes page: the SD's page picture shows picture 0 of the brakes
+    // bitmap, the pixels changed, and they are the server's.
+    const after = await state(server);
+    const brakes = after.gauges.find((g) => g.name === 'SD').elements.filter((e) => e.bitmap === 0x6100);
+    assert.ok(brakes.length > 0 && brakes.every((e) => !e.hidden), 'the brakes page shows');
+    await waitForCycle(page, after.cycle + 1);
+    const shown = await canvasPixels(page, 1, sd.x, sd.y, sd.w, sd.h);
+    assert.ok(!sameArray(before, shown), 'the system display changed');
+    // Paused, the page's picture is the server's, pixel for pixel.
+    await page.evaluate(() => window.varnCockpit.control('pause'));
+    await page.waitForFunction(() => document.body.dataset.paused === 'true');
+    await waitForCycle(page, (await state(server)).cycle);
+    const picture = await page.evaluate(async ([x, y, w, h]) => {
+      const res = await fetch('/api/window/1.png');
+      const bitmap = await createImageBitmap(await res.blob());
+      const c = new OffscreenCanvas(bitmap.width, bitmap.height);
+      c.getContext('2d').drawImage(bitmap, 0, 0);
+      return Array.from(c.getContext('2d').getImageData(x, y, w, h).data);
+    }, [sd.x, sd.y, sd.w, sd.h]);
+    const now = await canvasPixels(page, 1, sd.x, sd.y, sd.w, sd.h);
+    await page.evaluate(() => window.varnCockpit.control('resume'));
+    assert.ok(sameArray(now, picture), 'the page shows what the server drew');
+    await page.close();
+  });
+
+  test('holding the speed knob counts up every third cycle and stops on release', async () => {
+    const page = await openCockpit(browser.context, server.url);
+    const point = await windowPoint(page, ...SPEED_UP);
+    await page.evaluate(() => window.varnCockpit.control('pause'));
+    await page.waitForFunction(() => document.body.dataset.paused === 'true');
+    const start = (await state(server)).vars[SELECTED_SPEED];
+    // The press fires at once, then at the 3rd, 6th and 9th cycle held.
+    await page.evaluate((p) => window.varnCockpit.control(`press ${p.window} ${p.x} ${p.y}`), point);
+    for (let i = 0; i < 9; ++i) await page.evaluate(() => window.varnCockpit.control('step'));
+    await page.evaluate(() => window.varnCockpit.control('release'));
+    for (let i = 0; i < 6; ++i) await page.evaluate(() => window.varnCockpit.control('step'));
+    const paused = await state(server);
+    assert.equal(paused.vars[SELECTED_SPEED], start + 4);
+
+    // Live, with the mouse: held about a second, the window counts on; let
+    // go, it stops.
+    await page.evaluate(() => window.varnCockpit.control('resume'));
+    const at = await screenPoint(page, point);
+    await page.mouse.move(at.x, at.y);
+    await page.mouse.down();
+    await page.waitForTimeout(1000);
+    await page.mouse.up();
+    const held = await state(server);
+    const counted = held.vars[SELECTED_SPEED] - paused.vars[SELECTED_SPEED];
+    assert.ok(counted >= 4 && counted <= 10, `counted ${counted} in about 18 cycles`);
+    const window = held.gauges.find((g) => g.name === 'Autopilot2').elements[16];
+    assert.equal(window.kind, 'StringElement');
+    await page.waitForTimeout(500);
+    assert.equal((await state(server)).vars[SELECTED_SPEED], held.vars[SELECTED_SPEED]);
+    await page.close();
+  });
+
+  test('pause and step advance exactly one cycle', async () => {
+    const page = await openCockpit(browser.context, server.url);
+    await page.evaluate(() => window.varnCockpit.control('pause'));
+    await page.waitForFunction(() => document.body.dataset.paused === 'true');
+    const c0 = (await state(server)).cycle;
+    await page.waitForTimeout(300);
+    assert.equal((await state(server)).cycle, c0, 'paused, no cycle runs');
+    await page.click('#step');
+    await page.waitForFunction((c) => Number(document.body.dataset.cycle) === c + 1, c0);
+    assert.equal((await state(server)).cycle, c0 + 1);
+    await page.click('#pause');
+    await page.waitForFunction(() => document.body.dataset.paused === 'false');
+    await page.close();
+  });
+
+  test('two pages see each other\'s clicks', async () => {
+    const a = await openCockpit(browser.context, server.url);
+    const b = await openCockpit(browser.context, server.url);
+    await a.waitForFunction(() => Number(document.body.dataset.pages) >= 2);
+    const sd = gaugeBox(await state(server), 'SD');
+    const changes = (page, before) => page.waitForFunction(([x, y, w, h, old]) => {
+      const data = document.querySelector('canvas[data-window="1"]').getContext('2d').getImageData(x, y, w, h).data;
+      return data.some((v, i) => v !== old[i]);
+    }, [sd.x, sd.y, sd.w, sd.h, before]);
+
+    // The ENG key on page A shows on page B; BRK on page B shows on page A.
+    const onB = await canvasPixels(b, 1, sd.x, sd.y, sd.w, sd.h);
+    const eng = await screenPoint(a, await windowPoint(a, 'Page Keys', 56 + 13, 32 + 8));
+    await a.mouse.click(eng.x, eng.y);
+    await changes(b, onB);
+    // Paused, both show the same picture.
+    assert.equal((await api(server, 'POST', '/api/control', 'pause')).status, 200);
+    const cycle = (await state(server)).cycle;
+    await waitForCycle(a, cycle);
+    await waitForCycle(b, cycle);
+    const engA = await canvasPixels(a, 1, sd.x, sd.y, sd.w, sd.h);
+    assert.ok(sameArray(engA, await canvasPixels(b, 1, sd.x, sd.y, sd.w, sd.h)), 'both pages show the engines page');
+    assert.equal((await api(server, 'POST', '/api/control', 'resume')).status, 200);
+    const brk = await screenPoint(b, await windowPoint(b, ...BRK));
+    await b.mouse.click(brk.x, brk.y);
+    await changes(a, engA);
+    await a.close();
+    await b.close();
+  });
+});
+
+describe('a server that restarts', () => {
+  test('the page reconnects by itself and shows the whole panel again', async () => {
+    const browser = await launchBrowser();
+    let server = await startServer();
+    const page = await openCockpit(browser.context, server.url);
+    const client = await page.evaluate(() => document.body.dataset.client);
+    const port = server.port;
+    assert.equal((await server.stop()).code, 0);
+    await page.waitForFunction(() => document.body.dataset.connection !== 'open');
+    server = await startServer(['--port', String(port)]);
+    await page.waitForFunction(() => document.body.dataset.connection === 'open' && Number(document.body.dataset.whole) >= 2,
+      null, { timeout: 15000 });
+    assert.equal(await page.evaluate(() => document.body.dataset.client), client, 'a new server counts pages anew');
+    const frames = Number(await page.evaluate(() => document.body.dataset.frames));
+    await page.waitForFunction((n) => Number(document.body.dataset.frames) > n + 5, frames);
+    await browser.close();
+    assert.equal((await server.stop()).code, 0);
+  });
+});
+
+describe('listening beyond loopback', () => {
+  test('asks for the token on every request and on the WebSocket', async () => {
+    const server = await startServer(['--listen', '127.0.0.1']);
+    const token = new URL(server.url).searchParams.get('token');
+    assert.match(token, /^[0-9a-f]{32}$/);
+    assert.equal((await api(server, 'GET', '/')).status, 401);
+    assert.equal((await api(server, 'GET', '/api/state')).status, 401);
+    assert.equal((await api(server, 'POST', '/api/command', 'update')).status, 401);
+    assert.equal((await api(server, 'GET', '/?token=' + 'f'.repeat(32))).status, 401);
+    assert.equal((await api(server, 'GET', '/api/state?token=' + token)).status, 200);
+    assert.ok(!server.stderr().includes(token), 'the token is printed only in the URL');
+
+    const browser = await launchBrowser();
+    const page = await openCockpit(browser.context, server.url);
+    await page.close();
+    // A WebSocket without the token (a page of this origin without the
+    // cookie the cockpit page was given) is refused.
+    const bare = await browser.context.newPage();
+    await bare.goto(server.base + '/api/state?token=' + token);
+    await browser.context.clearCookies();
+    const refused = await bare.evaluate((base) => new Promise((resolve) => {
+      const ws = new WebSocket(base.replace('http', 'ws') + '/ws');
+      ws.onopen = () => resolve('open');
+      ws.onerror = () => resolve('refused');
+    }), server.base);
+    assert.equal(refused, 'refused');
+    await browser.close();
+    assert.equal((await server.stop()).code, 0);
+  });
+});

@@ -1,0 +1,111 @@
+// Starts varn-panel serve and Debian's chromium for the browser tests and the
+// latency benchmark. VARN_PANEL names the program (default: the plain build's).
+import { spawn } from 'node:child_process';
+import { mkdtempSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { chromium } from 'playwright-core';
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+export const PANEL = process.env.VARN_PANEL || path.resolve(here, '../../build/varn-panel');
+export const CHROMIUM = process.env.VARN_CHROMIUM || '/usr/bin/chromium';
+
+// A running `varn-panel serve`; `url` is the line it printed.
+// VARN_BROWSER_PANEL serves another panel file instead of the default panel
+// (one without the FCU and FD opens no display link block).
+export async function startServer(args = []) {
+  const panel = process.env.VARN_BROWSER_PANEL ? ['--panel', process.env.VARN_BROWSER_PANEL] : [];
+  const child = spawn(PANEL, ['serve', '--port', '0', ...panel, ...args], { stdio: ['ignore', 'pipe', 'pipe'] });
+  let stderr = '';
+  child.stderr.on('data', (d) => { stderr += d; });
+  const url = await new Promise((resolve, reject) => {
+    let out = '';
+    const timer = setTimeout(() => reject(new Error('serve printed no URL: ' + stderr)), 20000);
+    child.stdout.on('data', (d) => {
+      out += d;
+      const m = out.match(/serving (http:\/\/\S+)/);
+      if (m) { clearTimeout(timer); resolve(m[1]); }
+    });
+    child.on('exit', (code) => { clearTimeout(timer); reject(new Error(`serve ended with ${code}: ${stderr}`)); });
+  });
+  const port = Number(new URL(url).port);
+  const exited = new Promise((resolve) => child.on('exit', (code, signal) => resolve({ code, signal })));
+  return {
+    child, url, port, exited,
+    base: `http://127.0.0.1:${port}`,
+    stderr: () => stderr,
+    async stop() {
+      if (child.exitCode === null && child.signalCode === null) child.kill('SIGTERM');
+      return exited;
+    },
+  };
+}
+
+export async function launchBrowser() {
+  const profile = mkdtempSync(path.join(tmpdir(), 'varn-chromium-'));
+  const context = await chromium.launchPersistentContext(profile, {
+    executablePath: CHROMIUM,
+    headless: true,
+    viewport: { width: 1600, height: 1100 },
+    args: ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+      '--disable-component-update', '--disable-sync', '--autoplay-policy=no-user-gesture-required'],
+  });
+  return {
+    context,
+    async close() {
+      await context.close();
+      rmSync(profile, { recursive: true, force: true });
+    },
+  };
+}
+
+// A page of the cockpit, once it has every window drawn.
+export async function openCockpit(context, url) {
+  const page = await context.newPage();
+  await page.goto(url);
+  await page.waitForFunction(() => document.body.dataset.connection === 'open' && Number(document.body.dataset.whole || 0) > 0);
+  return page;
+}
+
+export async function api(server, method, route, body) {
+  const res = await fetch(server.base + route, { method, body });
+  return { status: res.status, text: await res.text() };
+}
+
+export async function state(server) {
+  const res = await api(server, 'GET', '/api/state');
+  return JSON.parse(res.text);
+}
+
+// The window pixel at the middle of a gauge's mouse rectangle (gauge pixels).
+export async function windowPoint(page, gauge, gx, gy) {
+  return page.evaluate(([name, x, y]) => {
+    const g = window.varnCockpit.gauges().find((p) => p.name === name);
+    return { window: g.window, x: g.x + Math.floor((x * g.w) / g.gw), y: g.y + Math.floor((y * g.h) / g.gh) };
+  }, [gauge, gx, gy]);
+}
+
+// The page coordinates of a window pixel, for the mouse.
+export async function screenPoint(page, point) {
+  const box = await page.locator(`canvas[data-window="${point.window}"]`).boundingBox();
+  const size = await page.evaluate((w) => {
+    const c = document.querySelector(`canvas[data-window="${w}"]`);
+    return [c.width, c.height];
+  }, point.window);
+  return { x: box.x + ((point.x + 0.5) * box.width) / size[0], y: box.y + ((point.y + 0.5) * box.height) / size[1] };
+}
+
+// The pixels of a region of a window's canvas as the page shows it.
+export async function canvasPixels(page, windowIndex, x, y, w, h) {
+  return page.evaluate(([i, x, y, w, h]) => {
+    const c = document.querySelector(`canvas[data-window="${i}"]`);
+    return Array.from(c.getContext('2d').getImageData(x, y, w, h).data);
+  }, [windowIndex, x, y, w, h]);
+}
+
+export function sameArray(a, b) {
+  if (a.length !== b.length) return false;
+  for (let i = 0; i < a.length; ++i) if (a[i] !== b[i]) return false;
+  return true;
+}
