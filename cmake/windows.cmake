@@ -73,7 +73,7 @@ target_link_libraries(varn_host PUBLIC varn_json)
 add_executable(varn-panel host/main.cpp)
 target_link_libraries(varn-panel PRIVATE varn_host)
 # No pictures here: the panel runs, scripts and dumps as on Linux.
-target_compile_definitions(varn-panel PRIVATE VARN_NO_RENDER)
+target_compile_definitions(varn-panel PRIVATE VARN_NO_RENDER VARN_VERSION="${PROJECT_VERSION}")
 target_link_options(varn-panel PRIVATE ${VARN_STATIC_LINK})
 add_dependencies(varn-panel VARN FSSound)
 
@@ -96,6 +96,8 @@ set(VARN_TEST_DEFINITIONS
   VARN_SOUND_ROOT="${CMAKE_BINARY_DIR}"
   VARN_PANEL_PATH="$<TARGET_FILE:varn-panel>"
   VARN_FIXTURES="${CMAKE_SOURCE_DIR}/tests/fixtures"
+  VARN_DOCS="${CMAKE_SOURCE_DIR}/docs"
+  VARN_VERSION="${PROJECT_VERSION}"
   $<$<BOOL:${VARN_ART_DIR}>:VARN_BITMAP_SCRIPT="${VARN_BITMAP_SCRIPT}">)
 
 # The suites that drive the module through the host (tests/render/ is

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "host/devices/link_blocks.h"
+#include "host/io/text.h"
 
 namespace {
 // NaN and infinities are not JSON numbers; they are written as null.
@@ -66,7 +67,8 @@ Json DumpPlacement(const Placement& p) {
   j["y"] = p.y;
   j["w"] = p.w;
   j["h"] = p.h;
-  j["param"] = p.parameters ? Json(*p.parameters) : Json(nullptr);
+  // The gauge reads the panel file's bytes; the dump shows them as text.
+  j["param"] = p.parameters ? Json(Utf8FromAnsi(*p.parameters)) : Json(nullptr);
   Json elements = Json::array();
   for (const ElementView& view : p.views) elements.push_back(DumpElement(view));
   j["elements"] = std::move(elements);
