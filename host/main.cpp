@@ -64,6 +64,7 @@ int Run(const Arguments& args);
 int Render(const Arguments& args);
 int ListGauges(const Arguments& args);
 int ListEvents(const Arguments& args);
+int PrintPanel(const Arguments& args);
 
 const std::vector<Option> kRunOptions = {
     {"--panel", "FILE", "the panel file to place (default: the embedded panel of all 26 gauges)"},
@@ -91,6 +92,8 @@ const std::vector<Command> kCommands = {
       {"--json", nullptr, "print JSON instead of Markdown"}},
      ListGauges},
     {"events", "Prints the host's event table: id, name and what the event does.", {}, ListEvents},
+    {"panel", "Prints the default panel file, which places all 26 gauges: a start for a panel of your own.", {},
+     PrintPanel},
 };
 
 const Command* FindCommand(const std::string& name) {
@@ -253,6 +256,11 @@ int ListGauges(const Arguments& args) {
   } else {
     std::cout << GaugeReferenceMarkdown(host.linkage());
   }
+  return 0;
+}
+
+int PrintPanel(const Arguments&) {
+  std::cout << kDefaultPanel;
   return 0;
 }
 

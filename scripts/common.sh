@@ -5,7 +5,8 @@ PACKAGES=(cmake g++ make libgtest-dev libgmock-dev libbenchmark-dev nlohmann-jso
   pkg-config libcairo2-dev libfontconfig-dev fonts-dejavu-core fonts-dseg)
 # The 32-bit Windows build and its test run (scripts/test-windows); wine32
 # needs the i386 architecture.
-WINDOWS_PACKAGES=(g++-mingw-w64-i686-posix binutils-mingw-w64-i686 wine wine64 wine32:i386)
+# zip and unzip make and check the release archive (scripts/package).
+WINDOWS_PACKAGES=(g++-mingw-w64-i686-posix binutils-mingw-w64-i686 wine wine64 wine32:i386 zip unzip)
 
 install_missing() {
   local missing=()
@@ -18,10 +19,12 @@ install_missing() {
     local sudo=""
     [ "$(id -u)" -ne 0 ] && sudo="sudo"
     if [ "${1:-}" = windows ] && ! dpkg --print-foreign-architectures | grep -qx i386; then
-      $sudo dpkg --add-architecture i386
+      $sudo dpkg --add-architecture i386 >&2
     fi
-    $sudo apt-get update
-    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends "${missing[@]}"
+    # The installer talks on standard error: standard output is the main job's.
+    echo "installing ${missing[*]}" >&2
+    $sudo apt-get update >&2
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends "${missing[@]}" >&2
   fi
 }
 
