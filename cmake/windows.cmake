@@ -2,9 +2,9 @@
 # simulator loads it, the FSSound.dll stand-in, and the host core with the test
 # suite to run under wine. Included from CMakeLists.txt, which stops after it.
 #
-#   -DVARN_ART_DIR=DIR  the artwork: DIR/bitmaps.rc (one `<id> BITMAP "bmp/X.bmp"`
-#                       line per bitmap, paths relative to DIR) is compiled
-#                       into VARN.gau with windres.
+#   -DVARN_ART_DIR=DIR  the artwork (required): DIR/bitmaps.rc (one
+#                       `<id> BITMAP "bmp/X.bmp"` line per bitmap, paths
+#                       relative to DIR) is compiled into VARN.gau with windres.
 #
 # The sound cues for the tests (Sound/ in this build folder) come from the
 # native build's make_cues; scripts/test-windows does all of it.
@@ -22,23 +22,33 @@ file(GLOB VARN_MODULE_SOURCES CONFIGURE_DEPENDS
   frame/*.cpp fcu/*.cpp ecam_upper/*.cpp pedestal/*.cpp instruments/*.cpp)
 
 set(VARN_ART_DIR "" CACHE PATH "Folder with bitmaps.rc and the bitmaps it names")
-set(VARN_RESOURCE_OBJECTS)
-if(VARN_ART_DIR)
-  get_filename_component(VARN_ART_DIR_ABS "${VARN_ART_DIR}" ABSOLUTE BASE_DIR "${CMAKE_BINARY_DIR}")
-  set(VARN_BITMAP_SCRIPT "${VARN_ART_DIR_ABS}/bitmaps.rc")
-  if(NOT EXISTS "${VARN_BITMAP_SCRIPT}")
-    message(FATAL_ERROR "VARN_ART_DIR: no bitmaps.rc in ${VARN_ART_DIR_ABS}")
-  endif()
-  file(GLOB_RECURSE VARN_BITMAP_FILES CONFIGURE_DEPENDS "${VARN_ART_DIR_ABS}/*.bmp")
-  set(VARN_RESOURCE_OBJECTS "${CMAKE_BINARY_DIR}/bitmaps_res.o")
-  add_custom_command(OUTPUT ${VARN_RESOURCE_OBJECTS}
-    COMMAND ${CMAKE_RC_COMPILER} --input-format=rc --output-format=coff
-            -I "${VARN_ART_DIR_ABS}" -i "${VARN_BITMAP_SCRIPT}" -o ${VARN_RESOURCE_OBJECTS}
-    WORKING_DIRECTORY "${VARN_ART_DIR_ABS}"
-    DEPENDS "${VARN_BITMAP_SCRIPT}" ${VARN_BITMAP_FILES}
-    COMMENT "Compiling the bitmaps into resources")
-  set_source_files_properties(${VARN_RESOURCE_OBJECTS} PROPERTIES EXTERNAL_OBJECT ON GENERATED ON)
+# A module without its bitmaps would load and draw nothing: no artwork, no
+# build. scripts/package draws the artwork with the native make_art first.
+if(NOT VARN_ART_DIR)
+  message(FATAL_ERROR "VARN_ART_DIR is not set: the module needs its artwork. Draw it with the native "
+                      "build's make_art (build/make_art DIR) and pass -DVARN_ART_DIR=DIR, or run scripts/package.")
 endif()
+get_filename_component(VARN_ART_DIR_ABS "${VARN_ART_DIR}" ABSOLUTE BASE_DIR "${CMAKE_BINARY_DIR}")
+set(VARN_BITMAP_SCRIPT "${VARN_ART_DIR_ABS}/bitmaps.rc")
+if(NOT EXISTS "${VARN_BITMAP_SCRIPT}")
+  message(FATAL_ERROR "VARN_ART_DIR: no bitmaps.rc in ${VARN_ART_DIR_ABS}")
+endif()
+file(GLOB_RECURSE VARN_BITMAP_FILES CONFIGURE_DEPENDS "${VARN_ART_DIR_ABS}/*.bmp")
+set(VARN_RESOURCE_OBJECTS "${CMAKE_BINARY_DIR}/bitmaps_res.o" "${CMAKE_BINARY_DIR}/version_res.o")
+add_custom_command(OUTPUT "${CMAKE_BINARY_DIR}/bitmaps_res.o"
+  COMMAND ${CMAKE_RC_COMPILER} --input-format=rc --output-format=coff
+          -I "${VARN_ART_DIR_ABS}" -i "${VARN_BITMAP_SCRIPT}" -o "${CMAKE_BINARY_DIR}/bitmaps_res.o"
+  WORKING_DIRECTORY "${VARN_ART_DIR_ABS}"
+  DEPENDS "${VARN_BITMAP_SCRIPT}" ${VARN_BITMAP_FILES}
+  COMMENT "Compiling the bitmaps into resources")
+# The version resource carries the project's version.
+configure_file(resources/version.rc.in "${CMAKE_BINARY_DIR}/version.rc" @ONLY)
+add_custom_command(OUTPUT "${CMAKE_BINARY_DIR}/version_res.o"
+  COMMAND ${CMAKE_RC_COMPILER} --input-format=rc --output-format=coff
+          -i "${CMAKE_BINARY_DIR}/version.rc" -o "${CMAKE_BINARY_DIR}/version_res.o"
+  DEPENDS "${CMAKE_BINARY_DIR}/version.rc"
+  COMMENT "Compiling the version resource")
+set_source_files_properties(${VARN_RESOURCE_OBJECTS} PROPERTIES EXTERNAL_OBJECT ON GENERATED ON)
 
 # The .def file lists the two exports, undecorated.
 add_library(VARN MODULE ${VARN_MODULE_SOURCES} frame/VARN.def ${VARN_RESOURCE_OBJECTS})
@@ -73,7 +83,7 @@ target_link_libraries(varn_host PUBLIC varn_json)
 add_executable(varn-panel host/main.cpp)
 target_link_libraries(varn-panel PRIVATE varn_host)
 # No pictures here: the panel runs, scripts and dumps as on Linux.
-target_compile_definitions(varn-panel PRIVATE VARN_NO_RENDER)
+target_compile_definitions(varn-panel PRIVATE VARN_NO_RENDER VARN_VERSION="${PROJECT_VERSION}")
 target_link_options(varn-panel PRIVATE ${VARN_STATIC_LINK})
 add_dependencies(varn-panel VARN FSSound)
 
@@ -99,7 +109,9 @@ set(VARN_TEST_DEFINITIONS
   VARN_SOUND_ROOT="${CMAKE_BINARY_DIR}"
   VARN_PANEL_PATH="$<TARGET_FILE:varn-panel>"
   VARN_FIXTURES="${CMAKE_SOURCE_DIR}/tests/fixtures"
-  $<$<BOOL:${VARN_ART_DIR}>:VARN_BITMAP_SCRIPT="${VARN_BITMAP_SCRIPT}">)
+  VARN_DOCS="${CMAKE_SOURCE_DIR}/docs"
+  VARN_VERSION="${PROJECT_VERSION}"
+  VARN_BITMAP_SCRIPT="${VARN_BITMAP_SCRIPT}")
 
 # The suites that drive the module through the host (tests/render/ is
 # native only).

@@ -13,12 +13,14 @@ double Call(ElementCallback callback, ElementHeader* e, double fallback) {
 
 Host::Host(const HostOptions& options) {
   FillServiceTable();
+  // The load may throw: nothing refers to this host until it succeeded.
+  module_ = LoadModule(options.module, services_, options.private_copy);
   Activate();
-  // The sound library must be in the process before the module looks for it.
+  // The sound library must be in the process before the module looks for it
+  // (at the autopilot panel's install).
   if (options.sound_library && sound_.Open(*options.sound_library, options.sound_root)) {
     sound_.Observe(PlayObserver());
   }
-  module_ = LoadModule(options.module, services_, options.private_copy);
 }
 
 Host::~Host() {

@@ -51,7 +51,8 @@ union AnyElement {
 
 struct Placement {
   std::string name;
-  std::string window;
+  std::string window;     // its window's title
+  std::string window_id;  // the window's own name: the title, or for windows that share a title, title and section
   int x = 0, y = 0, w = 0, h = 0;
   std::optional<std::string> parameters;
   GaugeHeader* original = nullptr;
@@ -153,6 +154,8 @@ class Host {
   uintptr_t OnElementListService(int service, ElementHeader* element, uint32_t argument);
 
  private:
+  // The message for a gauge name the module does not have.
+  std::string UnknownGauge(const std::string& name) const;
   void CopyElements(Placement& p, GaugeHeader* original);
   ElementHeader* CopyTree(Placement& p, ElementHeader* source);
   static void ListSlots(Placement& p);
@@ -174,6 +177,14 @@ class Host {
   int64_t cycle_ = 0;
   bool killed_ = false;
 };
+
+// The names nearest to a misspelt one: those (at most three) at the least
+// distance, none when nothing is close.
+std::vector<std::string> NearestNames(const std::string& wanted, const std::vector<std::string>& names);
+
+// A placement without a height keeps its background picture's proportions
+// at the width it is given (the gauge's own width when the panel gives none).
+int DefaultHeight(const GaugeHeader& gauge, int width);
 
 // The kind's name as the dump writes it.
 const char* KindName(ElementKind kind);

@@ -6,18 +6,25 @@
 LoadedModule LoadModule(const std::filesystem::path& file, ServiceSlot* services, bool private_copy) {
   namespace fs = std::filesystem;
   LoadedModule module;
-  if (!fs::exists(file)) throw UserError(file.string(), 0, "no such module file");
+  std::error_code ec;
+  if (!fs::exists(file, ec)) throw UserError(file.string(), 0, "no such module file");
+  if (fs::is_directory(file, ec)) throw UserError(file.string(), 0, "is a folder; expected a module file");
   fs::path open_path = file;
   if (private_copy) {
     module.private_dir = platform::MakePrivateDir("varn-module");
     if (module.private_dir.empty()) throw UserError(file.string(), 0, "cannot make a private copy");
     open_path = module.private_dir / file.filename();
-    fs::copy_file(file, open_path);
+    fs::copy_file(file, open_path, ec);
+    if (ec) {
+      const std::string why = ec.message();
+      fs::remove_all(module.private_dir, ec);
+      throw UserError(file.string(), 0, "cannot make a private copy: " + why);
+    }
   }
   std::string why;
   module.handle = platform::OpenLibrary(open_path, false, why);
   if (module.handle == nullptr) {
-    if (!module.private_dir.empty()) fs::remove_all(module.private_dir);
+    if (!module.private_dir.empty()) fs::remove_all(module.private_dir, ec);
     throw UserError(file.string(), 0, "cannot load the module: " + why);
   }
   module.linkage = static_cast<LinkageHeader*>(platform::FindSymbol(module.handle, "Linkage"));

@@ -1,10 +1,7 @@
 // varn-panel: a host for VARN.gau on Linux (and, cross-built, on Windows).
-//
-//   varn-panel run [--panel FILE] [--script FILE] [--module FILE] [--no-sound]
-//                  [--out DIR] [--night]
-//   varn-panel render [--panel FILE] [--script FILE] [--module FILE] [--no-sound] [--out DIR] [--night]
-//   varn-panel events
-//   varn-panel serve [...]   the cockpit in a browser (host/serve/)
+// Every sub-command is one row of kCommands: its name, what it does, the
+// options it takes and the function that runs it; the usage, each command's
+// --help and the reading of the command line all come from that table.
 //
 // With no options `run` flies the embedded default panel through the default
 // flight, prints a readable account and draws the cockpit at every snapshot
@@ -14,77 +11,237 @@
 // picture per panel window into --out (default ./varn-render/).
 #include <filesystem>
 #include <iostream>
+#include <map>
 #include <optional>
+#include <set>
 #include <string>
+#include <vector>
 
-#include "host/io/account.h"
 #include "host/errors.h"
 #include "host/host.h"
+#include "host/io/account.h"
+#include "host/io/gauge_reference.h"
 #include "host/io/panel.h"
+#include "host/io/script.h"
 #include "host/platform.h"
 #ifndef VARN_NO_RENDER
 #include "host/render/pictures.h"
 #include "host/render/render.h"
 #include "host/serve/serve.h"
-#endif
-#include "host/io/script.h"
-#ifndef VARN_NO_RENDER
 #include "host/soak/soak.h"
 #endif
 
 namespace fs = std::filesystem;
 
 namespace {
-int Usage() {
-  std::cerr << "usage: varn-panel run [--panel FILE] [--script FILE] [--module FILE] [--no-sound]\n"
-               "                      [--out DIR] [--night]\n"
-               "       varn-panel render [--panel FILE] [--script FILE] [--module FILE] [--out DIR] [--night]\n"
-               "       varn-panel events\n"
+constexpr const char* kProgram = "varn-panel";
+
+struct Option {
+  const char* name;   // "--panel"
+  const char* value;  // "FILE", "DIR", or null for a switch
+  const char* help;
+};
+
+// What the command line gave a command: option values and switches by name.
+struct Arguments {
+  std::map<std::string, std::string> values;
+  std::set<std::string> switches;
+  bool help = false;
+
+  std::optional<std::string> Value(const std::string& name) const {
+    auto it = values.find(name);
+    return it != values.end() ? std::optional<std::string>(it->second) : std::nullopt;
+  }
+  bool Has(const std::string& name) const { return switches.count(name) != 0; }
+};
+
+struct Command {
+  const char* name;
+  const char* summary;
+  std::vector<Option> options;
+  int (*run)(const Arguments& args);
+  // A command that reads its own command line (serve, soak): called with
+  // the whole of it once --help has been looked for.
+  int (*run_own)(int argc, char** argv) = nullptr;
+};
+
+int Run(const Arguments& args);
+int Render(const Arguments& args);
+int ListGauges(const Arguments& args);
+int ListEvents(const Arguments& args);
+int PrintPanel(const Arguments& args);
+
+const std::vector<Option> kRunOptions = {
+    {"--panel", "FILE", "the panel file to place (default: the embedded panel of all 26 gauges)"},
+    {"--script", "FILE", "the script to run (default: the default flight, with a readable account)"},
+    {"--module", "FILE", "the gauge module (default: VARN.gau beside varn-panel)"},
+    {"--no-sound", nullptr, "leave the sound library out: the module is silent"},
+    {"--out", "DIR", "the folder for the pictures"},
+    {"--night", nullptr, "draw the panel at night"},
+    {"--quiet", nullptr, "leave out the warnings about the panel file"},
+};
+
+const std::vector<Command> kCommands = {
+    {"run",
+     "Places a panel, runs a script and prints what the crew saw: with no options the default panel\n"
+     "flies the default flight with a readable account and pictures in ./varn-flight/. With --script\n"
+     "only dumps go to standard output; the account and all else go to standard error.",
+     kRunOptions, Run},
+    {"render",
+     "Runs like `run`, then writes one picture of each panel window into ./varn-render/ (or --out).",
+     kRunOptions, Render},
+    {"gauges",
+     "Prints the module's gauges as a panel designer needs them: size, background, parameter text,\n"
+     "mouse areas with cursors and what each does, and the host variables the elements read.",
+     {{"--module", "FILE", "the gauge module (default: VARN.gau beside varn-panel)"},
+      {"--json", nullptr, "print JSON instead of Markdown"}},
+     ListGauges},
+    {"events", "Prints the host's event table: id, name and what the event does.", {}, ListEvents},
 #ifndef VARN_NO_RENDER
-            << kServeUsage
+    {"serve",
+     "Serves the cockpit to a browser: every window live at 18 cycles a second, clickable, with its\n"
+     "sounds, controls, an inspector and an HTTP API that speaks the script language (see the README).",
+     {{"--panel", "FILE", "the panel file to place (default: the embedded panel of all 26 gauges)"},
+      {"--script", "FILE", "the script the page runs (default: the default flight)"},
+      {"--module", "FILE", "the gauge module (default: VARN.gau beside varn-panel)"},
+      {"--no-sound", nullptr, "leave the sound library out: the module is silent"},
+      {"--night", nullptr, "draw the panel at night"},
+      {"--port", "N", "the port to serve on (default 8318)"},
+      {"--listen", "ADDR", "serve beyond this machine, on ADDR, with an access token in the URL"}},
+     nullptr, Serve},
+    {"soak",
+     "Drives the module with seeded hostile input and checks after every update cycle that texts fit\n"
+     "their windows, pictures their ranges, the message list its order and copies of a gauge agree;\n"
+     "the first broken rule is reported with a script that reproduces it.",
+     {{"--panel", "FILE", "the panel file to place (default: the embedded panel)"},
+      {"--cycles", "N", "update cycles to run"},
+      {"--seed", "S", "the seed of the hostile input"},
+      {"--episode", "N", "cycles of one episode on a fresh module"},
+      {"--check-copies", nullptr, "also check that copies of one gauge show the same"},
+      {"--repro", "FILE", "where to write the script of a broken rule"},
+      {"--replay", "SCRIPT", "replay a soak script and name the line where a rule broke"}},
+     nullptr, SoakMain},
 #endif
-            ;
-  return 2;
+    {"panel", "Prints the default panel file, which places all 26 gauges: a start for a panel of your own.", {},
+     PrintPanel},
+};
+
+const Command* FindCommand(const std::string& name) {
+  for (const Command& c : kCommands) {
+    if (name == c.name) return &c;
+  }
+  return nullptr;
 }
 
-int ListEvents() {
-  for (const EventRow& row : EventTable()) std::cout << row.id << "\t" << row.name << "\t" << row.effect << "\n";
-  return 0;
+std::string Synopsis(const Command& c) {
+  std::string line = std::string(kProgram) + " " + c.name;
+  for (const Option& o : c.options) line += std::string(" [") + o.name + (o.value ? std::string(" ") + o.value : "") + "]";
+  return line;
 }
+
+void Usage(std::ostream& out) {
+  out << "usage:";
+  for (const Command& c : kCommands) out << (&c == &kCommands.front() ? " " : "       ") << Synopsis(c) << "\n";
+  out << "       " << kProgram << " --version\n\n"
+      << "`" << kProgram << " COMMAND --help` tells what a command does and what each option means.\n";
+}
+
+void CommandUsage(const Command& c, std::ostream& out) {
+  out << "usage: " << Synopsis(c) << "\n\n" << c.summary << "\n";
+  if (c.options.empty()) return;
+  out << "\noptions:\n";
+  for (const Option& o : c.options) {
+    const std::string left = std::string(o.name) + (o.value ? std::string(" ") + o.value : "");
+    out << "  " << left << std::string(left.size() < 16 ? 16 - left.size() : 1, ' ') << o.help << "\n";
+  }
+  out << "  -h, --help      this text\n";
+}
+
+Arguments ParseArguments(const Command& c, int argc, char** argv) {
+  Arguments args;
+  auto find = [&](const std::string& name) -> const Option* {
+    for (const Option& o : c.options) {
+      if (name == o.name) return &o;
+    }
+    return nullptr;
+  };
+  for (int i = 2; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg == "--help" || arg == "-h") {
+      args.help = true;
+      continue;
+    }
+    const Option* option = find(arg);
+    if (option == nullptr)
+      throw UserError(kProgram, 0, "unknown option " + Quoted(arg) + " of " + c.name + "; see `" + kProgram + " " +
+                                       c.name + " --help`");
+    if (option->value == nullptr) {
+      args.switches.insert(arg);
+      continue;
+    }
+    // A missing value, or the next option where the value belongs.
+    if (i + 1 >= argc || find(argv[i + 1]) != nullptr) {
+      const std::string what = std::string(option->value) == "DIR" ? "a folder" : "a file";
+      throw UserError(kProgram, 0, "expected " + what + " after " + arg);
+    }
+    args.values[arg] = argv[++i];
+  }
+  return args;
+}
+
+HostOptions ModuleOptions(const Arguments& args) {
+  HostOptions options;
+  const std::optional<std::string> module = args.Value("--module");
+  options.module = module ? fs::path(*module) : platform::ProgramDir() / "VARN.gau";
+  options.private_copy = false;
+  return options;
+}
+
+#ifndef VARN_NO_RENDER
+// Cairo's and fontconfig's caches go at the end of every run, also one that
+// ends with a mistake, so the sanitizers see no leak.
+struct DrawingCaches {
+  DrawingCaches() = default;
+  DrawingCaches(const DrawingCaches&) = delete;
+  DrawingCaches& operator=(const DrawingCaches&) = delete;
+  ~DrawingCaches() { ReleaseDrawingCaches(); }
+};
+#endif
 
 // run: the account and the pictures of the snapshots; render: the windows
 // after the script as well.
-int Run(int argc, char** argv, bool render) {
-  std::optional<std::string> panel_file, script_file, module_file, out_dir;
-  bool sound = true, night = false;
-  for (int i = 2; i < argc; ++i) {
-    const std::string arg = argv[i];
-    auto value = [&](std::optional<std::string>& into) {
-      if (i + 1 >= argc) throw UserError("varn-panel", 0, "expected a file after " + arg);
-      into = argv[++i];
-    };
-    if (arg == "--panel") value(panel_file);
-    else if (arg == "--script") value(script_file);
-    else if (arg == "--module") value(module_file);
-    else if (arg == "--out") value(out_dir);
-    else if (arg == "--night") night = true;
-    else if (arg == "--no-sound") sound = false;
-    else throw UserError("varn-panel", 0, "unknown option \"" + arg + "\"");
-  }
+int RunPanel(const Arguments& args, bool render) {
+#ifndef VARN_NO_RENDER
+  const DrawingCaches caches;  // first in, last out: after every picture
+#endif
+  const std::optional<std::string> panel_file = args.Value("--panel"), script_file = args.Value("--script"),
+                                   out_dir = args.Value("--out");
+  const bool quiet = args.Has("--quiet");
   const fs::path dir = platform::ProgramDir();
   const PanelConfig panel =
       panel_file ? ReadPanelFile(*panel_file) : ParsePanel(kDefaultPanel, "default panel");
-  const Script script =
-      script_file ? ReadScriptFile(*script_file) : ParseScript(kDefaultFlight, "default flight");
-  for (const std::string& warning : panel.warnings) std::cerr << warning << "\n";
+  Script script = script_file ? ReadScriptFile(*script_file) : ParseScript(kDefaultFlight, "default flight");
 
-  HostOptions options;
-  options.module = module_file ? fs::path(*module_file) : dir / "VARN.gau";
-  if (sound) options.sound_library = dir / platform::kSoundLibraryFile;
+  HostOptions options = ModuleOptions(args);
+  if (!args.Has("--no-sound")) options.sound_library = dir / platform::kSoundLibraryFile;
   options.sound_root = dir;
-  options.private_copy = false;
   Host host(options);
+  // A gauge name the module does not have is the run's one message; the
+  // warnings come only when the panel is placed.
   host.PlacePanel(panel);
+  if (!quiet) {
+    for (const std::string& warning : panel.warnings) std::cerr << warning << "\n";
+  }
+  if (!script_file) {
+    // The default flight works the gauges this panel places and leaves the others out.
+    std::vector<std::string> left_out;
+    script = WithPlacedGaugesOnly(host, script, left_out);
+    if (!left_out.empty() && !quiet) {
+      std::string names;
+      for (const std::string& name : left_out) names += (names.empty() ? "" : ", ") + name;
+      std::cerr << "default flight: the panel does not place " << names << "; their actions are left out\n";
+    }
+  }
 
 #ifndef VARN_NO_RENDER
   // The pictures: drawn only at snapshots and, for render, at the end.
@@ -93,16 +250,14 @@ int Run(int argc, char** argv, bool render) {
   if (!fs::exists(art / "png", ec)) std::cerr << "varn-panel: no artwork in " << art << "; gauges are drawn without pictures\n";
   CheckPictureMemory(panel);
   BitmapStore bitmaps(art);
-  Renderer renderer(bitmaps, RenderOptions{night});
+  Renderer renderer(bitmaps, RenderOptions{args.Has("--night")});
   renderer.Attach(host);
   FlightPictures pictures(renderer, out_dir ? fs::path(*out_dir) : fs::path(render ? "varn-render" : "varn-flight"));
   ScriptHooks hooks;
   hooks.snapshot = [&](Host& h, const std::string& caption) { pictures.Snapshot(h, caption); };
   hooks.failure = [&](uint32_t key, bool active) { renderer.SetFailure(key, active); };
-
 #else
   ScriptHooks hooks;
-  (void)night;
   (void)out_dir;
 #endif
   // Script mode keeps standard output for dumps.
@@ -121,30 +276,82 @@ int Run(int argc, char** argv, bool render) {
 #endif
   return 0;
 }
+
+int Run(const Arguments& args) { return RunPanel(args, false); }
+int Render(const Arguments& args) { return RunPanel(args, true); }
+
+int ListGauges(const Arguments& args) {
+  Host host(ModuleOptions(args));
+  if (args.Has("--json")) {
+    std::cout << GaugeReference(host.linkage()).dump(2) << "\n";
+  } else {
+    std::cout << GaugeReferenceMarkdown(host.linkage());
+  }
+  return 0;
+}
+
+int PrintPanel(const Arguments&) {
+  std::cout << kDefaultPanel;
+  return 0;
+}
+
+int ListEvents(const Arguments&) {
+  for (const EventRow& row : EventTable()) std::cout << row.id << "\t" << row.name << "\t" << row.effect << "\n";
+  return 0;
+}
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 2) return Usage();
-  const std::string command = argv[1];
+  if (argc < 2) {
+    Usage(std::cerr);
+    return 2;
+  }
+  const std::string name = argv[1];
+  if (name == "--help" || name == "-h" || name == "help") {
+    const Command* c = argc > 2 ? FindCommand(argv[2]) : nullptr;
+    if (c != nullptr) CommandUsage(*c, std::cout);
+    else Usage(std::cout);
+    return 0;
+  }
+  if (name == "--version") {
+    std::cout << kProgram << " " << VARN_VERSION << "\n";
+    return 0;
+  }
+  const Command* command = FindCommand(name);
+  if (command == nullptr) {
+    std::cerr << kProgram << ": unknown command " << Quoted(name) << "\n";
+    Usage(std::cerr);
+    return 2;
+  }
+  int status = 0;
   try {
-    if (command == "run" || command == "render") {
-      const int status = Run(argc, argv, command == "render");
-#ifndef VARN_NO_RENDER
-      ReleaseDrawingCaches();
-#endif
-      return status;
+    if (command->run_own != nullptr) {
+      for (int i = 2; i < argc; ++i) {
+        if (std::string(argv[i]) == "--help" || std::string(argv[i]) == "-h") {
+          CommandUsage(*command, std::cout);
+          return 0;
+        }
+      }
+      return command->run_own(argc, argv);
     }
-    if (command == "events") return ListEvents();
-#ifndef VARN_NO_RENDER
-    if (command == "soak") return SoakMain(argc, argv);
-    if (command == "serve") return Serve(argc, argv);
-#endif
+    const Arguments args = ParseArguments(*command, argc, argv);
+    if (args.help) {
+      CommandUsage(*command, std::cout);
+      return 0;
+    }
+    status = command->run(args);
   } catch (const UserError& e) {
     std::cerr << e.what() << "\n";
     return 2;
   } catch (const std::exception& e) {
-    std::cerr << "varn-panel: " << e.what() << "\n";
+    std::cerr << kProgram << ": " << e.what() << "\n";
     return 1;
   }
-  return Usage();
+  // Dumps that never reached standard output are a failure, not a success.
+  std::cout.flush();
+  if (!std::cout) {
+    std::cerr << kProgram << ": cannot write to standard output\n";
+    return 1;
+  }
+  return status;
 }

@@ -2,7 +2,9 @@
 // every element (depth first, which is also the drawing order) and of the
 // text buffers; the module's cells stay shared.
 #include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <map>
 #include <cstring>
 
 #include "host/errors.h"
@@ -23,16 +25,53 @@ size_t RecordSize(ElementKind kind) {
   return sizeof(ElementHeader);
 }
 
-// A placement without a height keeps its background picture's proportions
-// at the width it is given (the gauge's own width when the panel gives none).
+std::string Lower(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return s;
+}
+
+// Edit distance.
+size_t Distance(const std::string& a, const std::string& b) {
+  std::vector<size_t> row(b.size() + 1);
+  for (size_t j = 0; j <= b.size(); ++j) row[j] = j;
+  for (size_t i = 1; i <= a.size(); ++i) {
+    size_t diagonal = row[0];
+    row[0] = i;
+    for (size_t j = 1; j <= b.size(); ++j) {
+      const size_t up = row[j];
+      row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
+      diagonal = up;
+    }
+  }
+  return row[b.size()];
+}
+}  // namespace
+
+// The names nearest to a misspelt one: those (at most three) at the least
+// distance, none when nothing is close.
+std::vector<std::string> NearestNames(const std::string& wanted, const std::vector<std::string>& names) {
+  if (wanted.size() > 64) return {};
+  std::vector<std::pair<size_t, std::string>> scored;
+  for (const std::string& name : names) {
+    // A name that holds the other ("Altimeter", "Barometer") is as near as one typo.
+    const std::string a = Lower(wanted), b = Lower(name);
+    const bool holds = a.find(b) != std::string::npos || b.find(a) != std::string::npos;
+    const size_t d = holds && !a.empty() ? std::min<size_t>(1, Distance(a, b)) : Distance(a, b);
+    if (d <= std::max<size_t>(2, name.size() / 2)) scored.emplace_back(d, name);
+  }
+  std::stable_sort(scored.begin(), scored.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::vector<std::string> out;
+  for (size_t i = 0; i < scored.size() && i < 3 && scored[i].first == scored[0].first; ++i)
+    out.push_back(scored[i].second);
+  return out;
+}
+
 int DefaultHeight(const GaugeHeader& gauge, int width) {
   const ElementHeader* root = gauge.elements != nullptr ? gauge.elements[0] : nullptr;
   const BitmapEntry* picture = root != nullptr ? FindBitmap(root->bitmap) : nullptr;
   if (picture == nullptr || picture->width <= 0) return width;
   return static_cast<int>(std::lround(static_cast<double>(width) * picture->height / picture->width));
 }
-
-}  // namespace
 
 const char* KindName(ElementKind kind) {
   switch (kind) {
@@ -49,15 +88,37 @@ const char* KindName(ElementKind kind) {
 
 
 void Host::PlacePanel(const PanelConfig& panel) {
+  // Every name is checked before anything is placed, so a mistake is the
+  // one message of a run.
   for (const PanelWindow& window : panel.windows) {
     for (const PanelGauge& g : window.gauges) {
-      if (FindGauge(*module_.linkage, g.name) == nullptr)
-        throw UserError(panel.file, g.line, "the module has no gauge named \"" + g.name + "\"");
+      if (FindGauge(*module_.linkage, g.name) == nullptr) throw UserError(panel.file, g.line, UnknownGauge(g.name));
     }
   }
+  std::map<std::string, int> titles;
+  for (const PanelWindow& window : panel.windows) ++titles[window.title];
   for (const PanelWindow& window : panel.windows) {
-    for (const PanelGauge& g : window.gauges) Place(g.name, g.x, g.y, g.parameters, window.title, g.w, g.h);
+    const std::string id = titles[window.title] > 1 ? window.title + " [" + window.section + "]" : window.title;
+    for (const PanelGauge& g : window.gauges) {
+      Place(g.name, g.x, g.y, g.parameters, window.title, g.w, g.h).window_id = id;
+    }
   }
+}
+
+std::string Host::UnknownGauge(const std::string& name) const {
+  std::vector<std::string> names;
+  for (GaugeHeader* const* gauge = LinkageGauges(*module_.linkage); *gauge != nullptr; ++gauge) {
+    if ((*gauge)->name != nullptr) names.emplace_back((*gauge)->name);
+  }
+  std::string message = "the module has no gauge named " + Quoted(name);
+  const std::vector<std::string> nearest = NearestNames(name, names);
+  if (!nearest.empty()) {
+    message += "; did you mean ";
+    for (size_t i = 0; i < nearest.size(); ++i) message += (i ? " or \"" : "\"") + nearest[i] + "\"";
+  }
+  message += "? The gauges are:";
+  for (size_t i = 0; i < names.size(); ++i) message += (i ? ", " : " ") + names[i];
+  return message;
 }
 
 Placement& Host::Place(const std::string& name, int x, int y, std::optional<std::string> parameters,
@@ -67,6 +128,7 @@ Placement& Host::Place(const std::string& name, int x, int y, std::optional<std:
   auto p = std::make_unique<Placement>();
   p->name = name;
   p->window = window;
+  p->window_id = window;
   p->x = x;
   p->y = y;
   p->w = w.value_or(static_cast<int>(original->width_mm));

@@ -6,7 +6,8 @@ PACKAGES=(cmake g++ make libgtest-dev libgmock-dev libbenchmark-dev nlohmann-jso
   libboost1.81-dev libpng-dev chromium nodejs)
 # The 32-bit Windows build and its test run (scripts/test-windows); wine32
 # needs the i386 architecture.
-WINDOWS_PACKAGES=(g++-mingw-w64-i686-posix binutils-mingw-w64-i686 wine wine64 wine32:i386)
+# zip and unzip make and check the release archive (scripts/package).
+WINDOWS_PACKAGES=(g++-mingw-w64-i686-posix binutils-mingw-w64-i686 wine wine64 wine32:i386 zip unzip)
 # The fuzz targets with libFuzzer (scripts/fuzz) and the coverage figures
 # (scripts/coverage).
 FUZZ_PACKAGES=(clang libclang-rt-14-dev)
@@ -25,10 +26,12 @@ install_missing() {
     local sudo=""
     [ "$(id -u)" -ne 0 ] && sudo="sudo"
     if [ "${1:-}" = windows ] && ! dpkg --print-foreign-architectures | grep -qx i386; then
-      $sudo dpkg --add-architecture i386
+      $sudo dpkg --add-architecture i386 >&2
     fi
-    $sudo apt-get update
-    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends "${missing[@]}"
+    # The installer talks on standard error: standard output is the main job's.
+    echo "installing ${missing[*]}" >&2
+    $sudo apt-get update >&2
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends "${missing[@]}" >&2
   fi
   # The browser tests' npm: Debian's own package, unless the installed
   # nodejs brings one (and then conflicts with it).

@@ -11,9 +11,12 @@
 #include "host/io/panel.h"
 #include "host/platform.h"
 #include "host/io/script.h"
+#include "panel_run.h"
 #include "test_bed.h"
 
 namespace {
+using namespace std::string_literals;
+
 // ---- panel files ----------------------------------------------------------
 
 TEST(PanelFile, ReadsWindowsGaugesAndParameters) {
@@ -38,16 +41,19 @@ TEST(PanelFile, ReadsWindowsGaugesAndParameters) {
 
 TEST(PanelFile, MistakesNameTheLineAndWhatWasExpected) {
   struct Case {
-    const char* text;
+    std::string text;
     const char* message;
   } cases[] = {
       {"[Window00]\ngauge00=VARN!Baro, 1\n", "bad.cfg:2: expected the gauge position x, y"},
       {"[Window00]\ngauge00=VARN!Baro, a, 2\n", "bad.cfg:2: expected whole numbers for the position"},
-      {"[Window00]\ngauge00=VARN!Baro, 1, 2, -5\n", "bad.cfg:2: expected a positive whole width"},
-      {"[Window00]\ngauge00=Baro, 1, 2\n", "bad.cfg:2: expected Module!Gauge"},
-      {"\n[Window00]\nsize_mm 10\n", "bad.cfg:3: expected key=value"},
-      {"gauge00=VARN!Baro, 1, 2\n", "bad.cfg:1: expected a [section]"},
+      {"[Window00]\ngauge00=VARN!Baro, 99999999, 2\n",
+       "bad.cfg:2: expected whole numbers for the position x, y of \"VARN!Baro\" (each from -1000000 to 1000000)"},
+      {"[Window00]\ngauge00=VARN!Baro, 1, 2, -5\n", "bad.cfg:2: expected a positive whole width (at most 1000000)"},
+      {"[Window00]\ngauge00=VARN!Baro, 1, 2, 5, 0\n", "bad.cfg:2: expected a positive whole height"},
+      {"[Window00]\ngauge00=..\\Gauges\\VARN.gau, 1, 2\n", "bad.cfg:2: expected VARN!Gauge"},
+      {"[Window00]\ngauge00=VARN!, 1, 2\n", "bad.cfg:2: expected VARN!Gauge"},
       {"[Window00\n", "bad.cfg:1: expected a section name"},
+      {"[Window00]\ngauge00=VARN!Baro\0, 1, 2\n"s, "bad.cfg:2: expected text, found a NUL byte"},
   };
   for (const Case& c : cases) {
     try {
@@ -59,16 +65,24 @@ TEST(PanelFile, MistakesNameTheLineAndWhatWasExpected) {
   }
 }
 
-TEST(PanelFile, UnknownGaugeOfTheModuleIsAnError) {
+TEST(PanelFile, UnknownGaugeOfTheModuleNamesTheNearestAndEveryGauge) {
   TestBed bed;
-  PanelConfig panel = ParsePanel("[Window00]\n\ngauge00=VARN!Barometer, 1, 2\n", "p.cfg");
+  PanelConfig panel = ParsePanel(
+      "[Window Titles]\nWindow00=Main\n[Window00]\ngauge00=OTHER!Compass, 1, 2\ngauge01=VARN!Barometer, 1, 2\n", "p.cfg");
   try {
     bed.host.PlacePanel(panel);
     ADD_FAILURE();
   } catch (const UserError& e) {
-    EXPECT_STREQ(e.what(), "p.cfg:3: the module has no gauge named \"Barometer\"");
+    const std::string message = e.what();
+    EXPECT_EQ(message.rfind("p.cfg:5: the module has no gauge named \"Barometer\"; did you mean \"Baro\"?", 0), 0u)
+        << message;
+    EXPECT_NE(message.find("The gauges are: Baro, Autopilot2, FCU,"), std::string::npos) << message;
+    EXPECT_NE(message.find(", Throttle"), std::string::npos) << message;
   }
   EXPECT_TRUE(bed.host.placements().empty()) << "nothing placed from a bad panel";
+  EXPECT_EQ(NearestNames("stdby altimeter", {"Airspeed", "Stdby Altimeter"}), std::vector<std::string>{"Stdby Altimeter"});
+  EXPECT_EQ(NearestNames("Altimeter", {"Airspeed", "Stdby Altimeter"}), std::vector<std::string>{"Stdby Altimeter"});
+  EXPECT_TRUE(NearestNames("Xyzzy", {"Baro", "FCU"}).empty());
 }
 
 TEST(PanelFile, PlacementsKeepPanelOrderAndTheirParameterTexts) {
@@ -88,7 +102,7 @@ TEST(PanelFile, PlacementsKeepPanelOrderAndTheirParameterTexts) {
 
 TEST(Script, MistakesNameTheLineAndWhatWasExpected) {
   struct Case {
-    const char* text;
+    std::string text;
     const char* message;
   } cases[] = {
       {"update\nfly 3\n", "s.vps:2: unknown command \"fly\""},
@@ -105,6 +119,12 @@ TEST(Script, MistakesNameTheLineAndWhatWasExpected) {
       {"link-bytes NDPassData Range 5A5\n", "s.vps:1: expected at most 10 bytes as pairs of hexadecimal digits"},
       {"link-bytes NDPassData Range 0102030405060708090A0B\n", "s.vps:1: expected at most 10 bytes"},
       {"link-bytes NDPassData Speed 00\n", "s.vps:1: expected a field of NDPassData"},
+      {"update 3\0garbage\n"s, "s.vps:1: expected text, found a NUL byte at column 9"},
+      {"set 74 1e999\n", "s.vps:1: expected a number within the range of a double"},
+      {"model ias -1e400\n", "s.vps:1: expected a number within the range of a double"},
+      {"set 74 3x\n", "s.vps:1: expected a number, found \"3x\""},
+      {"fly\x1b[2J\n", "s.vps:1: unknown command \"fly\\x1B[2J\""},
+      {"set " + std::string(1 << 20, '9') + " 1\n", "s.vps:1: expected a variable token, found \"999"},
   };
   for (const Case& c : cases) {
     try {
@@ -112,6 +132,7 @@ TEST(Script, MistakesNameTheLineAndWhatWasExpected) {
       ADD_FAILURE() << "accepted: " << c.text;
     } catch (const UserError& e) {
       EXPECT_EQ(std::string(e.what()).rfind(c.message, 0), 0u) << e.what();
+      EXPECT_LT(std::string(e.what()).size(), 400u) << "a long word is shortened";
     }
   }
 }
@@ -241,29 +262,6 @@ TEST(MouseRouting, ClickRectanglesFireOncePerPressHoldOrNot) {
 }
 
 // ---- varn-panel -------------------------------------------------------------------
-
-struct PanelRun {
-  int status;
-  std::string out;
-  std::string err;
-};
-
-PanelRun RunPanel(const std::string& args) {
-  // One file per process: tests run in parallel, and other builds' tests too.
-  const std::string err_file = testing::TempDir() + "varn_err_" + std::to_string(platform::ProcessId()) + ".txt";
-  const std::string program = std::filesystem::path(VARN_PANEL_PATH).make_preferred().string();
-  const std::string command = program + " " + args + " 2>" + err_file;
-  const platform::CommandResult run = platform::RunCommand(command);
-  PanelRun r{run.status, run.out, ""};
-  {
-    std::ifstream err(err_file);
-    std::stringstream s;
-    s << err.rdbuf();
-    r.err = s.str();
-  }  // closed first: Windows does not remove an open file
-  std::remove(err_file.c_str());
-  return r;
-}
 
 TEST(VarnPanel, UserMistakesExitWithStatusTwoAndOneMessage) {
   const std::string bad_script = testing::TempDir() + "bad_" + std::to_string(platform::ProcessId()) + ".vps";

@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "host/devices/link_blocks.h"
+#include "host/io/text.h"
 
 namespace {
 // Written out whenever the line has grown this long.
@@ -198,8 +199,9 @@ void Dumper::Element(const ElementView& view, bool first) {
 }
 
 void Dumper::Gauge(const Placement& p, bool first) {
-  const size_t parameters = p.parameters ? p.parameters->size() : 0;
-  char* at = Room(256 + TextRoom(p.name.size()) + TextRoom(p.window.size()) + TextRoom(parameters));
+  // The gauge reads the panel file's bytes; the dump shows them as text.
+  const std::string parameters = p.parameters ? Utf8FromAnsi(*p.parameters) : std::string();
+  char* at = Room(256 + TextRoom(p.name.size()) + TextRoom(p.window.size()) + TextRoom(parameters.size()));
   if (!first) *at++ = ',';
   at = Put(at, "{\"name\":");
   at = PutText(at, p.name);
@@ -214,7 +216,7 @@ void Dumper::Gauge(const Placement& p, bool first) {
   at = Put(at, ",\"h\":");
   at = PutInteger(at, p.h);
   at = Put(at, ",\"param\":");
-  at = p.parameters ? PutText(at, *p.parameters) : Put(at, "null");
+  at = p.parameters ? PutText(at, parameters) : Put(at, "null");
   at = Put(at, ",\"elements\":[");
   Done(at);
   for (size_t i = 0; i < p.views.size(); ++i) Element(p.views[i], i == 0);

@@ -7,7 +7,14 @@
 //   gauge00=VARN!Baro, 10, 20, 92, 107
 //   gauge01=VARN!Warnings, 400, 20, 31, 65, 20000
 //
-// `//` starts a comment. Gauges of other modules are skipped with a warning.
+// Read as the simulator reads them: `//` and `;` start a comment; a UTF-8
+// byte-order mark and an end-of-file byte (Ctrl-Z) are skipped; text that is
+// not UTF-8 is Windows-1252. The simulator creates the windows whose titles
+// are numbered from Window00 without a gap; a window section it would not
+// create is skipped with a warning. Sections the host does not use (views,
+// colours, virtual cockpits) may hold anything. The module is named as
+// real files name it: `VARN`, `varn`, `VARN.gau`, `..\Gauges\VARN`. Lines of
+// other modules are theirs: skipped with a warning, never an error.
 #pragma once
 
 #include <map>
@@ -21,22 +28,26 @@ struct PanelGauge {
   int y = 0;
   std::optional<int> w;
   std::optional<int> h;
+  // The bytes of the file, as the simulator hands them to the gauge.
   std::optional<std::string> parameters;
   int line = 0;
 };
 
 struct PanelWindow {
   std::string section;  // "Window00"
-  std::string title;    // from [Window Titles], or the section name
+  std::string title;    // from [Window Titles], in UTF-8
   std::map<std::string, std::string> keys;
   std::vector<PanelGauge> gauges;
 };
 
 struct PanelConfig {
   std::string file;
-  std::vector<PanelWindow> windows;
+  std::vector<PanelWindow> windows;  // the windows the simulator creates, in file order
   std::vector<std::string> warnings;
 };
+
+// Positions and sizes beyond this are refused.
+inline constexpr int kMaxPanelCoordinate = 1000000;
 
 // Throws UserError naming the file and line.
 PanelConfig ParsePanel(const std::string& text, const std::string& file);

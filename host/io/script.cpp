@@ -1,8 +1,10 @@
 #include "host/io/script.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iostream>
 #include <map>
@@ -13,6 +15,7 @@
 #include "host/io/account.h"
 #include "host/io/dump.h"
 #include "host/errors.h"
+#include "host/io/text.h"
 #include "host/devices/link_blocks.h"
 
 namespace {
@@ -82,15 +85,20 @@ long long WholeNumber(const std::string& word, long long min, long long max, con
   errno = 0;
   char* end = nullptr;
   const long long v = std::strtoll(word.c_str(), &end, 10);
-  if (word.empty() || *end != '\0' || errno != 0 || v < min || v > max)
-    throw UserError(file, c.line, std::string("expected ") + what + ", found \"" + word + "\"");
+  if (word.empty() || end != word.c_str() + word.size() || errno != 0 || v < min || v > max)
+    throw UserError(file, c.line, std::string("expected ") + what + ", found " + Quoted(word));
   return v;
 }
 
+// "inf" and "nan" stand for themselves; a number too large for a double is a
+// mistake, not infinity.
 double Decimal(const std::string& word, const ScriptCommand& c, const std::string& file) {
+  errno = 0;
   char* end = nullptr;
   const double v = std::strtod(word.c_str(), &end);
-  if (word.empty() || *end != '\0') throw UserError(file, c.line, "expected a number, found \"" + word + "\"");
+  if (word.empty() || end != word.c_str() + word.size()) throw UserError(file, c.line, "expected a number, found " + Quoted(word));
+  if (errno == ERANGE && std::isinf(v))
+    throw UserError(file, c.line, "expected a number within the range of a double (about 1.8e308), found " + Quoted(word));
   return v;
 }
 
@@ -100,8 +108,8 @@ double VariableValue(const std::string& word, const ScriptCommand& c, const std:
     errno = 0;
     char* end = nullptr;
     const unsigned long long v = std::strtoull(word.c_str() + 2, &end, 16);
-    if (*end != '\0' || errno != 0 || v > 0xFFFFFFFFull)
-      throw UserError(file, c.line, "expected a 32-bit hexadecimal value, found \"" + word + "\"");
+    if (end != word.c_str() + word.size() || errno != 0 || v > 0xFFFFFFFFull)
+      throw UserError(file, c.line, "expected a 32-bit hexadecimal value, found " + Quoted(word));
     return static_cast<double>(static_cast<int32_t>(static_cast<uint32_t>(v)));
   }
   return Decimal(word, c, file);
@@ -116,13 +124,13 @@ std::pair<const LinkBlockLayout*, const LinkFieldLayout*> LinkField(const Script
                                                                     const std::string& file) {
   const LinkBlockLayout* block = FindLinkBlockLayout(c.words[0].c_str());
   if (block == nullptr)
-    throw UserError(file, c.line, "expected a link block (NDPassData, PassData), found \"" + c.words[0] + "\"");
+    throw UserError(file, c.line, "expected a link block (NDPassData, PassData), found " + Quoted(c.words[0]));
   const LinkFieldLayout* field = FindLinkFieldLayout(*block, c.words[1].c_str());
   if (field == nullptr) {
     std::string keys;
     for (size_t i = 0; i < block->field_count; ++i) keys += (i ? ", " : "") + std::string(block->fields[i].key);
-    throw UserError(file, c.line, "expected a field of " + std::string(block->name) + " (" + keys + "), found \"" +
-                                      c.words[1] + "\"");
+    throw UserError(file, c.line, "expected a field of " + std::string(block->name) + " (" + keys + "), found " +
+                                      Quoted(c.words[1]));
   }
   return {block, field};
 }
@@ -177,7 +185,7 @@ void Validate(const ScriptCommand& c, const std::string& file) {
     if (!known) {
       std::string names;
       for (const std::string& name : AircraftTargetNames()) names += (names.empty() ? "" : ", ") + name;
-      throw UserError(file, c.line, "expected a model setting (" + names + "), found \"" + w[0] + "\"");
+      throw UserError(file, c.line, "expected a model setting (" + names + "), found " + Quoted(w[0]));
     }
     Decimal(w[1], c, file);
   } else if (c.verb == "sound-fail") {
@@ -197,12 +205,15 @@ void Validate(const ScriptCommand& c, const std::string& file) {
     if (w.size() > 1) WholeNumber(w[1], 0, 0xFFFFFFFFll, c, file, "an event value");
   } else if (c.verb == "failure") {
     WholeNumber(w[0], 1, 0xFFFFFFFFll, c, file, "a failure key");
-    if (w[1] != "on" && w[1] != "off") throw UserError(file, c.line, "expected on or off, found \"" + w[1] + "\"");
+    if (w[1] != "on" && w[1] != "off") throw UserError(file, c.line, "expected on or off, found " + Quoted(w[1]));
   }
 }
 }  // namespace
 
 std::optional<ScriptCommand> ParseScriptLine(const std::string& line, const std::string& file, int number) {
+  const size_t nul = line.find('\0');
+  if (nul != std::string::npos)
+    throw UserError(file, number, "expected text, found a NUL byte at column " + std::to_string(nul + 1));
   std::vector<std::string> words = SplitWords(line, file, number);
   if (words.empty()) return std::nullopt;
   ScriptCommand c;
@@ -213,7 +224,7 @@ std::optional<ScriptCommand> ParseScriptLine(const std::string& line, const std:
   if (verb == nullptr) {
     std::string verbs;
     for (const Verb& v : kVerbs) verbs += (verbs.empty() ? "" : ", ") + std::string(v.name);
-    throw UserError(file, number, "unknown command \"" + c.verb + "\"; expected one of " + verbs);
+    throw UserError(file, number, "unknown command " + Quoted(c.verb) + "; expected one of " + verbs);
   }
   if (c.words.size() < verb->min_words || c.words.size() > verb->max_words)
     throw UserError(file, number, std::string("expected ") + verb->usage);
@@ -233,22 +244,31 @@ Script ParseScript(const std::string& text, const std::string& file) {
   return script;
 }
 
-Script ReadScriptFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw UserError(path, 0, "cannot open the script");
-  std::stringstream text;
-  text << in.rdbuf();
-  return ParseScript(text.str(), path);
-}
+Script ReadScriptFile(const std::string& path) { return ParseScript(ReadTextFile(path, "script"), path); }
+
+namespace {
+bool ActsOnAGauge(const ScriptCommand& c) { return c.verb == "click" || c.verb == "hold" || c.verb == "service"; }
+}  // namespace
 
 void CheckPlacedGauges(Host& host, const Script& script) {
   std::set<std::string> placed;  // by the script itself, before the command
   for (const ScriptCommand& c : script.commands) {
     if (c.verb == "place") placed.insert(c.words[0]);
-    if ((c.verb == "click" || c.verb == "hold" || c.verb == "service") && host.Find(c.words[0]) == nullptr &&
-        placed.count(c.words[0]) == 0)
-      throw UserError(script.file, c.line, "expected a placed gauge, found \"" + c.words[0] + "\"");
+    if (ActsOnAGauge(c) && host.Find(c.words[0]) == nullptr && placed.count(c.words[0]) == 0)
+      throw UserError(script.file, c.line, "expected a placed gauge, found " + Quoted(c.words[0]));
   }
+}
+
+Script WithPlacedGaugesOnly(Host& host, const Script& script, std::vector<std::string>& left_out) {
+  Script kept{script.file, {}};
+  for (const ScriptCommand& c : script.commands) {
+    if (!ActsOnAGauge(c) || host.Find(c.words[0]) != nullptr) {
+      kept.commands.push_back(c);
+    } else if (std::find(left_out.begin(), left_out.end(), c.words[0]) == left_out.end()) {
+      left_out.push_back(c.words[0]);
+    }
+  }
+  return kept;
 }
 
 ScriptRunner::ScriptRunner(Host& host, std::ostream& dumps, Account* account, const ScriptHooks* hooks)
@@ -273,9 +293,8 @@ void ScriptRunner::Execute(const ScriptCommand& c, const std::string& file) {
   const std::vector<std::string>& w = c.words;
   const int placement =
       c.verb == "kill" && w.size() > 1 ? static_cast<int>(WholeNumber(w[1], 0, 100000, c, file, "n")) : 0;
-  if ((c.verb == "click" || c.verb == "hold" || c.verb == "service" || c.verb == "kill") &&
-      host.Find(w[0], placement) == nullptr)
-    throw UserError(file, c.line, "expected a placed gauge, found \"" + w[0] + "\"");
+  if ((ActsOnAGauge(c) || c.verb == "kill") && host.Find(w[0], placement) == nullptr)
+    throw UserError(file, c.line, "expected a placed gauge, found " + Quoted(w[0]));
   if (c.verb == "set") {
     host.sim().vars.Pin(Token(w[0], c, file), VariableValue(w[1], c, file));
   } else if (c.verb == "unset") {
@@ -334,12 +353,19 @@ void ScriptRunner::Execute(const ScriptCommand& c, const std::string& file) {
   } else if (c.verb == "dump") {
     // Link fields are the companion's bytes: anything that is not UTF-8 is
     // replaced rather than breaking the line.
+    // A dump that cannot be written is the system's failure, not the script's.
     if (w.empty()) {
       dumper_.Write(host, dumps_);
+      dumps_.flush();
+      if (!dumps_) throw std::runtime_error(file + ":" + std::to_string(c.line) + ": cannot write the dump");
     } else {
       std::ofstream out(w[0], std::ios::binary);
-      if (!out) throw UserError(file, c.line, "cannot write the dump file \"" + w[0] + "\"");
+      if (!out) throw UserError(file, c.line, "cannot write the dump file " + Quoted(w[0]));
       dumper_.Write(host, out);
+      out.flush();
+      if (!out)
+        throw std::runtime_error(file + ":" + std::to_string(c.line) + ": cannot write the dump file " +
+                                 Quoted(w[0]) + ": " + std::strerror(errno));
     }
   }
 }

@@ -73,6 +73,9 @@ void RunScript(Host& host, const Script& script, std::ostream& dumps, Account* a
 // Throws UserError for the first click, hold or service of a gauge the panel
 // does not place.
 void CheckPlacedGauges(Host& host, const Script& script);
+// The script without the clicks, holds and services of gauges the panel does
+// not place; their names are added to `left_out`, each once, in script order.
+Script WithPlacedGaugesOnly(Host& host, const Script& script, std::vector<std::string>& left_out);
 
 // Carries out commands one at a time, as RunScript does for a whole script
 // and the browser cockpit does for each line it is sent. While it lives, the

@@ -1,5 +1,8 @@
 #include "host/render/pictures.h"
 
+#include <algorithm>
+#include <cctype>
+#include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -27,15 +30,63 @@ std::string Html(const std::string& text) {
 
 std::string FileSlug(const std::string& text) {
   std::string slug;
-  for (char c : text) {
-    const bool word = (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
-    if (word) slug += c;
-    else if (c >= 'A' && c <= 'Z') slug += static_cast<char>(c - 'A' + 'a');
-    else if (!slug.empty() && slug.back() != '-') slug += '-';
-    if (slug.size() >= 48) break;
+  size_t i = 0;
+  while (i < text.size() && slug.size() < 48) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (c < 0x80) {
+      ++i;
+      if (std::isalnum(c)) slug += static_cast<char>(std::tolower(c));
+      else if (!slug.empty() && slug.back() != '-') slug += '-';
+      continue;
+    }
+    // A letter of another script stays as it is, in lower case where that
+    // is one step (Latin-1, Greek, Cyrillic); punctuation and symbols part
+    // words like a space.
+    const size_t n = (c & 0xE0) == 0xC0 ? 2 : (c & 0xF0) == 0xE0 ? 3 : (c & 0xF8) == 0xF0 ? 4 : 0;
+    uint32_t code = n == 2 ? c & 0x1F : n == 3 ? c & 0x0F : c & 0x07;
+    bool valid = n > 0 && i + n <= text.size();
+    for (size_t k = 1; valid && k < n; ++k) {
+      const auto d = static_cast<unsigned char>(text[i + k]);
+      valid = (d & 0xC0) == 0x80;
+      code = (code << 6) | (d & 0x3F);
+    }
+    i += valid ? n : 1;
+    const bool letter = valid && code >= 0xC0 && code != 0xD7 && code != 0xF7 &&
+                        !(code >= 0x2000 && code <= 0x2BFF) && !(code >= 0x3000 && code <= 0x303F) &&
+                        !(code >= 0xFE00 && code <= 0xFE6F) && !(code >= 0xFF00 && code <= 0xFF20);
+    if (!letter) {
+      if (!slug.empty() && slug.back() != '-') slug += '-';
+      continue;
+    }
+    if ((code >= 0xC0 && code <= 0xDE) || (code >= 0x391 && code <= 0x3AB) || (code >= 0x410 && code <= 0x42F))
+      code += 0x20;
+    else if (code >= 0x400 && code <= 0x40F)
+      code += 0x50;
+    if (code < 0x800) {
+      slug += static_cast<char>(0xC0 | (code >> 6));
+    } else if (code < 0x10000) {
+      slug += static_cast<char>(0xE0 | (code >> 12));
+      slug += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+    } else {
+      slug += static_cast<char>(0xF0 | (code >> 18));
+      slug += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
+      slug += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+    }
+    slug += static_cast<char>(0x80 | (code & 0x3F));
   }
   while (!slug.empty() && slug.back() == '-') slug.pop_back();
   return slug.empty() ? "panel" : slug;
+}
+
+std::vector<std::string> WindowFileSlugs(const std::vector<std::string>& windows) {
+  std::vector<std::string> slugs;
+  for (const std::string& window : windows) {
+    const std::string base = FileSlug(window);
+    std::string slug = base;
+    for (int n = 2; std::find(slugs.begin(), slugs.end(), slug) != slugs.end(); ++n) slug = base + "-" + std::to_string(n);
+    slugs.push_back(slug);
+  }
+  return slugs;
 }
 
 FlightPictures::FlightPictures(Renderer& renderer, fs::path folder)
@@ -57,11 +108,13 @@ void FlightPictures::Snapshot(Host& host, const std::string& caption) {
   renderer_.DrawWindows(host);
   Shot shot{caption, host.cycle(), {}};
   const std::vector<std::string> titles = renderer_.WindowTitles(host);
+  const std::vector<std::string> slugs = WindowFileSlugs(titles);
   char number[8];
   std::snprintf(number, sizeof number, "%02zu", shots_.size() + 1);
-  for (const std::string& title : titles) {
+  for (size_t i = 0; i < titles.size(); ++i) {
+    const std::string& title = titles[i];
     std::string name = std::string(number) + "-" + FileSlug(caption);
-    if (titles.size() > 1) name += "-" + FileSlug(title);
+    if (titles.size() > 1) name += "-" + slugs[i];
     name += ".png";
     if (!WritePng(renderer_.WindowPicture(title), folder_ / name))
       throw UserError((folder_ / name).string(), 0, "cannot write the picture");
@@ -74,9 +127,11 @@ std::vector<fs::path> FlightPictures::WriteWindows(Host& host) {
   MakeFolder();
   renderer_.DrawWindows(host);
   std::vector<fs::path> written;
-  for (const std::string& title : renderer_.WindowTitles(host)) {
-    const fs::path path = folder_ / (FileSlug(title) + ".png");
-    if (!WritePng(renderer_.WindowPicture(title), path))
+  const std::vector<std::string> titles = renderer_.WindowTitles(host);
+  const std::vector<std::string> slugs = WindowFileSlugs(titles);
+  for (size_t i = 0; i < titles.size(); ++i) {
+    const fs::path path = folder_ / (slugs[i] + ".png");
+    if (!WritePng(renderer_.WindowPicture(titles[i]), path))
       throw UserError(path.string(), 0, "cannot write the picture");
     written.push_back(path);
   }

@@ -39,4 +39,8 @@ class FlightPictures {
 };
 
 // "Climb through 18000 ft" -> "climb-through-18000-ft": file names from captions.
+// Letters of other scripts stay ("Пьедестал" -> "пьедестал").
 std::string FileSlug(const std::string& text);
+// One file name stem per window, each different: a second window whose
+// name gives the same stem gets "-2", a third "-3".
+std::vector<std::string> WindowFileSlugs(const std::vector<std::string>& windows);

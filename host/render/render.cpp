@@ -595,11 +595,11 @@ int Renderer::Draw(Placement& p) {
 }
 
 std::vector<std::string> Renderer::WindowTitles(Host& host) const {
-  std::vector<std::string> titles;
+  std::vector<std::string> names;
   for (auto& p : host.placements()) {
-    if (std::find(titles.begin(), titles.end(), p->window) == titles.end()) titles.push_back(p->window);
+    if (std::find(names.begin(), names.end(), p->window_id) == names.end()) names.push_back(p->window_id);
   }
-  return titles;
+  return names;
 }
 
 void CheckPictureMemory(const PanelConfig& panel) {
@@ -632,7 +632,7 @@ void Renderer::DrawWindows(Host& host) {
     int w = 0, h = 0;
     std::vector<Placement*> placed;
     for (auto& p : host.placements()) {
-      if (p->window != title) continue;
+      if (p->window_id != title) continue;
       placed.push_back(p.get());
       w = std::max(w, p->x + p->w);
       h = std::max(h, p->y + p->h);

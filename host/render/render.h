@@ -140,8 +140,9 @@ class Renderer {
   // The gauge's picture in its own pixels (its background's size), or null
   // before the first draw.
   cairo_surface_t* Picture(const Placement& p);
-  // Panel windows in panel order and their pictures: every placement at its
-  // position and size, on the panel, with a margin.
+  // Panel windows in panel order by their names (the title; for windows that
+  // share a title, title and section) and their pictures: every placement at
+  // its position and size, on the panel, with a margin.
   std::vector<std::string> WindowTitles(Host& host) const;
   cairo_surface_t* WindowPicture(const std::string& title);
 

@@ -12,6 +12,7 @@
 #include <sstream>
 
 #include "frame/elements.h"
+#include "host/render/pictures.h"
 #include "host/render/render.h"
 #include "test_bed.h"
 
@@ -590,5 +591,38 @@ TEST(RenderCommand, WritesEachSnapshotAnIndexAndEveryWindow) {
   html << index.rdbuf();
   EXPECT_NE(html.str().find("1. Above &lt;FL180&gt;"), std::string::npos) << html.str();
   EXPECT_LT(html.str().find("Above"), html.str().find("Window failed")) << "in order";
+}
+
+TEST(RenderCommand, EveryWindowGetsAFileOfItsOwn) {
+  const fs::path dir = fs::path(testing::TempDir()) / "varn_render_titles";
+  fs::remove_all(dir);
+  const fs::path script = fs::path(testing::TempDir()) / "titles.vps";
+  std::ofstream(script) << "update 1\nsnapshot \"Now\"\ndump\n";
+  const std::string command = std::string(VARN_PANEL_PATH) + " render --panel " VARN_FIXTURES
+                              "/window_titles.cfg --script " + script.string() + " --out " + dir.string() +
+                              " 2>/dev/null";
+  FILE* out = popen(command.c_str(), "r");
+  ASSERT_NE(out, nullptr);
+  std::string dump;
+  char chunk[4096];
+  for (size_t n; (n = std::fread(chunk, 1, sizeof chunk, out)) > 0;) dump.append(chunk, n);
+  ASSERT_EQ(pclose(out), 0);
+  for (const char* file : {"radio-window00.png", "radio.png", "\u043F\u044C\u0435\u0434\u0435\u0441\u0442\u0430\u043B.png",
+                           "\u043F\u0443\u043B\u044C\u0442.png", "radio-window04.png", "pi\u00E9destal.png",
+                           "01-now-radio-window00.png", "01-now-radio.png", "01-now-pi\u00E9destal.png"}) {
+    EXPECT_TRUE(fs::exists(dir / file)) << file;
+  }
+  size_t pictures = 0;
+  for (const auto& entry : fs::directory_iterator(dir)) pictures += entry.path().extension() == ".png";
+  EXPECT_EQ(pictures, 12u) << "six windows, at the snapshot and at the end";
+  EXPECT_NE(dump.find("\"window\":\"Pi\u00E9destal\""), std::string::npos) << "the dump keeps the title's characters";
+}
+
+TEST(RenderCommand, FileNamesComeFromTheTitlesAndNeverRepeat) {
+  EXPECT_EQ(FileSlug("Climb through 18000 ft"), "climb-through-18000-ft");
+  EXPECT_EQ(FileSlug("\u041F\u0443\u043B\u044C\u0442 \u2014 \u00C9tat"), "\u043F\u0443\u043B\u044C\u0442-\u00E9tat");
+  EXPECT_EQ(FileSlug("!!"), "panel");
+  EXPECT_EQ(WindowFileSlugs({"Radio", "Radio!", "radio", "!", "?"}),
+            (std::vector<std::string>{"radio", "radio-2", "radio-3", "panel", "panel-2"}));
 }
 }  // namespace

@@ -140,6 +140,6 @@ TEST(SoakCommand, RunsCleanAndRefusesMistakes) {
   EXPECT_EQ(out, "varn-panel soak: expected a whole number of at least 0 after --cycles, found \"many\"\n");
   out.clear();
   EXPECT_EQ(run(program + " soak --panel /nonexistent.cfg", out), 2);
-  EXPECT_EQ(out, "/nonexistent.cfg: cannot open the panel file\n");
+  EXPECT_EQ(out, "/nonexistent.cfg: cannot open the panel file: No such file or directory\n");
   std::remove(repro.c_str());
 }
