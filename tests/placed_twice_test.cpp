@@ -58,31 +58,31 @@ const std::vector<PacedGauge>& Cases() {
       {"Baro", "the standard-setting flash", {"Autopilot2"},
        [](TestBed& bed, int n) {
          if (n == 0) {
-           bed.Set(74, 19000);
+           bed.Set(tokens::kIndicatedAltitude, 19000);
            // The setting the standard sends already: the host carries out an
            // event at once, so a copy placed after the sender would read the
            // new setting in the same cycle.
-           bed.Set(75, 16211 / 16.0);
+           bed.Set(tokens::kBaroHpa, 16211 / 16.0);
          }
          if (n == 30) bed.host.Click("Baro", 30, 50);  // PULL STD: steady above 18000 ft
-         if (n == 45) bed.Set(74, 17000);               // and flashing below
+         if (n == 45) bed.Set(tokens::kIndicatedAltitude, 17000);               // and flashing below
        },
        80},
       {"Autopilot2", "the altitude-dot flash", {},
        [](TestBed& bed, int n) {
          if (n == 0) {
-           bed.Set(108, 1);
-           bed.Set(109, 5000);
-           bed.Set(74, 4500);
+           bed.Set(tokens::kApAltitudeHold, 1);
+           bed.Set(tokens::kApSelectedAltitude, 5000);
+           bed.Set(tokens::kIndicatedAltitude, 4500);
          }
-         if (n == 40) bed.Set(74, 4950);
-         if (n == 50) bed.Set(74, 4300);
+         if (n == 40) bed.Set(tokens::kIndicatedAltitude, 4950);
+         if (n == 50) bed.Set(tokens::kIndicatedAltitude, 4300);
        },
        80},
       {"Clock", "the chronometer's seconds", {"Autopilot2"},
        [](TestBed& bed, int n) {
          if (n == 0 || n == 70 || n == 80) bed.host.Click("Clock", 8, 8);  // start, stop, reset
-         if (n == 40) bed.Set(336, 4);
+         if (n == 40) bed.Set(tokens::kSimulationRate, 4);
        },
        90},
       {"XPNDR", "the IDENT time", {"Autopilot2"},
@@ -97,24 +97,24 @@ const std::vector<PacedGauge>& Cases() {
       {"Stdby Altimeter", "the RESET count and the synchronisation", {"Autopilot2"},
        [](TestBed& bed, int n) {
          if (n == 0) {
-           bed.Set(73, 1000);
-           bed.Set(74, 3300);
-           bed.Set(75, 1013.2);
-           bed.Set(76, 29.92);
+           bed.Set(tokens::kAltitudeMetres, 1000);
+           bed.Set(tokens::kIndicatedAltitude, 3300);
+           bed.Set(tokens::kBaroHpa, 1013.2);
+           bed.Set(tokens::kBaroInHg, 29.92);
          }
        },
        70},
       {"E/WD", "the power-up count and the IDLE blink", {},
        [](TestBed& bed, int n) {
          if (n == 0) SetAll(bed, {558, 568}, 0.0);
-         if (n == 60) bed.Set(558, 0.95);
-         if (n == 64) bed.Set(558, 0.0);
+         if (n == 60) bed.Set(tokens::kThrottleLever, 0.95);
+         if (n == 64) bed.Set(tokens::kThrottleLever, 0.0);
        },
        120, true},
       {"Warnings", "the master warning's flash and the cavalry charge", {"Autopilot2", "E/WD"},
        [](TestBed& bed, int n) {
          if (n == 0) {
-           bed.Set(60, 0);  // in flight with the engines off: a warning
+           bed.Set(tokens::kOnGround, 0);  // in flight with the engines off: a warning
            SetAll(bed, kN1, 0.0);
          }
          if (n == 50) SetAll(bed, kN1, 50.0);
@@ -123,7 +123,7 @@ const std::vector<PacedGauge>& Cases() {
        90},
       {"Rudder Trim", "the RESET steps and the knob's spring", {"Autopilot2"},
        [](TestBed& bed, int n) {
-         if (n == 0) bed.Set(787, 0.02);
+         if (n == 0) bed.Set(tokens::kRudderTrim, 0.02);
          if (n == 2) bed.host.Click("Rudder Trim", 50, 42);  // RESET
          if (n == 40) bed.host.Click("Rudder Trim", 5, 30);  // one step left
        },

@@ -65,7 +65,7 @@ TEST(SoakChecks, EachBrokenRuleIsNamedInTheCycleItHappens) {
        "message line 1 shows \"STALL\" below an empty line"},
       {"an event burst", false,
        [](Host& h) {
-         for (int i = 0; i < 200; ++i) h.OnTriggerKeyEvent(65883, 0);
+         for (int i = 0; i < 200; ++i) h.OnTriggerKeyEvent(events::kBaroSettingUp, 0);
        },
        "a burst of 200 events in one cycle"},
       {"two copies that differ", true,
