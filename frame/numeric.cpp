@@ -27,8 +27,10 @@ struct Sink {
   void Repeat(char c, int n) {
     for (; n > 0; --n) Put(c);
   }
+  // Texts here are a few characters: a loop beats a call into the library.
   void Append(const char* text, size_t n) {
-    if (length < room) std::memcpy(out + length, text, n < room - length ? n : room - length);
+    const size_t fits = length < room ? (n < room - length ? n : room - length) : 0;
+    for (size_t i = 0; i < fits; ++i) out[length + i] = text[i];
     length += n;
   }
   void Finish() { out[length < room ? length : room] = '\0'; }
@@ -188,7 +190,7 @@ bool FastFormat(Sink& sink, const char* format, va_list args) {
         if (spec.zero || spec.plus || spec.width != 0 || spec.precision >= 0) return false;
         const char* text = va_arg(args, const char*);
         if (text == nullptr) return false;
-        for (; *text != '\0'; ++text) sink.Put(*text);
+        sink.Append(text, std::strlen(text));
         break;
       }
       default: return false;
@@ -197,9 +199,12 @@ bool FastFormat(Sink& sink, const char* format, va_list args) {
   return true;
 }
 
+// False where nothing is written: no buffer, or no room for the zero (as
+// vsnprintf with size 0).
+bool Writable(const char* out, size_t count) { return out != nullptr && count != static_cast<size_t>(-1); }
+
 void VBoundedFormat(char* out, size_t count, const char* format, va_list args) {
-  if (out == nullptr) return;
-  if (count == static_cast<size_t>(-1)) return;  // no room for the zero: as vsnprintf with size 0
+  if (!Writable(out, count)) return;
   va_list copy;
   va_copy(copy, args);
   Sink sink{out, count};
@@ -223,6 +228,25 @@ void WriteText(StringElement* element, const char* format, ...) {
   va_end(args);
 }
 
+namespace {
+// The bounded formatter, for a call whose arguments the compiler need not
+// check (SetText's null text, which the library spells its own way).
+void FormatUnchecked(char* out, size_t count, const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  VBoundedFormat(out, count, format, args);
+  va_end(args);
+}
+}  // namespace
+
+// As WriteText(element, "%s", text), without reading a format.
 void SetText(StringElement* element, const char* text) {
-  WriteText(element, "%s", text);
+  if (text == nullptr) {
+    FormatUnchecked(element->text, element->char_count, "%s", text);
+    return;
+  }
+  if (!Writable(element->text, element->char_count)) return;
+  Sink sink{element->text, element->char_count};
+  sink.Append(text, std::strlen(text));
+  sink.Finish();
 }
