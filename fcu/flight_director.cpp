@@ -25,6 +25,7 @@ LinkBlock FdPassData = {&kPassData, {}, nullptr, -1};
 int32_t FdKeyBright = 0;
 
 static const LinkFieldLayout& FdModeLayout = kPassDataFields[0];
+static LinkFieldText* const FdPassDataCopies[] = {&FdModeField};
 
 extern GaugeHeader FdGauge;
 
@@ -41,10 +42,7 @@ static void FdCallback(GaugeHeader* gauge, int32_t service, uintptr_t) {
       WriteLinkField(FdPassData, FdModeLayout, FdModeField);
       break;
     case SVC_UPDATE:
-      if (HasView(FdPassData)) {
-        ReadLinkField(FdPassData, FdModeLayout, FdModeField);
-        FdMode = ParseLinkDecimal(FdModeField, FdModeLayout);
-      }
+      if (ReadLinkFields(FdPassData, FdPassDataCopies)) FdMode = ParseLinkDecimal(FdModeField, FdModeLayout);
       break;
     case SVC_KILL: CloseLinkBlock(FdPassData, gauge); break;
     default: break;

@@ -47,8 +47,11 @@ static void CopyIn(LinkBlock& block, size_t offset, const LinkFieldText& copy) {
   if (block.view != nullptr) CopyFieldIn(block.view, offset, copy);
 }
 
-static void CopyOut(LinkBlock& block, size_t offset, LinkFieldText& copy) {
-  if (block.view != nullptr) CopyFieldOut(block.view, offset, copy);
+static bool CopyAllOut(LinkBlock& block, LinkFieldText* const copies[]) {
+  if (block.view == nullptr) return false;
+  const LinkBlockLayout& layout = *block.layout;
+  for (size_t i = 0; i < layout.field_count; ++i) CopyFieldOut(block.view, layout.fields[i].offset, *copies[i]);
+  return true;
 }
 #else
 // POSIX shared memory, mode 0600, read and written through its descriptor
@@ -103,15 +106,24 @@ static void CopyIn(LinkBlock& block, size_t offset, const LinkFieldText& copy) {
   }
 }
 
-// The copy changes only when the whole field could be read.
-static void CopyOut(LinkBlock& block, size_t offset, LinkFieldText& copy) {
-  if (!BlockUsable(block)) return;
+// One read from the first field to the end of the last (the fields lie in
+// ascending order inside the block); a copy changes only when its whole
+// field came back.
+static bool CopyAllOut(LinkBlock& block, LinkFieldText* const copies[]) {
+  if (!BlockUsable(block)) return false;
+  const LinkBlockLayout& layout = *block.layout;
+  const size_t first = layout.fields[0].offset;
+  const size_t end = layout.fields[layout.field_count - 1].offset + kLinkFieldSize;
+  unsigned char bytes[kLargestLinkBlock];
   const int fd = static_cast<int>(block.handle);
-  unsigned char field[kLinkFieldSize];
   ssize_t n;
-  while ((n = pread(fd, field, kLinkFieldSize, static_cast<off_t>(offset))) < 0 && errno == EINTR) {
+  while ((n = pread(fd, bytes, end - first, static_cast<off_t>(first))) < 0 && errno == EINTR) {
   }
-  if (n == static_cast<ssize_t>(kLinkFieldSize)) CopyFieldOut(field, 0, copy);
+  for (size_t i = 0; i < layout.field_count; ++i) {
+    const size_t at = layout.fields[i].offset - first;
+    if (n >= 0 && at + kLinkFieldSize <= static_cast<size_t>(n)) CopyFieldOut(bytes, at, *copies[i]);
+  }
+  return true;
 }
 #endif
 
@@ -130,15 +142,11 @@ void CloseLinkBlock(LinkBlock& block, const GaugeHeader* gauge) {
   block.handle = -1;
 }
 
-bool HasView(const LinkBlock& block) { return BlockUsable(block); }
-
 void WriteLinkField(LinkBlock& block, const LinkFieldLayout& field, const LinkFieldText& copy) {
   CopyIn(block, field.offset, copy);
 }
 
-void ReadLinkField(LinkBlock& block, const LinkFieldLayout& field, LinkFieldText& copy) {
-  CopyOut(block, field.offset, copy);
-}
+bool ReadLinkFields(LinkBlock& block, LinkFieldText* const copies[]) { return CopyAllOut(block, copies); }
 
 void FormatLinkValue(LinkFieldText& copy, const LinkFieldLayout& field, const char* format, int32_t value) {
   // The copy holds whatever the companion last wrote; a value is only

@@ -22,14 +22,16 @@ struct LinkBlock {
 void OpenLinkBlock(LinkBlock& block, const GaugeHeader* gauge);
 void CloseLinkBlock(LinkBlock& block, const GaugeHeader* gauge);
 
-// True while the block can be read and written: it is open, and (POSIX) the
-// companion has not made it smaller than its layout.
-bool HasView(const LinkBlock& block);
-
-// Copies one field between the block and a copy, while the block can be
-// read and written; a read that fails leaves the copy as it was.
+// Copies one field from a copy into the block, while the block can be read
+// and written: it is open, and (POSIX) the companion has not made it smaller
+// than its layout.
 void WriteLinkField(LinkBlock& block, const LinkFieldLayout& field, const LinkFieldText& copy);
-void ReadLinkField(LinkBlock& block, const LinkFieldLayout& field, LinkFieldText& copy);
+
+// Copies every field of the block into its copy (copies[i] for the layout's
+// field i), with one look at the block: false, and every copy left as it
+// was, while the block cannot be read and written. A field that could not be
+// read whole keeps its copy.
+bool ReadLinkFields(LinkBlock& block, LinkFieldText* const copies[]);
 
 // Formats a value into a copy at the field's value position, after the
 // field's own prefix ("Item=0x"); the text and its terminating zero always stay

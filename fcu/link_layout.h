@@ -53,6 +53,10 @@ inline constexpr LinkBlockLayout kNdPassData = {"NDPassData", "/NDPassData", 60,
 inline constexpr LinkBlockLayout kPassData = {"PassData", "/PassData", 20, kPassDataFields, 1};
 inline constexpr const LinkBlockLayout* kLinkBlocks[] = {&kNdPassData, &kPassData};
 
+// Room for the whole of any block, for a reader's buffer.
+inline constexpr size_t kLargestLinkBlock = 60;
+static_assert(kNdPassData.size <= kLargestLinkBlock && kPassData.size <= kLargestLinkBlock);
+
 // A reader's or writer's own copy of a field: the 10 bytes of the block and a
 // terminating zero that no copy from the block ever overwrites.
 struct LinkFieldText {

@@ -57,6 +57,7 @@ static const LinkFieldLayout& NdModeLayout = kNdPassDataFields[0];
 static const LinkFieldLayout& NdMapModeLayout = kNdPassDataFields[1];
 static const LinkFieldLayout& NdItemLayout = kNdPassDataFields[2];
 static const LinkFieldLayout& NdRangeLayout = kNdPassDataFields[3];
+static LinkFieldText* const NdPassDataCopies[] = {&NdModeField, &NdMapModeField, &NdItemField, &NdRangeField};
 
 extern GaugeHeader FcuGauge;
 
@@ -103,18 +104,16 @@ static int32_t RangeKnobFor(int32_t range_nm) {
   return 0;
 }
 
+// While the block can be used, the companion's texts.
 static void ReadBackBlock() {
-  ReadLinkField(NdPassData, NdModeLayout, NdModeField);
+  if (!ReadLinkFields(NdPassData, NdPassDataCopies)) return;
   NdModeValue = ParseLinkDecimal(NdModeField, NdModeLayout);
-  ReadLinkField(NdPassData, NdMapModeLayout, NdMapModeField);
   NdMapModeValue = ParseLinkDecimal(NdMapModeField, NdMapModeLayout);
   if (const int32_t position = ModeKnobFor(NdModeValue, NdMapModeValue)) NdModeKnob = position;
-  ReadLinkField(NdPassData, NdItemLayout, NdItemField);
   uint32_t items = 0;
   // Only the eight bits the field can carry are kept, so that writing the
   // items again with "%02X" always fits.
   if (ParseLinkHex(NdItemField, NdItemLayout, items)) NdItems = static_cast<int32_t>(items & kItemBits);
-  ReadLinkField(NdPassData, NdRangeLayout, NdRangeField);
   NdRangeNm = ParseLinkDecimal(NdRangeField, NdRangeLayout);
   if (const int32_t position = RangeKnobFor(NdRangeNm)) NdRangeKnob = position;
 }
@@ -129,7 +128,7 @@ static void FcuCallback(GaugeHeader* gauge, int32_t service, uintptr_t) {
       WriteLinkField(NdPassData, NdRangeLayout, NdRangeField);
       break;
     case SVC_UPDATE:
-      if (HasView(NdPassData)) ReadBackBlock();
+      ReadBackBlock();
       NdBackgroundBright = ApplyBright(gauge, NdBackgroundBright);
       break;
     case SVC_KILL: CloseLinkBlock(NdPassData, gauge); break;

@@ -27,8 +27,10 @@ struct Sink {
   void Repeat(char c, int n) {
     for (; n > 0; --n) Put(c);
   }
+  // Texts here are a few characters: a loop beats a call into the library.
   void Append(const char* text, size_t n) {
-    if (length < room) std::memcpy(out + length, text, n < room - length ? n : room - length);
+    const size_t fits = length < room ? (n < room - length ? n : room - length) : 0;
+    for (size_t i = 0; i < fits; ++i) out[length + i] = text[i];
     length += n;
   }
   void Finish() { out[length < room ? length : room] = '\0'; }
@@ -150,9 +152,35 @@ bool PutFixed(Sink& sink, const Spec& spec, double value) {
   return true;
 }
 
+// What a format took from its arguments, in order: the kind of each
+// ('i' int, 'u' unsigned, 'f' double) and its bits. A text also took a
+// string, whose characters count: such a format is `remembered` false.
+constexpr int kMostArguments = 5;  // the radio windows take five digits
+struct Arguments {
+  int count = 0;
+  bool remembered = true;
+  char kinds[kMostArguments];
+  uint64_t bits[kMostArguments];
+
+  void Take(char kind, uint64_t value) {
+    if (count == kMostArguments) {
+      remembered = false;
+      return;
+    }
+    kinds[count] = kind;
+    bits[count++] = value;
+  }
+};
+
+uint64_t BitsOf(double v) {
+  uint64_t bits;
+  std::memcpy(&bits, &v, sizeof bits);
+  return bits;
+}
+
 // The whole format, or false (and nothing that counts written) for the
 // library to do.
-bool FastFormat(Sink& sink, const char* format, va_list args) {
+bool FastFormat(Sink& sink, const char* format, va_list args, Arguments& taken) {
   for (const char* p = format; *p != '\0';) {
     if (*p != '%') {
       sink.Put(*p++);
@@ -170,6 +198,7 @@ bool FastFormat(Sink& sink, const char* format, va_list args) {
       case 'i': {
         if (spec.precision >= 0) return false;
         const int64_t v = va_arg(args, int);
+        taken.Take('i', static_cast<uint64_t>(v));
         PutNumber(sink, spec, v < 0, static_cast<uint64_t>(v < 0 ? -v : v), false, false, 0, 0);
         break;
       }
@@ -177,18 +206,22 @@ bool FastFormat(Sink& sink, const char* format, va_list args) {
       case 'X': {
         if (spec.precision >= 0 || spec.plus) return false;
         const unsigned v = va_arg(args, unsigned);
+        taken.Take('u', v);
         PutNumber(sink, spec, false, v, true, spec.conversion == 'X', 0, 0);
         break;
       }
       case 'f': {
-        if (!PutFixed(sink, spec, va_arg(args, double))) return false;
+        const double v = va_arg(args, double);
+        taken.Take('f', BitsOf(v));
+        if (!PutFixed(sink, spec, v)) return false;
         break;
       }
       case 's': {
         if (spec.zero || spec.plus || spec.width != 0 || spec.precision >= 0) return false;
         const char* text = va_arg(args, const char*);
+        taken.remembered = false;
         if (text == nullptr) return false;
-        for (; *text != '\0'; ++text) sink.Put(*text);
+        sink.Append(text, std::strlen(text));
         break;
       }
       default: return false;
@@ -197,14 +230,84 @@ bool FastFormat(Sink& sink, const char* format, va_list args) {
   return true;
 }
 
+// False where nothing is written: no buffer, or no room for the zero (as
+// vsnprintf with size 0).
+bool Writable(const char* out, size_t count) { return out != nullptr && count != static_cast<size_t>(-1); }
+
+// The last text the formatter wrote into a buffer, with what made it: the
+// format's characters, the window and the arguments. The same format with
+// the same window and arguments always makes the same text, so a buffer
+// that still holds exactly that text is left as it is: what formatting
+// would have written is already there, byte for byte. The buffer's address
+// only picks the entry; a buffer that another wrote into, or a new buffer at
+// an old address, holds other bytes and is formatted. Only the formatter's
+// own texts are kept, not the library's.
+constexpr size_t kLongestKeptFormat = 15;
+constexpr size_t kLongestKeptText = 23;
+struct KeptText {
+  char format[kLongestKeptFormat + 1];  // zero-terminated; "" for an empty entry
+  size_t count;                         // the window
+  Arguments arguments;
+  char text[kLongestKeptText + 1];
+  size_t written;                       // bytes of text written, its zero included
+};
+constexpr size_t kKeptTexts = 512;  // a power of two above the panel's text windows
+KeptText LastTexts[kKeptTexts];
+
+KeptText& LastTextOf(const char* out) {
+  const auto address = reinterpret_cast<uintptr_t>(out);
+  return LastTexts[(address ^ (address >> 9)) & (kKeptTexts - 1)];
+}
+
+// True when the arguments and the buffer are those of the kept text.
+bool StillHolds(const KeptText& kept, const char* out, size_t count, const char* format, va_list args) {
+  if (kept.format[0] == '\0' || kept.count != count || std::strcmp(kept.format, format) != 0) return false;
+  const Arguments& a = kept.arguments;
+  for (int i = 0; i < a.count; ++i) {
+    uint64_t bits = 0;
+    switch (a.kinds[i]) {
+      case 'i': bits = static_cast<uint64_t>(static_cast<int64_t>(va_arg(args, int))); break;
+      case 'u': bits = va_arg(args, unsigned); break;
+      default: bits = BitsOf(va_arg(args, double)); break;
+    }
+    if (bits != a.bits[i]) return false;
+  }
+  return std::memcmp(out, kept.text, kept.written) == 0;
+}
+
+void Keep(KeptText& kept, const Sink& sink, const char* format, const Arguments& taken) {
+  const size_t format_length = std::strlen(format);
+  const size_t written = (sink.length < sink.room ? sink.length : sink.room) + 1;
+  if (!taken.remembered || format_length > kLongestKeptFormat || written > kLongestKeptText + 1) {
+    kept.format[0] = '\0';
+    return;
+  }
+  std::memcpy(kept.format, format, format_length + 1);
+  kept.count = sink.room;
+  kept.arguments = taken;
+  std::memcpy(kept.text, sink.out, written);
+  kept.written = written;
+}
+
 void VBoundedFormat(char* out, size_t count, const char* format, va_list args) {
-  if (out == nullptr) return;
-  if (count == static_cast<size_t>(-1)) return;  // no room for the zero: as vsnprintf with size 0
+  if (!Writable(out, count)) return;
+  KeptText& kept = LastTextOf(out);
+  va_list look;
+  va_copy(look, args);
+  const bool unchanged = StillHolds(kept, out, count, format, look);
+  va_end(look);
+  if (unchanged) return;
   va_list copy;
   va_copy(copy, args);
   Sink sink{out, count};
-  if (FastFormat(sink, format, copy)) sink.Finish();
-  else std::vsnprintf(out, count + 1, format, args);
+  Arguments taken;
+  if (FastFormat(sink, format, copy, taken)) {
+    sink.Finish();
+    Keep(kept, sink, format, taken);
+  } else {
+    std::vsnprintf(out, count + 1, format, args);
+    kept.format[0] = '\0';
+  }
   va_end(copy);
 }
 }  // namespace
@@ -223,6 +326,25 @@ void WriteText(StringElement* element, const char* format, ...) {
   va_end(args);
 }
 
+namespace {
+// The bounded formatter, for a call whose arguments the compiler need not
+// check (SetText's null text, which the library spells its own way).
+void FormatUnchecked(char* out, size_t count, const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  VBoundedFormat(out, count, format, args);
+  va_end(args);
+}
+}  // namespace
+
+// As WriteText(element, "%s", text), without reading a format.
 void SetText(StringElement* element, const char* text) {
-  WriteText(element, "%s", text);
+  if (text == nullptr) {
+    FormatUnchecked(element->text, element->char_count, "%s", text);
+    return;
+  }
+  if (!Writable(element->text, element->char_count)) return;
+  Sink sink{element->text, element->char_count};
+  sink.Append(text, std::strlen(text));
+  sink.Finish();
 }

@@ -32,13 +32,8 @@ class VariableStore {
   // Tokens below this are table cells; every host variable is.
   static constexpr uint32_t kTableTokens = 1024;
 
-  // The radio and transponder words.
-  static bool IsBcd(uint32_t token) {
-    for (uint32_t bcd : tokens::kBcdTokens) {
-      if (token == bcd) return true;
-    }
-    return false;
-  }
+  // The radio and transponder words (every one a table cell).
+  static bool IsBcd(uint32_t token) { return token < kTableTokens && kBcdCells[token]; }
 
   double Get(uint32_t token) const {
     if (token < kTableTokens) return table_[token].value;
@@ -100,6 +95,13 @@ class VariableStore {
     auto it = above_.find(token);
     return it == above_.end() ? nullptr : &it->second;
   }
+
+  // Which table cells hold BCD words: the slots' fill asks for every slot.
+  static constexpr std::array<bool, kTableTokens> kBcdCells = [] {
+    std::array<bool, kTableTokens> cells{};
+    for (uint32_t bcd : tokens::kBcdTokens) cells[bcd] = true;  // out of range: not a constant
+    return cells;
+  }();
 
   std::array<Cell, kTableTokens> table_{};
   std::map<uint32_t, Cell> above_;

@@ -166,3 +166,89 @@ TEST(BoundedFormat, PlainTextsAndLiteralsAreTheLibrarys) {
   ExpectSame(10, "%g", 0.1);
 }
 }  // namespace
+
+namespace {
+// One window formatted again and again, as a gauge does every update, beside
+// a mirror the library writes: the formatter leaves a buffer that already
+// holds its text as it is, so whatever else happens to the buffer between two
+// formats (another writer, a wider or narrower window, other values, the
+// same address reused) the bytes must stay the library's.
+struct Window {
+  char got[kWidest + 2];
+  char expected[kWidest + 2];
+
+  Window() {
+    std::memset(got, 'x', sizeof got);
+    std::memset(expected, 'x', sizeof expected);
+  }
+  void Poke(size_t at, char c) { got[at] = expected[at] = c; }
+  template <typename... Args>
+  void Format(size_t count, const char* format, Args... args) {
+    std::snprintf(expected, count + 1, format, args...);
+    BoundedFormat(got, count, format, args...);
+  }
+  std::string Got() const { return std::string(got, sizeof got); }
+  std::string Expected() const { return std::string(expected, sizeof expected); }
+};
+}  // namespace
+
+TEST(BoundedFormat, AWindowFormattedAgainHoldsTheLibrarysText) {
+  Window w;
+  char format[8] = "%03d";
+  const struct {
+    const char* what;
+    void (*step)(Window&, char*);
+  } kSteps[] = {
+      {"first text", [](Window& w, char* f) { w.Format(5, f, 7); }},
+      {"the same again", [](Window& w, char* f) { w.Format(5, f, 7); }},
+      {"a digit overwritten by another writer", [](Window& w, char* f) { w.Poke(1, '9'); w.Format(5, f, 7); }},
+      {"the zero overwritten", [](Window& w, char* f) { w.Poke(3, 'z'); w.Format(5, f, 7); }},
+      {"a byte after the zero kept", [](Window& w, char* f) { w.Poke(4, 'q'); w.Format(5, f, 7); }},
+      {"a narrower window", [](Window& w, char* f) { w.Format(2, f, 7); }},
+      {"a wider window", [](Window& w, char* f) { w.Format(5, f, 7); }},
+      {"another value", [](Window& w, char* f) { w.Format(5, f, 8); }},
+      {"the format's characters changed at the same address",
+       [](Window& w, char* f) { std::strcpy(f, "%04d"); w.Format(5, f, 8); }},
+      {"a literal format", [](Window& w, char*) { w.Format(5, "%04d", 8); }},
+      {"fixed point", [](Window& w, char*) { w.Format(6, "%4.1f", 12.25); }},
+      {"fixed point again", [](Window& w, char*) { w.Format(6, "%4.1f", 12.25); }},
+      {"negative zero, the library's", [](Window& w, char*) { w.Format(6, "%4.1f", -0.0); }},
+      {"positive zero", [](Window& w, char*) { w.Format(6, "%4.1f", 0.0); }},
+      {"NaN twice", [](Window& w, char*) { w.Format(6, "%4.1f", NAN); w.Format(6, "%4.1f", NAN); }},
+      {"five digits", [](Window& w, char*) { w.Format(9, "%d%d%d%d.%d0", 1, 2, 3, 4, 5); }},
+      {"five digits, the last changed", [](Window& w, char*) { w.Format(9, "%d%d%d%d.%d0", 1, 2, 3, 4, 6); }},
+      {"a text", [](Window& w, char*) { w.Format(9, "%s", "GEAR"); }},
+      {"another text of the same format", [](Window& w, char*) { w.Format(9, "%s", "FLAP"); }},
+      {"hex", [](Window& w, char*) { w.Format(9, "%04x", 0xBEEFu); w.Format(9, "%04x", 0xBEEEu); }},
+  };
+  for (const auto& s : kSteps) {
+    s.step(w, format);
+    EXPECT_EQ(w.Got(), w.Expected()) << s.what;
+  }
+}
+
+// Random formats, windows, values from a small set (so that most formats
+// repeat the text already there) and writes by another between them.
+TEST(BoundedFormat, RepeatedFormatsIntoOneWindowAreTheLibrarys) {
+  std::mt19937_64 random{7};
+  Window w;
+  const char* const kInts[] = {"%03d", "%05d", "R%03d", "%02d:%02d"};
+  const char* const kFixed[] = {"%4.1f", "%5.2f", "%3.1fUP", "%6.3f"};
+  const double kValues[] = {0.0, -0.0, 1.25, 12.35, -7.5, 999.96, NAN, 1e12};
+  for (int i = 0; i < 200000; ++i) {
+    const size_t count = random() % 12;
+    const int kind = static_cast<int>(random() % 3);
+    if (kind == 0) {
+      w.Format(count, kInts[random() % 4], static_cast<int>(random() % 3) - 1, static_cast<int>(random() % 3));
+    } else if (kind == 1) {
+      w.Format(count, kFixed[random() % 4], kValues[random() % 8]);
+    } else {
+      w.Format(count, "%04x", static_cast<unsigned>(random() % 3));
+    }
+    if (random() % 16 == 0) w.Poke(random() % (kWidest + 2), static_cast<char>('0' + random() % 3));
+    if (w.Got() != w.Expected()) {
+      ADD_FAILURE() << "step " << i << ": library \"" << w.Expected() << "\", formatter \"" << w.Got() << "\"";
+      return;
+    }
+  }
+}
