@@ -35,42 +35,44 @@ long AllocationsOver(Host& host, int cycles) {
   return after - before;
 }
 
-TEST(SteadyCycle, AllocatesNothing) {
-  TestBed bed(true);
+// The default panel as `varn-panel run` flies it: the account watching a
+// phase, the renderer tracking the needles.
+struct WatchedPanel {
+  TestBed bed{true};
   Host& host = bed.host;
-  host.PlacePanel(ParsePanel(kDefaultPanel, "default panel"));
   std::ostringstream account_text;
-  Account account(account_text);
-  host.after_cycle = [&](Host& h) { account.Observe(h); };
+  Account account{account_text};
   BitmapStore store;
-  Renderer renderer(store);
-  renderer.Attach(host);
-  account.BeginPhase(host, "steady");
-  host.Run(kWarmUp);
-  EXPECT_EQ(AllocationsOver(host, kCounted), 0) << "heap allocations over " << kCounted << " update cycles";
-  account.EndPhase(host);
-  EXPECT_NE(account_text.str().find("== steady"), std::string::npos);
+  Renderer renderer{store};
+
+  WatchedPanel() {
+    host.PlacePanel(ParsePanel(kDefaultPanel, "default panel"));
+    host.after_cycle = [this](Host& h) { account.Observe(h); };
+    renderer.Attach(host);
+  }
+};
+
+TEST(SteadyCycle, AllocatesNothing) {
+  WatchedPanel panel;
+  panel.account.BeginPhase(panel.host, "steady");
+  panel.host.Run(kWarmUp);
+  EXPECT_EQ(AllocationsOver(panel.host, kCounted), 0) << "heap allocations over " << kCounted << " update cycles";
+  panel.account.EndPhase(panel.host);
+  EXPECT_NE(panel.account_text.str().find("== steady"), std::string::npos);
 }
 
 // The same in flight: the aircraft climbing and turning, the needles and
 // windows moving every cycle.
 TEST(SteadyCycle, AllocatesNothingInFlight) {
-  TestBed bed(true);
-  Host& host = bed.host;
-  host.PlacePanel(ParsePanel(kDefaultPanel, "default panel"));
-  std::ostringstream account_text;
-  Account account(account_text);
-  host.after_cycle = [&](Host& h) { account.Observe(h); };
-  BitmapStore store;
-  Renderer renderer(store);
-  renderer.Attach(host);
-  SetAircraftTarget(host.sim().aircraft, "altitude", 12000);
-  SetAircraftTarget(host.sim().aircraft, "ias", 250);
-  SetAircraftTarget(host.sim().aircraft, "vs", 1500);
-  SetAircraftTarget(host.sim().aircraft, "heading", 90);
-  account.BeginPhase(host, "climb");
-  host.Run(kWarmUp);
-  EXPECT_EQ(AllocationsOver(host, kCounted), 0) << "heap allocations over " << kCounted << " update cycles";
+  WatchedPanel panel;
+  Aircraft& aircraft = panel.host.sim().aircraft;
+  SetAircraftTarget(aircraft, "altitude", 12000);
+  SetAircraftTarget(aircraft, "ias", 250);
+  SetAircraftTarget(aircraft, "vs", 1500);
+  SetAircraftTarget(aircraft, "heading", 90);
+  panel.account.BeginPhase(panel.host, "climb");
+  panel.host.Run(kWarmUp);
+  EXPECT_EQ(AllocationsOver(panel.host, kCounted), 0) << "heap allocations over " << kCounted << " update cycles";
 }
 
 // The shim counts at all: a vector and a C allocation while counting, each
