@@ -121,6 +121,21 @@ const std::vector<PacedGauge>& Cases() {
          if (n == 60) SetAll(bed, kN1, 0.0);
        },
        90},
+      {"Engine Starters", "the start sequence's steps", {"Autopilot2"},
+       [](TestBed& bed, int n) {
+         if (n == 0) {
+           SetAll(bed, {560, 570, 580, 590}, 1.0);
+           SetAll(bed, kN1, 0.0);
+           SetAll(bed, {625, 644, 663, 682}, 0.0);
+           bed.host.Click("Engine Starters", 110, 30);  // IGN START: engine 1 first
+         }
+         // Each engine runs a while after its starter; the sequence moves on.
+         if (n == 10) bed.Set(624, 60.0);
+         if (n == 20) bed.Set(643, 60.0);
+         if (n == 30) bed.Set(662, 60.0);
+         if (n == 40) bed.Set(681, 60.0);
+       },
+       60},
       {"Rudder Trim", "the RESET steps and the knob's spring", {"Autopilot2"},
        [](TestBed& bed, int n) {
          if (n == 0) bed.Set(787, 0.02);
