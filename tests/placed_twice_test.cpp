@@ -122,20 +122,24 @@ const std::vector<PacedGauge>& Cases() {
        },
        90},
       {"Engine Starters", "the start sequence's steps", {"Autopilot2"},
+       // The sequence also steps at an install or a kill, whatever copy gets
+       // it: the copies are killed and installed here while it rests.
        [](TestBed& bed, int n) {
          if (n == 0) {
            SetAll(bed, {560, 570, 580, 590}, 1.0);
-           SetAll(bed, kN1, 0.0);
            SetAll(bed, {625, 644, 663, 682}, 0.0);
-           bed.host.Click("Engine Starters", 110, 30);  // IGN START: engine 1 first
          }
+         if (n == 0 || n == 35) SetAll(bed, kN1, 0.0);
+         // IGN START: engine 1 first; the last time over running engines.
+         if (n == 0 || n == 36 || n == 70) bed.host.Click("Engine Starters", 110, 30);
          // Each engine runs a while after its starter; the sequence moves on.
-         if (n == 10) bed.Set(624, 60.0);
-         if (n == 20) bed.Set(643, 60.0);
-         if (n == 30) bed.Set(662, 60.0);
-         if (n == 40) bed.Set(681, 60.0);
+         if (n == 5) bed.Set(624, 60.0);
+         if (n == 10) bed.Set(643, 60.0);
+         if (n == 15) bed.Set(662, 60.0);
+         if (n == 20) bed.Set(681, 60.0);
+         if (n == 45) SetAll(bed, kN1, 60.0);
        },
-       60},
+       90},
       {"Rudder Trim", "the RESET steps and the knob's spring", {"Autopilot2"},
        [](TestBed& bed, int n) {
          if (n == 0) bed.Set(787, 0.02);
