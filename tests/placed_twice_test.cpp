@@ -111,6 +111,19 @@ const std::vector<PacedGauge>& Cases() {
          if (n == 64) bed.Set(558, 0.0);
        },
        120, true},
+      {"E/WD", "the evaluation: a caution back once its warning has gone", {},
+       [](TestBed& bed, int n) {
+         if (n == 0) {
+           bed.Set(349, 30000);  // a stall margin above the threshold
+           bed.Set(67, 0);
+         }
+         if (n == 70) {
+           bed.Set(349, 1000);  // STALL WARNING, then STALL in its place
+           bed.Set(67, 1);
+         }
+         if (n == 80) bed.Set(67, 0);  // STALL goes; STALL WARNING comes back
+       },
+       100, true},
       {"Warnings", "the master warning's flash and the cavalry charge", {"Autopilot2", "E/WD"},
        [](TestBed& bed, int n) {
          if (n == 0) {
