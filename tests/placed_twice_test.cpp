@@ -153,6 +153,20 @@ const std::vector<PacedGauge>& Cases() {
          if (n == 45) SetAll(bed, kN1, 60.0);
        },
        90},
+      {"Spoilers", "the automatic deployment", {"Autopilot2"},
+       [](TestBed& bed, int n) {
+         if (n == 0) {
+           bed.Set(60, 1);    // on the ground
+           bed.Set(324, 1);   // armed
+           bed.Set(832, 10);  // slow
+         }
+         if (n == 10) bed.Set(832, 40);  // fast: deploys in every cycle
+         // Disarmed while copies are killed and installed: a kill or an
+         // install deploys too, by design.
+         if (n == 20 || n == 40) bed.Set(324, 0);
+         if (n == 30 || n == 50) bed.Set(324, 1);
+       },
+       70},
       {"Rudder Trim", "the RESET steps and the knob's spring", {"Autopilot2"},
        [](TestBed& bed, int n) {
          if (n == 0) bed.Set(787, 0.02);
