@@ -304,12 +304,18 @@ static void Evaluate() {
   PostedFlagRule(NoSmokingOn != 0, "NO SMOKING", kMemo, NoSmokingPosted);
 }
 
+// The evaluation runs on every call whatever the service code; in an update
+// cycle only the copy that leads it evaluates, so that every copy shows the
+// messages of the same evaluation and a gauge placed twice posts and
+// withdraws at the pace of one.
 void EwdCallback(GaugeHeader* gauge, int32_t service, uintptr_t) {
   NotePlacementService(service);
   if (service == SVC_INSTALL) {
     PowerUpInstall();
     ReadFlapParameters(gauge != nullptr ? gauge->parameters : nullptr);
   }
-  if (service == SVC_UPDATE && gauge != nullptr && LeadsCycle(EwdCycle, gauge)) PowerUpCycle();
-  Evaluate();
+  const bool update = service == SVC_UPDATE && gauge != nullptr;
+  const bool leads = update && LeadsCycle(EwdCycle, gauge);
+  if (leads) PowerUpCycle();
+  if (!update || leads) Evaluate();
 }

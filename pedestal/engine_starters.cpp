@@ -18,6 +18,7 @@
 #include "frame/elements.h"
 #include "frame/host_services.h"
 #include "frame/linkage.h"
+#include "frame/placed_copies.h"
 #include "frame/sound.h"
 
 namespace {
@@ -46,6 +47,8 @@ uint32_t StartMode = kModeNorm;
 int32_t StartSequenceEngine = 0;
 uint32_t StartRedrawCount = 0;
 int32_t StartersBackgroundBright = 0;
+
+static CyclePacer StartersCycle;
 
 static SimVar StartMasters[4] = {Var(560), Var(570), Var(580), Var(590)};
 static SimVar StartN1[4] = {Var(624), Var(643), Var(662), Var(681)};
@@ -78,14 +81,18 @@ static void StartSequenceStep() {
   TriggerKeyEvent(n == 3 ? kEventLastEngine : kEventNextEngine, 0);
 }
 
+// The sequence steps on every call whatever the service code; in an update
+// cycle only the copy that leads it steps, so that a gauge placed twice runs
+// the sequence at the pace of one.
 static void EngineStartersCallback(GaugeHeader* gauge, int32_t service, uintptr_t) {
+  NotePlacementService(service);
   if (service == SVC_INIT) StartRedrawCount = 0;
   if (StartRedrawCount < kRedrawCalls) {
     gauge->elements[0]->flags &= ~DRAW_DRAWN;
     ++StartRedrawCount;
   }
   if (service == SVC_UPDATE) StartersBackgroundBright = ApplyBright(gauge, StartersBackgroundBright);
-  StartSequenceStep();
+  if (service != SVC_UPDATE || LeadsCycle(StartersCycle, gauge)) StartSequenceStep();
 }
 
 static double SelectorRule(ElementHeader*) { return StartMode; }

@@ -18,6 +18,7 @@
 #include "frame/host_services.h"
 #include "frame/linkage.h"
 #include "frame/numeric.h"
+#include "frame/placed_copies.h"
 #include "frame/sound.h"
 
 constexpr uint32_t kTokenOnGround = 60;
@@ -37,6 +38,7 @@ constexpr double kArmedSlot = -3900.15600624025;
 
 int32_t SpoilersBackgroundBright = 0;
 
+static CyclePacer SpoilersCycle;
 static SimVar SpoilersOnGround = Var(kTokenOnGround);
 static SimVar SpoilersArmed = Var(kTokenSpoilersArmed);
 static SimVar SpoilersHandle = Var(kTokenSpoilerHandle);
@@ -83,9 +85,12 @@ static int32_t RetractStep(MousePoint*, uint32_t) {
 }
 
 // Runs on every call, whatever the service: the deployment repeats for as
-// long as its condition holds.
+// long as its condition holds. In an update cycle only the copy that leads it
+// deploys, so that a gauge placed twice sends as one placement does.
 static void SpoilersCallback(GaugeHeader* gauge, int32_t service, uintptr_t) {
+  NotePlacementService(service);
   if (service == SVC_UPDATE) SpoilersBackgroundBright = ApplyBright(gauge, SpoilersBackgroundBright);
+  if (service == SVC_UPDATE && !LeadsCycle(SpoilersCycle, gauge)) return;
   const double on_ground = ReadVar(&SpoilersOnGround);
   const double armed = ReadVar(&SpoilersArmed);
   const double ground_speed = ReadVar(&SpoilersGroundSpeed);

@@ -111,6 +111,19 @@ const std::vector<PacedGauge>& Cases() {
          if (n == 64) bed.Set(tokens::kThrottleLever, 0.0);
        },
        120, true},
+      {"E/WD", "the evaluation: a caution back once its warning has gone", {},
+       [](TestBed& bed, int n) {
+         if (n == 0) {
+           bed.Set(349, 30000);  // a stall margin above the threshold
+           bed.Set(67, 0);
+         }
+         if (n == 70) {
+           bed.Set(349, 1000);  // STALL WARNING, then STALL in its place
+           bed.Set(67, 1);
+         }
+         if (n == 80) bed.Set(67, 0);  // STALL goes; STALL WARNING comes back
+       },
+       100, true},
       {"Warnings", "the master warning's flash and the cavalry charge", {"Autopilot2", "E/WD"},
        [](TestBed& bed, int n) {
          if (n == 0) {
@@ -121,6 +134,39 @@ const std::vector<PacedGauge>& Cases() {
          if (n == 60) SetAll(bed, kN1, 0.0);
        },
        90},
+      {"Engine Starters", "the start sequence's steps", {"Autopilot2"},
+       // The sequence also steps at an install or a kill, whatever copy gets
+       // it: the copies are killed and installed here while it rests.
+       [](TestBed& bed, int n) {
+         if (n == 0) {
+           SetAll(bed, {560, 570, 580, 590}, 1.0);
+           SetAll(bed, {625, 644, 663, 682}, 0.0);
+         }
+         if (n == 0 || n == 35) SetAll(bed, kN1, 0.0);
+         // IGN START: engine 1 first; the last time over running engines.
+         if (n == 0 || n == 36 || n == 70) bed.host.Click("Engine Starters", 110, 30);
+         // Each engine runs a while after its starter; the sequence moves on.
+         if (n == 5) bed.Set(624, 60.0);
+         if (n == 10) bed.Set(643, 60.0);
+         if (n == 15) bed.Set(662, 60.0);
+         if (n == 20) bed.Set(681, 60.0);
+         if (n == 45) SetAll(bed, kN1, 60.0);
+       },
+       90},
+      {"Spoilers", "the automatic deployment", {"Autopilot2"},
+       [](TestBed& bed, int n) {
+         if (n == 0) {
+           bed.Set(60, 1);    // on the ground
+           bed.Set(324, 1);   // armed
+           bed.Set(832, 10);  // slow
+         }
+         if (n == 10) bed.Set(832, 40);  // fast: deploys in every cycle
+         // Disarmed while copies are killed and installed: a kill or an
+         // install deploys too, by design.
+         if (n == 20 || n == 40) bed.Set(324, 0);
+         if (n == 30 || n == 50) bed.Set(324, 1);
+       },
+       70},
       {"Rudder Trim", "the RESET steps and the knob's spring", {"Autopilot2"},
        [](TestBed& bed, int n) {
          if (n == 0) bed.Set(tokens::kRudderTrim, 0.02);

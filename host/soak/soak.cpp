@@ -31,6 +31,9 @@ constexpr int kMessageLines = 5;
 const char* const kMessageScreens[] = {"- VELDAN GAUGE -", "TO CHECKLIST", "LDG CHECKLIST"};
 // The priority colours of the message list, lowest first (0x00BBGGRR).
 constexpr uint32_t kPriorityColours[] = {0x40FF40, 0x00FFFF, 0x3287FF, 0x1E1EFF};
+// The electrical master: while it reads 0 the "Page Keys" gauge switches the
+// panel lighting off in its turn of the cycle.
+constexpr uint32_t kTokenElectricalMaster = 364;
 
 std::string Quoted(const std::string& word) { return "\"" + word + "\""; }
 
@@ -127,17 +130,58 @@ std::optional<std::string> CheckMessageLines(const Placement& p) {
   return std::nullopt;
 }
 
+// The host variables an element's slots read, as the host filled them for
+// this copy in this cycle.
+std::vector<const SimVar*> ElementSlots(const ElementHeader* element) {
+  const auto* any = reinterpret_cast<const AnyElement*>(element);
+  switch (element->kind) {
+    case ElementKind::Needle: return {&any->needle.var};
+    case ElementKind::StringElement: return {&any->string.slots[0], &any->string.slots[1], &any->string.slots[2]};
+    case ElementKind::Slider: return {&any->slider.x_var, &any->slider.y_var};
+    case ElementKind::Icon: return {&any->icon.var};
+    case ElementKind::MovingImage: return {&any->moving_image.x_var, &any->moving_image.y_var};
+    case ElementKind::Sprite: return {&any->sprite.h_var, &any->sprite.v_var};
+    default: return {};
+  }
+}
+
+// True when the host handed the two copies of an element different values:
+// an event sent between the copies' turns in the cycle takes effect at once,
+// so the later copy reads the new value, as it would in the simulator.
+bool ReadDifferentValues(const ElementHeader* a, const ElementHeader* b) {
+  const std::vector<const SimVar*> sa = ElementSlots(a), sb = ElementSlots(b);
+  for (size_t i = 0; i < sa.size() && i < sb.size(); ++i) {
+    if (sa[i]->token == sb[i]->token && !SameValue(sa[i]->value, sb[i]->value)) return true;
+  }
+  return false;
+}
+
+// What happened between the turns of two copies in the same cycle and shows
+// in the later copy as the simulator would show it.
+struct BetweenCopies {
+  // The panel lighting went out in the cycle: a "Page Keys" placement ran
+  // between the copies and cut it off (the electrical master reads 0), so an
+  // element lit in the earlier copy is dark in the later one.
+  bool lighting_cut = false;
+};
+
 // Two copies of one gauge show the same in the same cycle.
-std::optional<std::string> CheckCopy(const Placement& first, const Placement& copy, int index) {
+std::optional<std::string> CheckCopy(const Placement& first, const Placement& copy, int index,
+                                     const BetweenCopies& between) {
   if (first.views.size() != copy.views.size()) return first.name + ": copies with different elements";
   for (size_t i = 0; i < first.views.size(); ++i) {
     const ElementView& a = first.views[i];
     const ElementView& b = copy.views[i];
+    if (ReadDifferentValues(a.element, b.element)) continue;
     const std::string where = first.name + " copy " + std::to_string(index) + " element " + std::to_string(i) + " ";
-    const uint32_t shown = DRAW_HIDDEN | DRAW_LIT;
+    uint32_t shown = DRAW_HIDDEN | DRAW_LIT;
+    if (between.lighting_cut && (a.element->flags & DRAW_LIT) != 0 && (b.element->flags & DRAW_LIT) == 0)
+      shown = DRAW_HIDDEN;
     if ((a.element->flags & shown) != (b.element->flags & shown)) {
-      return where + (((b.element->flags & DRAW_HIDDEN) != 0) ? "is hidden" : "is shown") +
-             ", the first copy's is not";
+      if ((a.element->flags & DRAW_HIDDEN) != (b.element->flags & DRAW_HIDDEN))
+        return where + (((b.element->flags & DRAW_HIDDEN) != 0) ? "is hidden" : "is shown") +
+               ", the first copy's is not";
+      return where + (((b.element->flags & DRAW_LIT) != 0) ? "is lit" : "is dark") + ", the first copy's is not";
     }
     if (!SameValue(a.value, b.value) || !SameValue(a.value_y, b.value_y) || !SameValue(a.value_r, b.value_r) ||
         a.picture != b.picture) {
@@ -208,16 +252,28 @@ void SoakChecker::CheckEvents() {
 
 std::optional<std::string> SoakChecker::Check(Host& host) {
   if (std::optional<std::string> problem = CheckEventBudget(host)) return problem;
-  std::map<std::string, std::pair<const Placement*, int>> firsts;
-  for (const auto& placed : host.placements()) {
-    const Placement& p = *placed;
+  // Each gauge's first copy, its count of copies and its place in the panel.
+  struct First {
+    const Placement* placement;
+    int copies;
+    size_t at;
+  };
+  std::map<std::string, First> firsts;
+  // Where the last "Page Keys" placement ran, when it cut the lighting off.
+  std::optional<size_t> lighting_cut_at;
+  const bool cut_off = host.sim().vars.Get(kTokenElectricalMaster) == 0.0;
+  for (size_t at = 0; at < host.placements().size(); ++at) {
+    const Placement& p = *host.placements()[at];
+    if (p.name == "Page Keys" && cut_off) lighting_cut_at = at;
     if (std::optional<std::string> problem = CheckElements(p)) return problem;
     if (p.name == "E/WD") {
       if (std::optional<std::string> problem = CheckMessageLines(p)) return problem;
     }
-    auto [it, first] = firsts.try_emplace(p.name, &p, 0);
+    auto [it, first] = firsts.try_emplace(p.name, First{&p, 0, at});
     if (!first && rules_.check_copies) {
-      if (std::optional<std::string> problem = CheckCopy(*it->second.first, p, ++it->second.second)) return problem;
+      const BetweenCopies between{.lighting_cut = lighting_cut_at && *lighting_cut_at > it->second.at};
+      if (std::optional<std::string> problem = CheckCopy(*it->second.placement, p, ++it->second.copies, between))
+        return problem;
     }
   }
   return std::nullopt;
