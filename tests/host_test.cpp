@@ -8,6 +8,7 @@
 #include "default_flight_account.h"
 #include "host/io/dump.h"
 #include "host/errors.h"
+#include "host/io/account.h"
 #include "host/io/panel.h"
 #include "host/platform.h"
 #include "host/io/script.h"
@@ -190,6 +191,25 @@ TEST(Script, SetPinsAgainstTheModelUntilUnset) {
             nullptr);
   EXPECT_NEAR(bed.Get(tokens::kIndicatedAltitude), 0.0, 1e-9) << "back with the model: on the ground at sea level";
   EXPECT_EQ(StoredInt(bed.Get(tokens::kComActive)), 0x1234);
+}
+
+// The aircraft line takes the room a value needs: 1e300 ft is 301 digits,
+// and the line still ends where it should.
+TEST(Account, TheAircraftLineIsWholeWhateverTheValues) {
+  TestBed bed(false);
+  bed.Place("Baro");
+  std::ostringstream text;
+  Account account(text);
+  account.BeginPhase(bed.host, "huge");
+  bed.host.sim().vars.Pin(tokens::kIndicatedAltitude, 1e300);
+  bed.host.sim().vars.Pin(tokens::kIndicatedAirspeed, -1e300);
+  account.EndPhase(bed.host);
+  const std::string all = text.str();
+  const size_t start = all.find("  aircraft: ");
+  ASSERT_NE(start, std::string::npos) << all;
+  const std::string line = all.substr(start, all.find('\n', start) - start);
+  EXPECT_GT(line.size(), 600u);
+  EXPECT_EQ(line.substr(line.size() - 17), "kt, on the ground") << line;
 }
 
 TEST(Script, DumpCarriesTheContract) {

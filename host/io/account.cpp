@@ -191,10 +191,13 @@ void Account::EndPhase(Host& host) {
   const int64_t cycles = host.cycle() - start_cycle_;
   out_ << "== " << phase_ << " (" << cycles / kCyclesPerSecond << " s) ==\n";
   const VariableStore& vars = host.sim().vars;
-  char aircraft[128];
-  std::snprintf(aircraft, sizeof aircraft, "  aircraft: %.0f ft indicated, %.0f kt, %s\n",
-                vars.Get(tokens::kIndicatedAltitude), vars.Get(tokens::kIndicatedAirspeed),
-                vars.Get(tokens::kOnGround) != 0 ? "on the ground" : "airborne");
+  // A huge value (1e300 ft) prints 300 digits: the line is as long as it
+  // needs to be, and keeps its end.
+  const double altitude = vars.Get(tokens::kIndicatedAltitude), speed = vars.Get(tokens::kIndicatedAirspeed);
+  const char* where = vars.Get(tokens::kOnGround) != 0 ? "on the ground" : "airborne";
+  const char* const kAircraftLine = "  aircraft: %.0f ft indicated, %.0f kt, %s\n";
+  std::string aircraft(static_cast<size_t>(std::max(0, std::snprintf(nullptr, 0, kAircraftLine, altitude, speed, where))), '\0');
+  std::snprintf(aircraft.data(), aircraft.size() + 1, kAircraftLine, altitude, speed, where);
   out_ << aircraft;
   for (const std::string& note : notes_) out_ << "  crew: " << note << "\n";
   auto& placements = host.placements();
