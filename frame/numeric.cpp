@@ -36,7 +36,7 @@ struct Sink {
   void Finish() { out[length < room ? length : room] = '\0'; }
 };
 
-struct Spec {
+struct Directive {
   bool zero = false;  // '0': pad with zeros after the sign
   bool plus = false;  // '+': a sign also for positive numbers
   int width = 0;
@@ -45,25 +45,25 @@ struct Spec {
 };
 
 // Parses one conversion after its '%'; false for anything not handled here.
-bool ParseSpec(const char*& p, Spec& spec) {
+bool ParseDirective(const char*& p, Directive& directive) {
   for (;; ++p) {
-    if (*p == '0') spec.zero = true;
-    else if (*p == '+') spec.plus = true;
+    if (*p == '0') directive.zero = true;
+    else if (*p == '+') directive.plus = true;
     else break;
   }
   for (; *p >= '0' && *p <= '9'; ++p) {
-    if (spec.width > 99) return false;
-    spec.width = spec.width * 10 + (*p - '0');
+    if (directive.width > 99) return false;
+    directive.width = directive.width * 10 + (*p - '0');
   }
   if (*p == '.') {
     ++p;
-    spec.precision = 0;
+    directive.precision = 0;
     for (; *p >= '0' && *p <= '9'; ++p) {
-      if (spec.precision > 9) return false;
-      spec.precision = spec.precision * 10 + (*p - '0');
+      if (directive.precision > 9) return false;
+      directive.precision = directive.precision * 10 + (*p - '0');
     }
   }
-  spec.conversion = *p;
+  directive.conversion = *p;
   if (*p != '\0') ++p;
   return true;
 }
@@ -89,7 +89,7 @@ char* HexDigits(uint64_t magnitude, bool upper, char* end) {
 
 // A number as sign, integer digits and `decimals` fraction digits, padded to
 // the width with blanks before the sign or zeros after it.
-void PutNumber(Sink& sink, const Spec& spec, bool negative, uint64_t whole, bool hex, bool upper,
+void PutNumber(Sink& sink, const Directive& directive, bool negative, uint64_t whole, bool hex, bool upper,
                uint64_t fraction, int decimals) {
   char text[48];
   char* const end = text + sizeof text;
@@ -102,12 +102,12 @@ void PutNumber(Sink& sink, const Spec& spec, bool negative, uint64_t whole, bool
     *--start = '.';
   }
   start = hex ? HexDigits(whole, upper, start) : DecimalDigits(whole, start);
-  const char sign = negative ? '-' : (spec.plus ? '+' : '\0');
+  const char sign = negative ? '-' : (directive.plus ? '+' : '\0');
   const int length = static_cast<int>(end - start) + (sign != '\0');
-  const int pad = spec.width > length ? spec.width - length : 0;
-  if (!spec.zero) sink.Repeat(' ', pad);
+  const int pad = directive.width > length ? directive.width - length : 0;
+  if (!directive.zero) sink.Repeat(' ', pad);
   if (sign != '\0') sink.Put(sign);
-  if (spec.zero) sink.Repeat('0', pad);
+  if (directive.zero) sink.Repeat('0', pad);
   sink.Append(start, static_cast<size_t>(end - start));
 }
 
@@ -119,14 +119,14 @@ constexpr double kLargestFixed = 1e9;
 
 // A double with `decimals` fraction digits, rounded exactly: false where the
 // C library may spell it otherwise or round it by another rule.
-bool PutFixed(Sink& sink, const Spec& spec, double value) {
-  const int decimals = spec.precision < 0 ? 6 : spec.precision;
+bool PutFixed(Sink& sink, const Directive& directive, double value) {
+  const int decimals = directive.precision < 0 ? 6 : directive.precision;
   if (decimals > kMostDecimals || !(value > -kLargestFixed && value < kLargestFixed)) return false;
   uint64_t bits;
   std::memcpy(&bits, &value, sizeof bits);
   const uint64_t scale = kPowersOfTen[decimals];
   if (bits == 0) {  // +0.0; -0.0 is the library's
-    PutNumber(sink, spec, false, 0, false, false, 0, decimals);
+    PutNumber(sink, directive, false, 0, false, false, 0, decimals);
     return true;
   }
   const bool negative = (bits >> 63) != 0;
@@ -148,7 +148,7 @@ bool PutFixed(Sink& sink, const Spec& spec, double value) {
   if (distance <= unit / 10000 + 1) return false;
   if (rest > half) ++scaled;
   if (negative && scaled == 0) return false;  // "-0.00"
-  PutNumber(sink, spec, negative, scaled / scale, false, false, scaled % scale, decimals);
+  PutNumber(sink, directive, negative, scaled / scale, false, false, scaled % scale, decimals);
   return true;
 }
 
@@ -191,33 +191,33 @@ bool FastFormat(Sink& sink, const char* format, va_list args, Arguments& taken) 
       sink.Put(*p++);
       continue;
     }
-    Spec spec;
-    if (!ParseSpec(p, spec)) return false;
-    switch (spec.conversion) {
+    Directive directive;
+    if (!ParseDirective(p, directive)) return false;
+    switch (directive.conversion) {
       case 'd':
       case 'i': {
-        if (spec.precision >= 0) return false;
+        if (directive.precision >= 0) return false;
         const int64_t v = va_arg(args, int);
         taken.Take('i', static_cast<uint64_t>(v));
-        PutNumber(sink, spec, v < 0, static_cast<uint64_t>(v < 0 ? -v : v), false, false, 0, 0);
+        PutNumber(sink, directive, v < 0, static_cast<uint64_t>(v < 0 ? -v : v), false, false, 0, 0);
         break;
       }
       case 'x':
       case 'X': {
-        if (spec.precision >= 0 || spec.plus) return false;
+        if (directive.precision >= 0 || directive.plus) return false;
         const unsigned v = va_arg(args, unsigned);
         taken.Take('u', v);
-        PutNumber(sink, spec, false, v, true, spec.conversion == 'X', 0, 0);
+        PutNumber(sink, directive, false, v, true, directive.conversion == 'X', 0, 0);
         break;
       }
       case 'f': {
         const double v = va_arg(args, double);
         taken.Take('f', BitsOf(v));
-        if (!PutFixed(sink, spec, v)) return false;
+        if (!PutFixed(sink, directive, v)) return false;
         break;
       }
       case 's': {
-        if (spec.zero || spec.plus || spec.width != 0 || spec.precision >= 0) return false;
+        if (directive.zero || directive.plus || directive.width != 0 || directive.precision >= 0) return false;
         const char* text = va_arg(args, const char*);
         taken.remembered = false;
         if (text == nullptr) return false;
