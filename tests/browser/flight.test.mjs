@@ -13,7 +13,7 @@ const N2 = [625, 644, 663, 682];
 const LEVERS = [558, 568, 578, 588];
 const IAS = 61, VS = 65, ALTITUDE = 74, HEADING = 81;
 const COM_ACTIVE = 23, PARKING_BRAKE = 323, FLAP_HANDLE = 328, GEAR_HANDLE = 331;
-const AP_ENGAGED = 103, AP_HEADING = 107, AP_ALT_HOLD = 108, AP_ALTITUDE = 109, AP_SPEED_HOLD = 115, AP_SPEED = 116;
+const AP_ENGAGED = 103, AP_HEADING_HOLD = 106, AP_HEADING = 107, AP_ALT_HOLD = 108, AP_ALTITUDE = 109, AP_SPEED_HOLD = 115, AP_SPEED = 116, AP_VS = 120;
 const CUES = ['SND_BUTTON', 'SND_CAVALRY', 'SND_CHIME', 'SND_CLICK', 'SND_CLICKER', 'SND_SET_FLAP', 'SND_SIGN'];
 
 let server, browser, page;
@@ -153,28 +153,41 @@ test('a whole flight by hand: cold and dark to level at the selected altitude on
   await click('Flaps', 40, 20);
   assert.equal((await vars())[FLAP_HANDLE], 0, 'flaps up');
 
-  // The autopilot: AP and A/THR in; 10000 ft in the altitude window, 280 kt
-  // and heading 300 with their knobs; speed hold, heading hold, altitude hold.
+  // The autopilot: AP and A/THR in; 5000 ft or more above the aircraft in
+  // the altitude window, 280 kt, heading 300 and +1800 fpm with their knobs;
+  // speed hold, heading hold. At 1x, as a user sets knobs.
+  await pace('1');
   await click('Autopilot2', 165, 60);
   await click('Autopilot2', 185, 85);
   await click('Autopilot2', 275, 32);
-  await hold('Autopilot2', 275, 50, '10000 ft selected', (v) => v[AP_ALTITUDE] >= 10000);
+  const wanted = Math.ceil(((await vars())[ALTITUDE] + 5000) / 1000) * 1000;
+  await hold('Autopilot2', 275, 50, `${wanted} ft selected`, (v) => v[AP_ALTITUDE] >= wanted);
   await hold('Autopilot2', 45, 55, '280 kt selected', (v) => v[AP_SPEED] >= 280);
   await hold('Autopilot2', 99, 55, 'heading 300 selected', (v) => v[AP_HEADING] >= 300);
   await click('Autopilot2', 33, 55);
   await click('Autopilot2', 87, 55);
-  await click('Autopilot2', 260, 50);
+  await hold('Autopilot2', 340, 38, '+1800 fpm selected', (v) => v[AP_VS] >= 1800);
   const selected = await vars();
   assert.equal(selected[AP_ENGAGED], 1, 'AP engaged');
-  assert.ok(selected[AP_SPEED_HOLD] && selected[AP_ALT_HOLD], 'speed and altitude hold');
+  assert.ok(selected[AP_SPEED_HOLD] && selected[AP_HEADING_HOLD], 'speed and heading hold');
   assert.equal(await page.evaluate(() => document.body.dataset.autopilot), 'true');
 
-  // The model levels off at the selected altitude, on the selected heading and speed.
+  // The model climbs at the selected vertical speed and levels off at the
+  // selected altitude, on the selected heading and speed.
   await pace('max');
+  await until('climbing at the selected vertical speed', (v) => Math.abs(v[VS] - v[AP_VS]) < 20);
   const level = await until('level at the selected altitude',
-    (v) => Math.abs(v[ALTITUDE] - v[AP_ALTITUDE]) < 100 && Math.abs(v[VS]) < 200 &&
+    (v) => Math.abs(v[ALTITUDE] - v[AP_ALTITUDE]) < 50 && Math.abs(v[VS]) < 100 &&
       Math.abs(v[HEADING] - v[AP_HEADING]) < 2 && Math.abs(v[IAS] - v[AP_SPEED]) < 5, 90);
-  assert.ok(level[ALTITUDE] > 9800, `level at ${level[ALTITUDE]} ft`);
+  assert.ok(Math.abs(level[ALTITUDE] - wanted) < 50, `level at ${level[ALTITUDE]} ft, ${wanted} selected`);
+  // ALT holds it there.
+  await pace('16');
+  await click('Autopilot2', 260, 50);
+  assert.equal((await vars())[AP_ALT_HOLD], 1, 'altitude hold');
+  await pace('max');
+  await page.waitForTimeout(2000);
+  const held = await vars();
+  assert.ok(Math.abs(held[ALTITUDE] - held[AP_ALTITUDE]) < 50, `still at ${held[ALTITUDE]} ft`);
   await pace('16');
 
   // Every cue heard in the page.
