@@ -143,10 +143,10 @@ test('a whole flight by hand: cold and dark to level at the selected altitude on
 
   // Faster with the gear still down: GEAR DOWN, the cavalry charge; EMER
   // CANC silences it (the clicker), then gear up.
+  await pace('16');
   await flightControls({ ias: 270 });
   await until('past 250 kt', (v) => v[IAS] > 255);
   await page.waitForFunction(() => (document.body.dataset.heard || '').includes('SND_CAVALRY'));
-  await pace('16');
   await click('Page Keys', 170, 18);
   await click('Gear Lever', 20, 40);
   assert.equal((await vars())[GEAR_HANDLE], 0, 'gear up');
@@ -174,8 +174,9 @@ test('a whole flight by hand: cold and dark to level at the selected altitude on
 
   // The model climbs at the selected vertical speed and levels off at the
   // selected altitude, on the selected heading and speed.
-  await pace('max');
+  await pace('4');
   await until('climbing at the selected vertical speed', (v) => Math.abs(v[VS] - v[AP_VS]) < 20);
+  await pace('max');
   const level = await until('level at the selected altitude',
     (v) => Math.abs(v[ALTITUDE] - v[AP_ALTITUDE]) < 50 && Math.abs(v[VS]) < 100 &&
       Math.abs(v[HEADING] - v[AP_HEADING]) < 2 && Math.abs(v[IAS] - v[AP_SPEED]) < 5, 90);
