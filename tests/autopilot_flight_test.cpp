@@ -44,6 +44,22 @@ TEST(AutopilotFlight, AltitudeHoldClimbsToTheSelectedAltitudeAndLevelsOff) {
   EXPECT_NEAR(sim.vars.Get(tokens::kVerticalSpeed), -1500.0, 1.0);
 }
 
+TEST(AutopilotFlight, SelectedVerticalSpeedCapturesTheSelectedAltitudeAhead) {
+  // Climbing on the vertical-speed knob alone towards 7000 ft: levelled there.
+  Sim sim = Airborne(true);
+  sim.vars.Set(tokens::kApSelectedAltitude, 7000.0);
+  sim.vars.Set(tokens::kApSelectedVs, 1800.0);
+  Fly(sim, 20.0);
+  EXPECT_NEAR(sim.vars.Get(tokens::kVerticalSpeed), 1800.0, 1.0);
+  Fly(sim, 200.0);
+  EXPECT_NEAR(sim.vars.Get(tokens::kIndicatedAltitude), 7000.0, 5.0);
+  EXPECT_NEAR(sim.vars.Get(tokens::kVerticalSpeed), 0.0, 15.0);
+  // A selected altitude far behind does not hold the vertical speed back.
+  sim.vars.Set(tokens::kApSelectedAltitude, 3000.0);
+  Fly(sim, 30.0);
+  EXPECT_NEAR(sim.vars.Get(tokens::kVerticalSpeed), 1800.0, 1.0);
+}
+
 TEST(AutopilotFlight, SpeedMachHeadingAndLevelModesSetTheTargets) {
   {
     Sim sim = Airborne(true);

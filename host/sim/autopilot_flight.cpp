@@ -11,7 +11,9 @@
 //   vertical  LVL (104): level flight; altitude hold (108): towards the
 //             selected altitude (109) at the selected vertical speed (120),
 //             or 1500 fpm when none is selected, levelling off as it nears
-//             it; otherwise a selected vertical speed other than 0
+//             it; otherwise a selected vertical speed other than 0, which
+//             captures the selected altitude too when that lies ahead (or
+//             within kCaptureBandFt behind, so a level-off stays level)
 //
 // A target no mode holds stays where the crew's flight controls put it.
 #include <algorithm>
@@ -24,6 +26,10 @@ constexpr double kDefaultClimbFpm = 1500.0;
 // Vertical speed wanted per foot still to climb or descend: the capture
 // slows the climb over the last few hundred feet.
 constexpr double kCaptureFpmPerFoot = 3.0;
+// A selected vertical speed away from a selected altitude less than this far
+// behind the aircraft holds it (the capture's overshoot); farther behind,
+// the vertical speed is flown as selected.
+constexpr double kCaptureBandFt = 100.0;
 // Speed of sound at sea level in knots, and the standard atmosphere's
 // temperature (kelvin) at sea level, its lapse per foot and the tropopause's.
 constexpr double kSoundSeaLevelKt = 661.47;
@@ -63,14 +69,21 @@ void AdvanceAutopilotFlight(Sim& sim, double) {
   else if (On(vars, tokens::kApTrackHold)) Aim(a.target_heading_deg, vars.Get(tokens::kCourse));
 
   const double selected_vs = vars.Get(tokens::kApSelectedVs);
+  const double to_go = vars.Get(tokens::kApSelectedAltitude) - vars.Get(tokens::kIndicatedAltitude);
   if (On(vars, tokens::kApLevel)) {
     a.target_vs_fpm = 0.0;
   } else if (On(vars, tokens::kApAltitudeHold)) {
     const double rate = std::isfinite(selected_vs) && selected_vs != 0.0 ? std::abs(selected_vs) : kDefaultClimbFpm;
-    const double to_go = vars.Get(tokens::kApSelectedAltitude) - vars.Get(tokens::kIndicatedAltitude);
     Aim(a.target_vs_fpm, std::clamp(to_go * kCaptureFpmPerFoot, -rate, rate));
   } else if (selected_vs != 0.0) {
-    Aim(a.target_vs_fpm, selected_vs);
+    // Distance still to go in the direction of the selected vertical speed.
+    const double ahead = selected_vs > 0.0 ? to_go : -to_go;
+    if (std::isfinite(ahead) && ahead > -kCaptureBandFt) {
+      const double rate = std::min(std::abs(selected_vs), std::max(0.0, ahead) * kCaptureFpmPerFoot);
+      Aim(a.target_vs_fpm, selected_vs > 0.0 ? rate : -rate);
+    } else {
+      Aim(a.target_vs_fpm, selected_vs);
+    }
   }
 }
 }  // namespace

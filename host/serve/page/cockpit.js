@@ -275,6 +275,7 @@
   const audio = AudioContextType ? new AudioContextType() : null;
   const analyser = audio ? audio.createAnalyser() : null;
   const buffers = {};
+  const heard = new Set();  // every cue played since the page opened
   let peakTimer = null;
   if (audio) {
     analyser.fftSize = 2048;
@@ -327,6 +328,8 @@
       source.start(audio.currentTime + (cycle - first) / (CYCLES_PER_SECOND * pace));
       body.dataset.lastCue = cue;
       body.dataset.cues = String(Number(body.dataset.cues || 0) + 1);
+      heard.add(cue);
+      body.dataset.heard = [...heard].sort().join(' ');
     }
     watchPeak();
   }
