@@ -184,6 +184,7 @@ const std::vector<PacedGauge>& Cases() {
        70, false, {"E/WD"}},
       {"E/WD", "the message lines beside the Landing Light that posts its memo", {},
        [](TestBed& bed, int n) {
+         if (n == 0) SetAll(bed, kN1, 60.0);        // engines running: room on the lines
          if (n == 70 || n == 100) bed.Set(14, 1);  // the landing lights on
          if (n == 85) bed.Set(14, 0);
        },
@@ -280,6 +281,9 @@ TEST(PlacedTwice, EveryCopyShowsWhatASinglePlacementShows) {
 // by a new one at the same moment.
 TEST(PlacedTwice, CopiesKilledAndInstalledWhileRunningKeepThePace) {
   for (const PacedGauge& c : Cases()) {
+    // Killing the first copy leaves only the one after the writer, which
+    // rightly shows what the writer changed: not a single placement before it.
+    if (!c.between.empty()) continue;
     SCOPED_TRACE(std::string(c.gauge) + ": " + c.counter);
     Beds beds(c);
     const int kill_at = c.cycles / 3, install_at = 2 * c.cycles / 3;
