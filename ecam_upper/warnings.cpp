@@ -28,6 +28,9 @@ int32_t WarnFlashCount = 0;
 int32_t CautionChimed = 0;
 
 static CyclePacer WarningsCycle;
+// The E/WD rebuilds the master cells in its turn: a copy placed after it
+// would see them changed, so the lights show what the leading copy showed.
+static ShownInCycle WarningsShown;
 
 extern GaugeHeader WarningsGauge;
 
@@ -41,9 +44,9 @@ static double ReadStallThreshold(const char* parameters) {
   return static_cast<double>(value);
 }
 
-// The leading copy counts the period and restarts the cavalry charge.
-static double WarningLightRule(ElementHeader* element) {
-  const bool leads = LeadsCycle(WarningsCycle, element);
+// Runs in the leading copy, which counts the period and restarts the
+// cavalry charge.
+static double WarningLight(ElementHeader*) {
   if (MasterWarning == 0) {
     WarningCancelled = 0;
     WarnFlashCount = 0;
@@ -53,14 +56,12 @@ static double WarningLightRule(ElementHeader* element) {
     WarnFlashCount = 0;
     return 1.0;
   }
-  if (leads) {
-    if (WarnFlashCount == 0) PlayCue(SND_CAVALRY);
-    if (++WarnFlashCount >= kWarnFlashPeriod) WarnFlashCount = 0;
-  }
+  if (WarnFlashCount == 0) PlayCue(SND_CAVALRY);
+  if (++WarnFlashCount >= kWarnFlashPeriod) WarnFlashCount = 0;
   return WarnFlashCount <= kWarnFlashLitUpTo ? 1.0 : 0.0;
 }
 
-static double CautionLightRule(ElementHeader*) {
+static double CautionLight(ElementHeader*) {
   if (MasterCaution != 0) {
     if (CautionChimed == 0) {
       PlayCue(SND_CHIME);
@@ -70,6 +71,13 @@ static double CautionLightRule(ElementHeader*) {
     CautionChimed = 0;
   }
   return MasterCaution != 0 ? 1.0 : 0.0;
+}
+
+static double WarningLightRule(ElementHeader* element) {
+  return ShowAsLeader(WarningsCycle, WarningsShown, element, WarningLight);
+}
+static double CautionLightRule(ElementHeader* element) {
+  return ShowAsLeader(WarningsCycle, WarningsShown, element, CautionLight);
 }
 
 static void WarningsCallback(GaugeHeader* gauge, int32_t service, uintptr_t) {

@@ -41,6 +41,27 @@
 // paced call site per element or gauge callback), and the callbacks of one
 // copy must run together, as the host runs them, placement by placement.
 //
+// What the leading copy showed: a shared cell that another gauge writes in
+// its own turn (the message list, the master lights' cells, the autobrake
+// keys an element's rule switches) changes between two copies' turns in the
+// same cycle, so copies that read it at their own turns would differ. The
+// rule for such elements:
+//
+//   In each cycle the element's rule runs in the leading copy only, which
+//   keeps what the element shows (the value the callback returns, the lit
+//   and hidden bits, a text's characters and colour). A copy that follows
+//   shows what the leading copy showed at the same place of its turn (its
+//   n-th paced call of the cycle takes the leader's n-th), and runs nothing
+//   of the rule: no counter, cue, event or cell changes there.
+//
+// So with one placement nothing changes (every call leads and the rule runs
+// as it would alone), and with several every copy shows what the first one
+// called in the cycle shows, and the panel acts as with that copy alone. The
+// places match because every copy of a gauge runs its paced callbacks in the
+// same order. A follower that finds nothing kept for its place in this cycle
+// (more paced calls than the leader made) runs the rule itself. Only elements
+// with a single callback (icons, needles, texts) show this way.
+//
 // A placement set: what the first install of a gauge opens and its last kill
 // closes (the sound table, a display link block) is counted per placed copy,
 // so that a host sending SVC_INSTALL or SVC_KILL twice to the same copy does
@@ -58,7 +79,9 @@ constexpr int32_t kPacerCallers = 128;
 
 struct CyclePacer {
   uintptr_t callers[kPacerCallers];  // called since the cycle began (compared, never followed)
+  uintptr_t copies[kPacerCallers];   // the header copy of each of those callers
   int32_t caller_count;
+  uint32_t cycle;                    // counts the cycles begun, wrapping
   uintptr_t leader;                  // the header copy that leads the cycle
   uint32_t placements_seen;          // the count of installs and kills at the last call
 };
@@ -73,6 +96,29 @@ bool LeadsCycle(CyclePacer& pacer, const GaugeHeader* gauge);
 // SVC_INSTALL and SVC_KILL the next paced call of every pacer begins a new
 // cycle.
 void NotePlacementService(int32_t service);
+
+// The characters of a text a follower takes, the terminator included; a
+// longer text is cut.
+constexpr int32_t kShownTextSize = 64;
+
+// What one element of the leading copy showed.
+struct ShownElement {
+  uint32_t cycle;  // the pacer's cycle it was shown in
+  double value;    // the callback's value
+  uint32_t flags;  // DRAW_LIT and DRAW_HIDDEN
+  uint32_t colour;                 // text elements
+  char text[kShownTextSize];       // text elements
+};
+
+// One gauge's kept elements, by their place in the leading copy's turn.
+struct ShownInCycle {
+  ShownElement places[kPacerCallers];
+};
+
+// An element callback that shows what the leading copy showed: runs the rule
+// in the leading copy and keeps what it shows; a following copy takes that.
+// One paced call of the pacer.
+double ShowAsLeader(CyclePacer& pacer, ShownInCycle& shown, ElementHeader* element, ElementCallback rule);
 
 // Placed copies counted once each. Beyond the capacity further copies are
 // not counted: the first copies still hold what they opened.

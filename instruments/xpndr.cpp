@@ -35,12 +35,15 @@ int32_t XpndrBackgroundBright = 0;
 int32_t XpndrCodeBright = 0;
 
 static CyclePacer XpndrCycle;
+// The code window is hidden in OFF and keeps what it last showed: a copy
+// placed while it is hidden shows what the leading copy shows.
+static ShownInCycle XpndrShown;
 
 extern GaugeHeader XpndrGauge;
 
 // Blank in OFF; otherwise the BCD digits written as hexadecimal read as the
 // decimal code (0x1200 shows 1200).
-static double XpndrCodeRule(ElementHeader* element) {
+static double ShowXpndrCode(ElementHeader* element) {
   StringElement* window = As<StringElement>(element);
   if (XpndrMode == kXpndrOff) {
     SetHidden(element, true);
@@ -50,6 +53,10 @@ static double XpndrCodeRule(ElementHeader* element) {
   XpndrCodeBright = ApplyBright(window, XpndrCodeBright);
   WriteText(window, "%04x", static_cast<unsigned>(SimVarInt(window->slots[0])));
   return 0;
+}
+
+static double XpndrCodeRule(ElementHeader* element) {
+  return ShowAsLeader(XpndrCycle, XpndrShown, element, ShowXpndrCode);
 }
 
 static double XpndrSelectorRule(ElementHeader*) { return XpndrMode; }

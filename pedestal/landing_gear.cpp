@@ -21,6 +21,7 @@
 #include "frame/host_services.h"
 #include "frame/linkage.h"
 #include "frame/numeric.h"
+#include "frame/placed_copies.h"
 #include "frame/sound.h"
 
 constexpr uint32_t kTokenAutobrake = 743;
@@ -49,6 +50,16 @@ static SimVar GearGroundSpeed = Var(kTokenGroundSpeed);
 static SimVar GearLeftBrake = Var(kTokenLeftBrake);
 
 extern GaugeHeader LandingGearGauge;
+
+// A lamp's rule may switch a key another lamp shows and the E/WD's turn may
+// move between two copies', so every lamp of a following copy shows what the
+// leading copy's showed, and the rules run in the leading copy only.
+static CyclePacer LandingGearCycle;
+static ShownInCycle LandingGearShown;
+template <ElementCallback Rule>
+static double LampShown(ElementHeader* element) {
+  return ShowAsLeader(LandingGearCycle, LandingGearShown, element, Rule);
+}
 
 // The host's setting as a whole step: outside 0 to 5, or not a number, it
 // counts as the nearest end, so a wild value never sends a flood of events.
@@ -138,6 +149,7 @@ static double MedDecelLamp(ElementHeader*) { return DecelLamp(AutobrakeMed, MedA
 static double MaxDecelLamp(ElementHeader*) { return DecelLamp(AutobrakeMax, MaxAction); }
 
 static void LandingGearCallback(GaugeHeader* gauge, int32_t service, uintptr_t) {
+  NotePlacementService(service);
   if (service == SVC_UPDATE) LandingGearBackgroundBright = ApplyBright(gauge, LandingGearBackgroundBright);
 }
 
@@ -147,18 +159,18 @@ static constexpr Icon Lamp(uint32_t bitmap, int32_t x, int32_t y, uint32_t token
 }
 
 // The background with twelve children, in drawing order.
-static Icon GearLeftDown = Lamp(0x1500, 13, 29, 333, LegDownRule);
-static Icon GearCentreDown = Lamp(0x1500, 30, 29, 332, LegDownRule);
-static Icon GearRightDown = Lamp(0x1500, 47, 29, 334, LegDownRule);
-static Icon GearLeftUnlocked = Lamp(0x1600, 12, 23, 333, LegUnlockedRule);
-static Icon GearCentreUnlocked = Lamp(0x1600, 29, 23, 332, LegUnlockedRule);
-static Icon GearRightUnlocked = Lamp(0x1600, 46, 23, 334, LegUnlockedRule);
-static Icon AutobrakeLoOn = Lamp(0x1700, 9, 65, 0, LoOnLamp);
-static Icon AutobrakeMedOn = Lamp(0x1700, 26, 65, 0, MedOnLamp);
-static Icon AutobrakeMaxOn = Lamp(0x1700, 47, 65, 0, MaxOnLamp);
-static Icon AutobrakeLoDecel = Lamp(0x1800, 9, 59, 0, LoDecelLamp);
-static Icon AutobrakeMedDecel = Lamp(0x1800, 26, 59, 0, MedDecelLamp);
-static Icon AutobrakeMaxDecel = Lamp(0x1800, 47, 59, 0, MaxDecelLamp);
+static Icon GearLeftDown = Lamp(0x1500, 13, 29, 333, LampShown<LegDownRule>);
+static Icon GearCentreDown = Lamp(0x1500, 30, 29, 332, LampShown<LegDownRule>);
+static Icon GearRightDown = Lamp(0x1500, 47, 29, 334, LampShown<LegDownRule>);
+static Icon GearLeftUnlocked = Lamp(0x1600, 12, 23, 333, LampShown<LegUnlockedRule>);
+static Icon GearCentreUnlocked = Lamp(0x1600, 29, 23, 332, LampShown<LegUnlockedRule>);
+static Icon GearRightUnlocked = Lamp(0x1600, 46, 23, 334, LampShown<LegUnlockedRule>);
+static Icon AutobrakeLoOn = Lamp(0x1700, 9, 65, 0, LampShown<LoOnLamp>);
+static Icon AutobrakeMedOn = Lamp(0x1700, 26, 65, 0, LampShown<MedOnLamp>);
+static Icon AutobrakeMaxOn = Lamp(0x1700, 47, 65, 0, LampShown<MaxOnLamp>);
+static Icon AutobrakeLoDecel = Lamp(0x1800, 9, 59, 0, LampShown<LoDecelLamp>);
+static Icon AutobrakeMedDecel = Lamp(0x1800, 26, 59, 0, LampShown<MedDecelLamp>);
+static Icon AutobrakeMaxDecel = Lamp(0x1800, 47, 59, 0, LampShown<MaxDecelLamp>);
 static ElementHeader* LandingGearChildren[] = {
     &GearLeftDown.header,      &GearCentreDown.header,    &GearRightDown.header,
     &GearLeftUnlocked.header,  &GearCentreUnlocked.header, &GearRightUnlocked.header,

@@ -38,6 +38,9 @@ int32_t RudderTrimResetSide = 0;
 int32_t RudderTrimBackgroundBright = 0;
 
 static CyclePacer RudderTrimCycle;
+// The window follows the panel lighting, which another gauge's turn may cut
+// between two copies': a following copy shows what the leading copy showed.
+static ShownInCycle RudderTrimShown;
 static SimVar RudderTrimValue = Var(kTokenRudderTrim);
 
 extern GaugeHeader RudderTrimGauge;
@@ -45,7 +48,7 @@ extern GaugeHeader RudderTrimGauge;
 // The trim in tenths of a degree, truncated toward zero.
 static int32_t TrimTenths(double trim) { return SaturateInt(trim * kTenthsPerRadian); }
 
-static double TrimWindowRule(ElementHeader* element) {
+static double ShowTrimWindow(ElementHeader* element) {
   StringElement* window = As<StringElement>(element);
   if (PanelBright == 1) element->flags |= DRAW_LIT;
   else element->flags &= ~DRAW_LIT;
@@ -55,6 +58,10 @@ static double TrimWindowRule(ElementHeader* element) {
   else if (t < 0) WriteText(window, "L%03d", t == INT32_MIN ? INT32_MAX : -t);  // the window keeps 3 digits
   else SetText(window, "CTRD");
   return v + PanelBright;
+}
+
+static double TrimWindowRule(ElementHeader* element) {
+  return ShowAsLeader(RudderTrimCycle, RudderTrimShown, element, ShowTrimWindow);
 }
 
 // The leading copy counts the spring's updates and steps the reset.

@@ -46,6 +46,10 @@ struct PacedGauge {
   int cycles;
   // The gauge's install restarts what it shows.
   bool install_restarts = false;
+  // Gauges placed between the two copies, and after the single placement:
+  // they change in their turn cells the gauge shows, so the later copy runs
+  // after the change and still shows what the first one shows.
+  std::vector<const char*> between = {};
 };
 
 void SetAll(TestBed& bed, std::initializer_list<uint32_t> tokens, double value) {
@@ -167,6 +171,39 @@ const std::vector<PacedGauge>& Cases() {
          if (n == 30 || n == 50) bed.Set(324, 1);
        },
        70},
+      {"Warnings", "the master lights beside the E/WD that rebuilds their cells", {"Autopilot2"},
+       [](TestBed& bed, int n) {
+         if (n == 0) {
+           bed.Set(tokens::kOnGround, 0);
+           SetAll(bed, kN1, 0.0);
+         }
+         if (n == 30) SetAll(bed, kN1, 50.0);
+         if (n == 40) SetAll(bed, kN1, 0.0);
+         if (n == 50) bed.Set(349, 1000);  // STALL WARNING as well
+       },
+       70, false, {"E/WD"}},
+      {"E/WD", "the message lines beside the Landing Light that posts its memo", {},
+       [](TestBed& bed, int n) {
+         if (n == 0) SetAll(bed, kN1, 60.0);        // engines running: room on the lines
+         if (n == 70 || n == 100) bed.Set(14, 1);  // the landing lights on
+         if (n == 85) bed.Set(14, 0);
+       },
+       115, true, {"Landing Light"}},
+      {"Landing Gear", "the autobrake lamps whose own rules switch a level off", {"Autopilot2"},
+       [](TestBed& bed, int n) {
+         if (n == 0) {
+           bed.Set(tokens::kOnGround, 0);
+           bed.Set(tokens::kGroundSpeed, 60);
+         }
+         if (n == 2) bed.host.Click("Landing Gear", 10, 60);  // LO, armed in flight
+         if (n == 10) SetAll(bed, {333, 332, 334}, 16383);      // down and locked
+         if (n == 20) {
+           bed.Set(tokens::kOnGround, 1);
+           bed.Set(tokens::kGroundSpeed, 3);  // slow after landing: LO switches off
+         }
+         if (n == 30) bed.host.Click("Landing Gear", 47, 60);  // MAX on the ground: RTO
+       },
+       50, false, {"E/WD"}},
       {"Rudder Trim", "the RESET steps and the knob's spring", {"Autopilot2"},
        [](TestBed& bed, int n) {
          if (n == 0) bed.Set(tokens::kRudderTrim, 0.02);
@@ -185,6 +222,9 @@ struct Beds {
     }
     single.Place(c.gauge);
     twice.Place(c.gauge);
+    for (TestBed* bed : {&single, &twice}) {
+      for (const char* g : c.between) bed->Place(g);
+    }
     twice.Place(c.gauge);
   }
 
@@ -241,6 +281,9 @@ TEST(PlacedTwice, EveryCopyShowsWhatASinglePlacementShows) {
 // by a new one at the same moment.
 TEST(PlacedTwice, CopiesKilledAndInstalledWhileRunningKeepThePace) {
   for (const PacedGauge& c : Cases()) {
+    // Killing the first copy leaves only the one after the writer, which
+    // rightly shows what the writer changed: not a single placement before it.
+    if (!c.between.empty()) continue;
     SCOPED_TRACE(std::string(c.gauge) + ": " + c.counter);
     Beds beds(c);
     const int kill_at = c.cycles / 3, install_at = 2 * c.cycles / 3;
