@@ -62,6 +62,12 @@ static bool CopyAllOut(LinkBlock& block, LinkFieldText* const copies[]) {
 // the same bytes. An existing block is used only when it belongs to this
 // user, and only with mode 0600; one smaller than the layout is grown, never
 // shrunk, and without the room the gauge has no block.
+//
+// The reads of every update make one system call each: the read itself
+// tells the block's size. The owner and the mode are checked when the block
+// is opened and again before every write (a click, an install), not at
+// every read: only this user can open the mode of a block of this user, and
+// whoever could read it while it was open may have kept a descriptor.
 static bool KeepPrivate(int fd, const struct stat& st) {
   return (st.st_mode & 07777) == (S_IRUSR | S_IWUSR) || fchmod(fd, S_IRUSR | S_IWUSR) == 0;
 }
@@ -87,9 +93,9 @@ static void UnmapBlock(LinkBlock& block) {
   if (block.handle != -1) close(static_cast<int>(block.handle));
 }
 
-// Before every access: a block the companion has made smaller than the
-// layout counts as absent until it is large enough again, and one whose mode
-// was opened up is made private again.
+// Before every write: a block the companion has made smaller than the
+// layout counts as absent until it is large enough again (a write there
+// would grow it), and one whose mode was opened up is made private again.
 static bool BlockUsable(const LinkBlock& block) {
   if (block.handle == -1) return false;
   const int fd = static_cast<int>(block.handle);
@@ -106,23 +112,20 @@ static void CopyIn(LinkBlock& block, size_t offset, const LinkFieldText& copy) {
   }
 }
 
-// One read from the first field to the end of the last (the fields lie in
-// ascending order inside the block); a copy changes only when its whole
-// field came back.
+// One read of the whole layout: a block that returns fewer bytes has been
+// made smaller than the layout and counts as absent, every copy left as it
+// was. The bytes outside the fields are read with the rest and never looked
+// at. A copy changes only when its whole field came back.
 static bool CopyAllOut(LinkBlock& block, LinkFieldText* const copies[]) {
-  if (!BlockUsable(block)) return false;
+  if (block.handle == -1) return false;
   const LinkBlockLayout& layout = *block.layout;
-  const size_t first = layout.fields[0].offset;
-  const size_t end = layout.fields[layout.field_count - 1].offset + kLinkFieldSize;
   unsigned char bytes[kLargestLinkBlock];
   const int fd = static_cast<int>(block.handle);
   ssize_t n;
-  while ((n = pread(fd, bytes, end - first, static_cast<off_t>(first))) < 0 && errno == EINTR) {
+  while ((n = pread(fd, bytes, layout.size, 0)) < 0 && errno == EINTR) {
   }
-  for (size_t i = 0; i < layout.field_count; ++i) {
-    const size_t at = layout.fields[i].offset - first;
-    if (n >= 0 && at + kLinkFieldSize <= static_cast<size_t>(n)) CopyFieldOut(bytes, at, *copies[i]);
-  }
+  if (n < static_cast<ssize_t>(layout.size)) return false;
+  for (size_t i = 0; i < layout.field_count; ++i) CopyFieldOut(bytes, layout.fields[i].offset, *copies[i]);
   return true;
 }
 #endif

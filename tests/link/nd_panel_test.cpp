@@ -250,8 +250,8 @@ TEST_F(NdPanel, ABlockTruncatedWhileInUseCountsAsAbsentUntilLargeAgain) {
 }
 
 // Only the owner may read the crew's settings: a block of this user with
-// another mode is made private before use, and again if it is opened up
-// while in use.
+// another mode is made private before use, and again before the panel
+// writes into it if it was opened up while in use.
 TEST_F(NdPanel, ABlockOfThisUserIsMadePrivateBeforeUse) {
   WriteBytes(kNdPassData, 0, "x", 60);
   ASSERT_EQ(chmod(ShmPath(kNdPassData).c_str(), 0644), 0);
@@ -260,7 +260,9 @@ TEST_F(NdPanel, ABlockOfThisUserIsMadePrivateBeforeUse) {
   EXPECT_EQ(Field(kNdPassData, 0), "NDMode=1") << "and used";
   ASSERT_EQ(chmod(ShmPath(kNdPassData).c_str(), 0666), 0);
   bed.Update();
+  bed.RangeLeft();
   EXPECT_EQ(Mode(kNdPassData), 0600);
+  EXPECT_EQ(Field(kNdPassData, 3), "Range=160") << "and written";
   ASSERT_EQ(chmod(ShmPath(kNdPassData).c_str(), 0640), 0);
   EXPECT_TRUE(ReadLinkBlock(kNdPassData));
   EXPECT_EQ(Mode(kNdPassData), 0600) << "the host's reader does the same";
