@@ -1,7 +1,6 @@
 #include "fcu/link_block.h"
 
 #include <cerrno>
-#include <climits>
 #include <cstdlib>
 #include <cstring>
 
@@ -160,11 +159,18 @@ void FormatLinkValue(LinkFieldText& copy, const LinkFieldLayout& field, const ch
   BoundedFormat(copy.text + field.value_at, kLinkFieldSize - field.value_at - 1, format, value);
 }
 
+// As strtol(text, nullptr, 10) in the C locale: blanks, a sign, then digits
+// up to the first non-digit; 0 without a digit. The copy is terminated, so
+// the conversion stays inside it, and a field holds too few characters to
+// leave the 32-bit range.
 int32_t ParseLinkDecimal(const LinkFieldText& copy, const LinkFieldLayout& field) {
-  // The copy is terminated, so the conversion stays inside it; a field holds
-  // too few characters to leave the 32-bit range.
-  const long value = std::strtol(copy.text + field.parse_at, nullptr, 10);
-  return value > INT32_MAX ? INT32_MAX : (value < INT32_MIN ? INT32_MIN : static_cast<int32_t>(value));
+  const char* p = copy.text + field.parse_at;
+  while (*p == ' ' || (*p >= '\t' && *p <= '\r')) ++p;
+  const bool negative = *p == '-';
+  if (*p == '-' || *p == '+') ++p;
+  int32_t value = 0;
+  for (; *p >= '0' && *p <= '9'; ++p) value = value * 10 + (*p - '0');
+  return negative ? -value : value;
 }
 
 bool ParseLinkHex(const LinkFieldText& copy, const LinkFieldLayout& field, uint32_t& value) {

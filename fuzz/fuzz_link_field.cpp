@@ -25,6 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       CopyFieldOut(block.data(), field.offset, copy);
       if (copy.text[kLinkFieldSize] != '\0') std::abort();
       const int32_t decimal = ParseLinkDecimal(copy, field);
+      if (decimal != std::strtol(copy.text + field.parse_at, nullptr, 10)) std::abort();  // as the C library reads it
       uint32_t hex = 0;
       const bool has_hex = ParseLinkHex(copy, field, hex);
       // The module writes back what it read, in the field's own formats.
