@@ -126,7 +126,7 @@ target_include_directories(varn_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests)
 file(GLOB VARN_MODULE_TEST_SOURCES CONFIGURE_DEPENDS tests/module/*.cpp)
 add_executable(varn_module_unit_tests ${VARN_MODULE_TEST_SOURCES}
   frame/numeric.cpp frame/sound.cpp frame/bright.cpp frame/cells.cpp frame/message_list.cpp
-  frame/placed_copies.cpp)
+  frame/placed_copies.cpp fcu/link_block.cpp)
 target_link_libraries(varn_module_unit_tests PRIVATE varn_host gtest gtest_main)
 target_link_options(varn_module_unit_tests PRIVATE ${VARN_STATIC_LINK})
 target_compile_definitions(varn_module_unit_tests PRIVATE ${VARN_TEST_DEFINITIONS})
