@@ -60,16 +60,34 @@ class VariableStore {
     return cell != nullptr && cell->pinned;
   }
 
-  // Fills a slot's value and previous value as the host's lookup does.
+  // A cell of the table: the value and the previous value side by side, as
+  // a slot holds them.
+  struct Cell {
+    double value = 0.0;
+    double previous = 0.0;  // before the last write; the value itself (0) until one
+    bool known = false;     // written at least once
+    bool pinned = false;
+  };
+
+  // Fills a slot's value and previous value as the host's lookup does. A
+  // slot without a token keeps what it holds.
   void Fill(SimVar& var) const {
-    if (var.token == 0) return;
-    if (var.token < kTableTokens && !IsBcd(var.token)) {
-      const Cell& cell = table_[var.token];
-      var.value = cell.value;
-      var.previous = cell.known ? cell.previous : cell.value;
+    const uint32_t token = var.token;
+    if (token < kTableTokens && kPlainCells[token]) {
+      FillFrom(table_[token], var);
       return;
     }
-    FillRare(var);
+    if (token != 0) FillRare(var);
+  }
+  // The cell a slot of this token reads straight from, for a refresh listed
+  // once: null for token 0, the BCD words and tokens above the table, which
+  // only Fill serves.
+  const Cell* PlainCell(uint32_t token) const {
+    return token < kTableTokens && kPlainCells[token] ? &table_[token] : nullptr;
+  }
+  static void FillFrom(const Cell& cell, SimVar& var) {
+    var.value = cell.value;
+    var.previous = cell.previous;
   }
 
   // Every token that was ever written, in ascending order, with its value.
@@ -84,12 +102,6 @@ class VariableStore {
   }
 
  private:
-  struct Cell {
-    double value = 0.0;
-    double previous = 0.0;  // before the last write; the value itself until one
-    bool known = false;     // written at least once
-    bool pinned = false;
-  };
   void FillRare(SimVar& var) const;
   const Cell* Above(uint32_t token) const {
     auto it = above_.find(token);
@@ -100,6 +112,13 @@ class VariableStore {
   static constexpr std::array<bool, kTableTokens> kBcdCells = [] {
     std::array<bool, kTableTokens> cells{};
     for (uint32_t bcd : tokens::kBcdTokens) cells[bcd] = true;  // out of range: not a constant
+    return cells;
+  }();
+  // The cells a slot reads as they are: every one but token 0's and the BCD
+  // words'.
+  static constexpr std::array<bool, kTableTokens> kPlainCells = [] {
+    std::array<bool, kTableTokens> cells{};
+    for (uint32_t token = 1; token < kTableTokens; ++token) cells[token] = !kBcdCells[token];
     return cells;
   }();
 
