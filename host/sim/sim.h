@@ -35,22 +35,22 @@ class VariableStore {
   // The radio and transponder words (every one a table cell).
   static bool IsBcd(uint32_t token) { return token < kTableTokens && kBcdCells[token]; }
 
-  double Get(uint32_t token) const {
-    if (token < kTableTokens) return table_[token].value;
-    const Cell* cell = Above(token);
-    return cell != nullptr ? cell->value : 0.0;
-  }
+  double Get(uint32_t token) const { return token < kTableTokens ? table_[token].value : GetAbove(token); }
   // Written by events and scripts.
   void Set(uint32_t token, double value) {
-    if (token == 0) return;
-    Cell& cell = token < kTableTokens ? table_[token] : above_[token];
-    cell.previous = cell.value;
-    cell.value = value;
-    cell.known = true;
+    if (token >= kTableTokens) {
+      SetAbove(token, value);
+    } else if (token != 0) {
+      Write(table_[token], value);
+    }
   }
   // Written by the aircraft model: skipped while the token is pinned.
   void SetModel(uint32_t token, double value) {
-    if (!Pinned(token)) Set(token, value);
+    if (token >= kTableTokens) {
+      SetModelAbove(token, value);
+    } else if (token != 0 && !table_[token].pinned) {
+      Write(table_[token], value);
+    }
   }
   void Pin(uint32_t token, double value);
   void Unpin(uint32_t token);
@@ -102,6 +102,15 @@ class VariableStore {
   }
 
  private:
+  static void Write(Cell& cell, double value) {
+    cell.previous = cell.value;
+    cell.value = value;
+    cell.known = true;
+  }
+  // The tokens above the table.
+  double GetAbove(uint32_t token) const;
+  void SetAbove(uint32_t token, double value);
+  void SetModelAbove(uint32_t token, double value);
   void FillRare(SimVar& var) const;
   const Cell* Above(uint32_t token) const {
     auto it = above_.find(token);
