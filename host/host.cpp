@@ -45,9 +45,12 @@ void RefreshSlots(const VariableStore& vars, const Placement& p) {
     }
   }
   for (SimVar* slot : p.rare_slots) vars.Fill(*slot);
+  // Four at a time: the list is padded with slots that never get a token.
   uint32_t linked = 0;
-#pragma GCC unroll 4
-  for (const SimVar* slot : p.unlinked_slots) linked |= slot->token;
+  SimVar* const* unlinked = p.unlinked_slots.data();
+  for (size_t i = 0, n = p.unlinked_slots.size(); i < n; i += 4) {
+    linked |= unlinked[i]->token | unlinked[i + 1]->token | unlinked[i + 2]->token | unlinked[i + 3]->token;
+  }
   if (linked != 0) [[unlikely]] FillUnlinked(vars, p);
 }
 
@@ -142,6 +145,10 @@ void Host::ListSlots(Placement& p) const {
       }
     });
   }
+  // The padding of the unlinked slots (the refresh looks at four at a time):
+  // a slot of the host's that no gauge sees.
+  static SimVar no_slot{};
+  while (p.unlinked_slots.size() % 4 != 0) p.unlinked_slots.push_back(&no_slot);
 }
 
 // The update callbacks of every element in drawing order, each channel in

@@ -84,7 +84,7 @@ struct Placement {
   // Every element's slots, refreshed each update before any element runs:
   // those of a plain table token, those of the BCD words and tokens above
   // the table, and those without a token (looked at each update in case a
-  // gauge gave them one).
+  // gauge gave them one; padded to a multiple of four).
   std::vector<SlotFill> fills;
   std::vector<SimVar*> rare_slots;
   std::vector<SimVar*> unlinked_slots;
