@@ -184,7 +184,6 @@ void Host::ListCalls(Placement& p) {
 }
 
 
-
 // ---- the mouse --------------------------------------------------------------
 
 void Host::Fire(const MouseRect& rect, int x, int y) {
