@@ -2,14 +2,9 @@
 #include "host/host.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "frame/gauge_model.h"
-
-namespace {
-double Call(ElementCallback callback, ElementHeader* e, double fallback) {
-  return callback != nullptr ? callback(e) : fallback;
-}
-}  // namespace
 
 Host::Host(const HostOptions& options) {
   FillServiceTable();
@@ -33,14 +28,67 @@ Host::~Host() {
 
 // ---- one update cycle ----------------------------------------------------------
 
+namespace {
+// The slots that did not keep the token they were listed with, and those
+// without one, through the store's own lookup.
+[[gnu::noinline]] void FillChanged(const VariableStore& vars, SimVar& slot) { vars.Fill(slot); }
+[[gnu::noinline]] void FillUnlinked(const VariableStore& vars, const Placement& p) {
+  for (SimVar* slot : p.unlinked_slots) vars.Fill(*slot);
+}
+
+void RefreshSlots(const VariableStore& vars, const Placement& p) {
+  for (const SlotFill& f : p.fills) {
+    if (f.slot->token == f.token) [[likely]] {
+      VariableStore::FillFrom(*f.cell, *f.slot);
+    } else {
+      FillChanged(vars, *f.slot);
+    }
+  }
+  for (SimVar* slot : p.rare_slots) vars.Fill(*slot);
+  // Four at a time: the list is padded with slots that never get a token.
+  uint32_t linked = 0;
+  SimVar* const* unlinked = p.unlinked_slots.data();
+  for (size_t i = 0, n = p.unlinked_slots.size(); i < n; i += 4) {
+    linked |= unlinked[i]->token | unlinked[i + 1]->token | unlinked[i + 2]->token | unlinked[i + 3]->token;
+  }
+  if (linked != 0) [[unlikely]] FillUnlinked(vars, p);
+}
+
+// An icon shows picture trunc(value) within 0..n-1 (n is at least 1); NaN
+// shows the first. Clamped before the conversion, so that only values
+// within the range are truncated.
+void ShowPicture(ElementView& view) {
+  const uint32_t count = reinterpret_cast<const Icon*>(view.element)->picture_count;
+  constexpr uint32_t kMaxCount = std::numeric_limits<int32_t>::max();
+  const int32_t last = count == 0 ? 0 : static_cast<int32_t>(std::min(count, kMaxCount) - 1);
+  const double value = view.value;
+  if (!(value >= 1.0)) {
+    view.picture = 0;
+  } else if (value >= static_cast<double>(last)) {
+    view.picture = last;
+  } else {
+    view.picture = static_cast<int32_t>(value);
+  }
+}
+
+// Hidden elements run too: their callbacks decide when they show again.
+void RunElements(const Placement& p) {
+  for (const ElementCall& c : p.calls) {
+    const ElementCallback update = *c.update;
+    *c.result = update != nullptr ? update(c.element) : *c.fallback;
+    if (c.icon != nullptr) ShowPicture(*c.icon);
+  }
+}
+}  // namespace
+
 void Host::RunCycle() {
   Activate();
   ++cycle_;
   sim_.Advance(1.0 / kCyclesPerSecond);
   for (auto& p : placements_) {
     CallGauge(*p, SVC_UPDATE);
-    for (SimVar* slot : p->slots) sim_.vars.Fill(*slot);
-    for (ElementView& view : p->views) RunElement(view);
+    RefreshSlots(sim_.vars, *p);
+    RunElements(*p);
   }
   if (after_cycle) after_cycle(*this);
   TrimLogs();
@@ -50,68 +98,88 @@ void Host::Run(int cycles) {
   for (int i = 0; i < cycles; ++i) RunCycle();
 }
 
-// The slots of every element in drawing order, listed once at placement:
-// each update refreshes them all before any element runs.
-void Host::ListSlots(Placement& p) {
-  p.slots.clear();
-  for (ElementView& view : p.views) {
-    auto* any = reinterpret_cast<AnyElement*>(view.element);
-    switch (view.element->kind) {
-      case ElementKind::StaticImage: break;
-      case ElementKind::Needle: p.slots.push_back(&any->needle.var); break;
-      case ElementKind::StringElement:
-        for (SimVar& slot : any->string.slots) p.slots.push_back(&slot);
-        break;
-      case ElementKind::Slider:
-        p.slots.push_back(&any->slider.x_var);
-        p.slots.push_back(&any->slider.y_var);
-        break;
-      case ElementKind::Icon: p.slots.push_back(&any->icon.var); break;
-      case ElementKind::MovingImage:
-        p.slots.push_back(&any->moving_image.x_var);
-        p.slots.push_back(&any->moving_image.y_var);
-        break;
-      case ElementKind::Sprite:
-        p.slots.push_back(&any->sprite.h_var);
-        p.slots.push_back(&any->sprite.v_var);
-        p.slots.push_back(&any->sprite.r_var);
-        break;
-    }
-  }
-}
-
-// Hidden elements run too: their callbacks decide when they show again.
-void Host::RunElement(ElementView& view) {
-  ElementHeader* e = view.element;
+namespace {
+// The slots of an element record, in record order.
+template <typename Visit>
+void ForEachSlot(ElementHeader* e, Visit&& visit) {
   auto* any = reinterpret_cast<AnyElement*>(e);
   switch (e->kind) {
     case ElementKind::StaticImage: break;
-    case ElementKind::Needle: view.value = Call(any->needle.update, e, any->needle.var.value); break;
+    case ElementKind::Needle: visit(any->needle.var); break;
     case ElementKind::StringElement:
-      view.value = Call(any->string.update, e, any->string.slots[0].value);
+      for (SimVar& slot : any->string.slots) visit(slot);
       break;
     case ElementKind::Slider:
-      view.value = Call(any->slider.x_update, e, any->slider.x_var.value);
-      view.value_y = Call(any->slider.y_update, e, any->slider.y_var.value);
+      visit(any->slider.x_var);
+      visit(any->slider.y_var);
       break;
-    case ElementKind::Icon: {
-      Icon& icon = any->icon;
-      view.value = Call(icon.update, e, icon.var.value);
-      // Picture trunc(value) within 0..n-1; NaN shows the first.
-      const int32_t n = icon.picture_count == 0 ? 1 : SaturateInt(icon.picture_count);
-      const int32_t picture = SaturateInt(view.value);
-      view.picture = picture < 0 ? 0 : (picture > n - 1 ? n - 1 : picture);
-      break;
-    }
+    case ElementKind::Icon: visit(any->icon.var); break;
     case ElementKind::MovingImage:
-      view.value = Call(any->moving_image.x_update, e, any->moving_image.x_var.value);
-      view.value_y = Call(any->moving_image.y_update, e, any->moving_image.y_var.value);
+      visit(any->moving_image.x_var);
+      visit(any->moving_image.y_var);
       break;
     case ElementKind::Sprite:
-      view.value = Call(any->sprite.h_update, e, any->sprite.h_var.value);
-      view.value_y = Call(any->sprite.v_update, e, any->sprite.v_var.value);
-      view.value_r = Call(any->sprite.r_update, e, any->sprite.r_var.value);
+      visit(any->sprite.h_var);
+      visit(any->sprite.v_var);
+      visit(any->sprite.r_var);
       break;
+  }
+}
+}  // namespace
+
+// The slots of every element, listed once at placement by the token each
+// holds then; each update refreshes them all before any element runs, and a
+// slot whose token has changed since goes through the store's own lookup.
+void Host::ListSlots(Placement& p) const {
+  p.fills.clear();
+  p.rare_slots.clear();
+  p.unlinked_slots.clear();
+  for (ElementView& view : p.views) {
+    ForEachSlot(view.element, [&](SimVar& slot) {
+      if (const VariableStore::Cell* cell = sim_.vars.PlainCell(slot.token)) {
+        p.fills.push_back(SlotFill{&slot, cell, slot.token});
+      } else if (slot.token != 0) {
+        p.rare_slots.push_back(&slot);
+      } else {
+        p.unlinked_slots.push_back(&slot);
+      }
+    });
+  }
+  // The padding of the unlinked slots (the refresh looks at four at a time):
+  // a slot of the host's that no gauge sees.
+  static SimVar no_slot{};
+  while (p.unlinked_slots.size() % 4 != 0) p.unlinked_slots.push_back(&no_slot);
+}
+
+// The update callbacks of every element in drawing order, each channel in
+// its record's order (x before y; shifts before rotation).
+void Host::ListCalls(Placement& p) {
+  p.calls.clear();
+  for (ElementView& view : p.views) {
+    ElementHeader* e = view.element;
+    auto* any = reinterpret_cast<AnyElement*>(e);
+    auto call = [&](ElementCallback& update, const SimVar& slot, double& result, ElementView* icon = nullptr) {
+      p.calls.push_back(ElementCall{e, &update, &slot.value, &result, icon});
+    };
+    switch (e->kind) {
+      case ElementKind::StaticImage: break;
+      case ElementKind::Needle: call(any->needle.update, any->needle.var, view.value); break;
+      case ElementKind::StringElement: call(any->string.update, any->string.slots[0], view.value); break;
+      case ElementKind::Slider:
+        call(any->slider.x_update, any->slider.x_var, view.value);
+        call(any->slider.y_update, any->slider.y_var, view.value_y);
+        break;
+      case ElementKind::Icon: call(any->icon.update, any->icon.var, view.value, &view); break;
+      case ElementKind::MovingImage:
+        call(any->moving_image.x_update, any->moving_image.x_var, view.value);
+        call(any->moving_image.y_update, any->moving_image.y_var, view.value_y);
+        break;
+      case ElementKind::Sprite:
+        call(any->sprite.h_update, any->sprite.h_var, view.value);
+        call(any->sprite.v_update, any->sprite.v_var, view.value_y);
+        call(any->sprite.r_update, any->sprite.r_var, view.value_r);
+        break;
+    }
   }
 }
 

@@ -49,6 +49,26 @@ union AnyElement {
   Sprite sprite;
 };
 
+// One callback of the update cycle, listed once at placement: the channel's
+// callback field in the element record (read at every call; null gives the
+// slot's value), where the result goes, and for icons the view whose
+// picture follows the value.
+struct ElementCall {
+  ElementHeader* element;
+  ElementCallback* update;
+  const double* fallback;  // the channel's slot value
+  double* result;          // value, value_y or value_r of the view
+  ElementView* icon;       // icons only
+};
+
+// A slot that refreshes straight from its table cell while it keeps the
+// token it had when listed.
+struct SlotFill {
+  SimVar* slot;
+  const VariableStore::Cell* cell;
+  uint32_t token;
+};
+
 struct Placement {
   std::string name;
   std::string window;     // its window's title
@@ -61,7 +81,14 @@ struct Placement {
   std::vector<std::unique_ptr<ElementHeader*[]>> lists;    // copied child lists
   std::vector<std::unique_ptr<char[]>> texts;              // string buffers
   std::vector<ElementView> views;                          // in drawing order
-  std::vector<SimVar*> slots;                              // every element's slots, refreshed each update
+  // Every element's slots, refreshed each update before any element runs:
+  // those of a plain table token, those of the BCD words and tokens above
+  // the table, and those without a token (looked at each update in case a
+  // gauge gave them one; padded to a multiple of four).
+  std::vector<SlotFill> fills;
+  std::vector<SimVar*> rare_slots;
+  std::vector<SimVar*> unlinked_slots;
+  std::vector<ElementCall> calls;                          // in drawing order; static images have none
   std::unique_ptr<ElementHeader*[]> roots;
 };
 
@@ -158,9 +185,11 @@ class Host {
   std::string UnknownGauge(const std::string& name) const;
   void CopyElements(Placement& p, GaugeHeader* original);
   ElementHeader* CopyTree(Placement& p, ElementHeader* source);
-  static void ListSlots(Placement& p);
-  void RunElement(ElementView& view);
-  void CallGauge(Placement& p, int32_t code);
+  void ListSlots(Placement& p) const;
+  static void ListCalls(Placement& p);
+  static void CallGauge(Placement& p, int32_t code) {
+    if (p.header.callback != nullptr) p.header.callback(&p.header, code, 0);
+  }
   void Fire(const MouseRect& rect, int x, int y);
   // The panel-service table (services.cpp).
   void FillServiceTable();

@@ -138,12 +138,14 @@ Placement& Host::Place(const std::string& name, int x, int y, std::optional<std:
   p->header = *original;
   p->header.parameters = p->parameters ? p->parameters->c_str() : nullptr;
   CopyElements(*p, original);
-  ListSlots(*p);
+  ListCalls(*p);
   Placement& placed = *p;
   placements_.push_back(std::move(p));
   Activate();
   CallGauge(placed, SVC_INSTALL);
   CallGauge(placed, SVC_INIT);
+  // After the install and init, which may still give slots their tokens.
+  ListSlots(placed);
   return placed;
 }
 
@@ -181,10 +183,6 @@ ElementHeader* Host::CopyTree(Placement& p, ElementHeader* source) {
     children[n] = nullptr;
   }
   return e;
-}
-
-void Host::CallGauge(Placement& p, int32_t code) {
-  if (p.header.callback != nullptr) p.header.callback(&p.header, code, 0);
 }
 
 void Host::Service(const std::string& gauge, int32_t code) {

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <sstream>
 
 #include "default_flight_account.h"
@@ -254,6 +255,79 @@ TEST(Script, ServiceCodesReachEveryPlacement) {
   std::ostringstream out;
   RunScript(bed.host, ParseScript("service Baro 99\nservice Baro 6\n", "s"), out, nullptr);
   EXPECT_TRUE(out.str().empty());
+}
+
+// ---- the update cycle ---------------------------------------------------------
+
+// An icon shows picture trunc(value) within 0..n-1, n its picture count (at
+// least 1); NaN shows the first. The levers of "Lights switches" have no
+// callback, so each shows its slot's value.
+TEST(UpdateCycle, AnIconShowsItsValueTruncatedIntoItsPictures) {
+  constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+  constexpr double kInf = std::numeric_limits<double>::infinity();
+  struct Case {
+    double value;
+    uint32_t count;
+    int picture;
+  } cases[] = {
+      {0.0, 2, 0},   {0.99, 2, 0},  {1.0, 2, 1},        {1.99, 2, 1},      {7.0, 2, 1},          {kInf, 2, 1},
+      {-0.5, 2, 0},  {-7.0, 2, 0},  {-kInf, 2, 0},      {kNaN, 2, 0},      {3.7, 5, 3},          {4.0, 5, 4},
+      {4.5, 5, 4},   {1e12, 5, 4},  {3.0, 1, 0},        {3.0, 0, 0},       {-3e9, 0xFFFFFFFF, 0},
+      {3e9, 0xFFFFFFFF, 2147483646}, {2147483645.5, 0xFFFFFFFF, 2147483645}, {2147483646.0, 0x80000000u, 2147483646},
+  };
+  TestBed bed(false);
+  Placement& p = bed.Place("Lights switches");
+  ElementView& view = p.views.at(1);
+  Icon& lever = *reinterpret_cast<Icon*>(view.element);
+  for (const Case& c : cases) {
+    lever.picture_count = c.count;
+    bed.Set(lever.var.token, c.value);
+    bed.Update();
+    EXPECT_EQ(view.picture, c.picture) << c.value << " with " << c.count << " pictures";
+  }
+}
+
+// A slot reads the token it holds when the element runs, whatever it held
+// when the gauge was placed: a slot given a token afterwards reads it, one
+// moved to another token reads that one (a BCD word as its integer), and
+// one whose token went back to 0 keeps what it holds.
+TEST(UpdateCycle, SlotsReadTheTokenTheyHoldAtEachUpdate) {
+  TestBed bed(false);
+  Placement& lights = bed.Place("Lights switches");
+  Placement& clock = bed.Place("Clock");
+  SimVar& nav = reinterpret_cast<Icon*>(lights.views.at(1).element)->var;
+  SimVar& strobe = reinterpret_cast<Icon*>(lights.views.at(2).element)->var;
+  SimVar& panel = reinterpret_cast<Icon*>(lights.views.at(3).element)->var;
+  SimVar& selector = reinterpret_cast<Icon*>(clock.views.at(3).element)->var;
+  ASSERT_EQ(selector.token, 0u) << "the clock's selector has no token of its own";
+  bed.Set(tokens::kApSelectedSpeed, 240.0);
+  bed.Set(tokens::kCourse, 90.0);
+  bed.Update();
+
+  nav.token = tokens::kApSelectedSpeed;
+  strobe.token = tokens::kComActive;
+  panel.token = 0;
+  panel.value = 7.0;
+  panel.previous = 6.0;
+  selector.token = tokens::kCourse;
+  bed.Set(tokens::kApSelectedSpeed, 250.0);
+  bed.Set(tokens::kCourse, 95.0);
+  bed.Set(tokens::kComActive, 0x1850);
+  bed.Update();
+  EXPECT_EQ(nav.value, 250.0);
+  EXPECT_EQ(nav.previous, 240.0);
+  EXPECT_EQ(lights.views[1].value, 250.0) << "the lever without a callback shows the slot";
+  EXPECT_EQ(SimVarInt(strobe), 0x1850);
+  EXPECT_EQ(panel.value, 7.0);
+  EXPECT_EQ(panel.previous, 6.0);
+  EXPECT_EQ(lights.views[3].value, 7.0);
+  EXPECT_EQ(selector.value, 95.0);
+  EXPECT_EQ(selector.previous, 90.0);
+
+  selector.token = 0;
+  selector.value = -1.0;
+  bed.Update();
+  EXPECT_EQ(selector.value, -1.0) << "a slot back without a token is left alone";
 }
 
 // ---- the mouse ------------------------------------------------------------------

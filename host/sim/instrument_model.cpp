@@ -63,7 +63,8 @@ const Station kNdbStations[] = {
 };
 
 double WrapDegrees(double d) {
-  d = std::fmod(d, 360.0);
+  // Within a turn either way fmod gives d itself.
+  if (!(d > -360.0 && d < 360.0)) d = std::fmod(d, 360.0);
   return d < 0 ? d + 360.0 : d;
 }
 
@@ -99,7 +100,7 @@ void InitInstruments(Sim& sim) {
 void AdvanceClock(VariableStore& vars, double seconds) {
   double t = std::trunc(Finite(vars.Get(kClockHour), 0)) * 3600.0 + std::trunc(Finite(vars.Get(kClockMinute), 0)) * 60.0 +
              Finite(vars.Get(kClockSecond), 0) + seconds;
-  t = std::fmod(t, kDay);
+  if (!(t > -kDay && t < kDay)) t = std::fmod(t, kDay);  // within a day either way fmod gives t itself
   if (t < 0) t += kDay;
   vars.SetModel(kClockHour, std::floor(t / 3600.0));
   vars.SetModel(kClockMinute, std::floor(std::fmod(t, 3600.0) / 60.0));

@@ -35,22 +35,22 @@ class VariableStore {
   // The radio and transponder words (every one a table cell).
   static bool IsBcd(uint32_t token) { return token < kTableTokens && kBcdCells[token]; }
 
-  double Get(uint32_t token) const {
-    if (token < kTableTokens) return table_[token].value;
-    const Cell* cell = Above(token);
-    return cell != nullptr ? cell->value : 0.0;
-  }
+  double Get(uint32_t token) const { return token < kTableTokens ? table_[token].value : GetAbove(token); }
   // Written by events and scripts.
   void Set(uint32_t token, double value) {
-    if (token == 0) return;
-    Cell& cell = token < kTableTokens ? table_[token] : above_[token];
-    cell.previous = cell.value;
-    cell.value = value;
-    cell.known = true;
+    if (token >= kTableTokens) {
+      SetAbove(token, value);
+    } else if (token != 0) {
+      Write(table_[token], value);
+    }
   }
   // Written by the aircraft model: skipped while the token is pinned.
   void SetModel(uint32_t token, double value) {
-    if (!Pinned(token)) Set(token, value);
+    if (token >= kTableTokens) {
+      SetModelAbove(token, value);
+    } else if (token != 0 && !table_[token].pinned) {
+      Write(table_[token], value);
+    }
   }
   void Pin(uint32_t token, double value);
   void Unpin(uint32_t token);
@@ -60,16 +60,34 @@ class VariableStore {
     return cell != nullptr && cell->pinned;
   }
 
-  // Fills a slot's value and previous value as the host's lookup does.
+  // A cell of the table: the value and the previous value side by side, as
+  // a slot holds them.
+  struct Cell {
+    double value = 0.0;
+    double previous = 0.0;  // before the last write; the value itself (0) until one
+    bool known = false;     // written at least once
+    bool pinned = false;
+  };
+
+  // Fills a slot's value and previous value as the host's lookup does. A
+  // slot without a token keeps what it holds.
   void Fill(SimVar& var) const {
-    if (var.token == 0) return;
-    if (var.token < kTableTokens && !IsBcd(var.token)) {
-      const Cell& cell = table_[var.token];
-      var.value = cell.value;
-      var.previous = cell.known ? cell.previous : cell.value;
+    const uint32_t token = var.token;
+    if (token < kTableTokens && kPlainCells[token]) {
+      FillFrom(table_[token], var);
       return;
     }
-    FillRare(var);
+    if (token != 0) FillRare(var);
+  }
+  // The cell a slot of this token reads straight from, for a refresh listed
+  // once: null for token 0, the BCD words and tokens above the table, which
+  // only Fill serves.
+  const Cell* PlainCell(uint32_t token) const {
+    return token < kTableTokens && kPlainCells[token] ? &table_[token] : nullptr;
+  }
+  static void FillFrom(const Cell& cell, SimVar& var) {
+    var.value = cell.value;
+    var.previous = cell.previous;
   }
 
   // Every token that was ever written, in ascending order, with its value.
@@ -84,12 +102,15 @@ class VariableStore {
   }
 
  private:
-  struct Cell {
-    double value = 0.0;
-    double previous = 0.0;  // before the last write; the value itself until one
-    bool known = false;     // written at least once
-    bool pinned = false;
-  };
+  static void Write(Cell& cell, double value) {
+    cell.previous = cell.value;
+    cell.value = value;
+    cell.known = true;
+  }
+  // The tokens above the table.
+  double GetAbove(uint32_t token) const;
+  void SetAbove(uint32_t token, double value);
+  void SetModelAbove(uint32_t token, double value);
   void FillRare(SimVar& var) const;
   const Cell* Above(uint32_t token) const {
     auto it = above_.find(token);
@@ -100,6 +121,13 @@ class VariableStore {
   static constexpr std::array<bool, kTableTokens> kBcdCells = [] {
     std::array<bool, kTableTokens> cells{};
     for (uint32_t bcd : tokens::kBcdTokens) cells[bcd] = true;  // out of range: not a constant
+    return cells;
+  }();
+  // The cells a slot reads as they are: every one but token 0's and the BCD
+  // words'.
+  static constexpr std::array<bool, kTableTokens> kPlainCells = [] {
+    std::array<bool, kTableTokens> cells{};
+    for (uint32_t token = 1; token < kTableTokens; ++token) cells[token] = !kBcdCells[token];
     return cells;
   }();
 

@@ -8,6 +8,17 @@
 
 int32_t StoredInt(double value) { return SaturateInt(value); }
 
+double VariableStore::GetAbove(uint32_t token) const {
+  const Cell* cell = Above(token);
+  return cell != nullptr ? cell->value : 0.0;
+}
+
+void VariableStore::SetAbove(uint32_t token, double value) { Write(above_[token], value); }
+
+void VariableStore::SetModelAbove(uint32_t token, double value) {
+  if (!Pinned(token)) SetAbove(token, value);
+}
+
 void VariableStore::Pin(uint32_t token, double value) {
   Set(token, value);
   if (token < kTableTokens) table_[token].pinned = true;
