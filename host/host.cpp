@@ -55,8 +55,8 @@ void RefreshSlots(const VariableStore& vars, const Placement& p) {
 }
 
 // An icon shows picture trunc(value) within 0..n-1 (n is at least 1); NaN
-// shows the first. Clamped before the conversion, so that only values
-// within the range are truncated.
+// shows the first. Clamped before the conversion, so that the conversion
+// only ever sees values within the range.
 void ShowPicture(ElementView& view) {
   const uint32_t count = reinterpret_cast<const Icon*>(view.element)->picture_count;
   constexpr uint32_t kMaxCount = std::numeric_limits<int32_t>::max();
@@ -67,7 +67,7 @@ void ShowPicture(ElementView& view) {
   } else if (value >= static_cast<double>(last)) {
     view.picture = last;
   } else {
-    view.picture = static_cast<int32_t>(value);
+    view.picture = SaturateInt(value);
   }
 }
 
