@@ -40,8 +40,6 @@ static void UnmapBlock(LinkBlock& block) {
 
 // A page-file-backed mapping keeps its size while any view of it exists, so
 // the view stays valid until the gauge closes it.
-static bool BlockUsable(const LinkBlock& block) { return block.view != nullptr; }
-
 static void CopyIn(LinkBlock& block, size_t offset, const LinkFieldText& copy) {
   if (block.view != nullptr) CopyFieldIn(block.view, offset, copy);
 }
