@@ -77,11 +77,34 @@
 // caller that does not fit, so that the counters never stop.
 constexpr int32_t kPacerCallers = 128;
 
+// The callers seen are looked up by their address in a table twice the size
+// of the cycle's callers, open addressing with linear probing. A slot holds a
+// caller of the current cycle when it carries the pacer's cycle: beginning a
+// cycle empties the table by counting on, so no paced call costs more than a
+// few probes however many callers the cycle has.
+constexpr int32_t kPacerSlots = 2 * kPacerCallers;
+
+struct PacerSlot {
+  uintptr_t caller;  // compared, never followed
+  uint64_t cycle;    // the cycle the caller was seen in
+};
+
+// One copy that called in the current cycle, with its paced calls so far.
+struct PacerCopy {
+  uintptr_t copy;  // the header copy (compared, never followed)
+  int32_t calls;
+};
+
 struct CyclePacer {
-  uintptr_t callers[kPacerCallers];  // called since the cycle began (compared, never followed)
-  uintptr_t copies[kPacerCallers];   // the header copy of each of those callers
+  PacerSlot seen[kPacerSlots];       // the callers since the cycle began, by address
+  PacerCopy copies[kPacerCallers];   // the copies of those callers, in the order they first called
   int32_t caller_count;
-  uint32_t cycle;                    // counts the cycles begun, wrapping
+  int32_t copy_count;
+  int32_t last_copy;                 // the entry of copies that made the last call
+  // Counts the cycles begun. 64 bits do not wrap in any run (thousands of
+  // years at a million cycles a second), so no slot or kept element marked
+  // in an old cycle is ever taken for the current one.
+  uint64_t cycle;
   uintptr_t leader;                  // the header copy that leads the cycle
   uint32_t placements_seen;          // the count of installs and kills at the last call
 };
@@ -103,7 +126,7 @@ constexpr int32_t kShownTextSize = 64;
 
 // What one element of the leading copy showed.
 struct ShownElement {
-  uint32_t cycle;  // the pacer's cycle it was shown in
+  uint64_t cycle;  // the pacer's cycle it was shown in
   double value;    // the callback's value
   uint32_t flags;  // DRAW_LIT and DRAW_HIDDEN
   uint32_t colour;                 // text elements
