@@ -77,36 +77,53 @@
 // caller that does not fit, so that the counters never stop.
 constexpr int32_t kPacerCallers = 128;
 
-// The callers seen are looked up by their address in a table twice the size
-// of the cycle's callers, open addressing with linear probing. A slot holds a
-// caller of the current cycle when it carries the pacer's cycle: beginning a
-// cycle empties the table by counting on, so no paced call costs more than a
-// few probes however many callers the cycle has.
+// How the pacer keeps to the rule at a small cost per call: the calls of the
+// current cycle are kept in their order, each with its copy, its place and
+// whether it leads. A panel runs the same calls in the same order cycle after
+// cycle, so as long as the calls of a cycle repeat those of the one before,
+// position by position, each call only checks that it is the next one of the
+// last cycle and takes its place and lead from there. The first call that
+// differs (a copy installed or killed, an element the host stopped calling)
+// fills the lookup tables from the calls so far, and from there on each call
+// looks its caller up by address (open addressing, linear probing, in a table
+// twice the size of the cycle's callers) and its copy in the short list of the
+// cycle's copies, the copy that made the last call first.
 constexpr int32_t kPacerSlots = 2 * kPacerCallers;
 
-struct PacerSlot {
+// One paced call of the cycle.
+struct PacerCall {
   uintptr_t caller;  // compared, never followed
-  uint64_t cycle;    // the cycle the caller was seen in
+  uintptr_t copy;    // the caller's header copy (compared, never followed)
+  int16_t place;     // the calls the same copy made before it in the cycle
+  uint8_t slot;      // where the caller is in the table of callers
+  bool leads;
 };
 
 // One copy that called in the current cycle, with its paced calls so far.
 struct PacerCopy {
-  uintptr_t copy;  // the header copy (compared, never followed)
+  uintptr_t copy;  // compared, never followed
   int32_t calls;
 };
 
 struct CyclePacer {
-  PacerSlot seen[kPacerSlots];       // the callers since the cycle began, by address
-  PacerCopy copies[kPacerCallers];   // the copies of those callers, in the order they first called
+  // The cycle's calls, in order; from caller_count to previous_count those
+  // of the cycle before.
+  PacerCall calls[kPacerCallers];
   int32_t caller_count;
+  int32_t previous_count;
+  // True while the cycle's calls are the first ones of the cycle before: the
+  // table and the list below are then empty and left so.
+  bool repeating;
+  uint8_t seen[kPacerSlots];        // 0 free, otherwise 1 + the caller's place in calls
+  PacerCopy copies[kPacerCallers];  // the cycle's copies, in the order they first called
   int32_t copy_count;
-  int32_t last_copy;                 // the entry of copies that made the last call
+  int32_t last_copy;                // the entry of copies that made the last call
   // Counts the cycles begun. 64 bits do not wrap in any run (thousands of
-  // years at a million cycles a second), so no slot or kept element marked
-  // in an old cycle is ever taken for the current one.
+  // years at a million cycles a second), so no element kept in an old cycle
+  // is ever taken for one kept in the current cycle.
   uint64_t cycle;
-  uintptr_t leader;                  // the header copy that leads the cycle
-  uint32_t placements_seen;          // the count of installs and kills at the last call
+  uintptr_t leader;                 // the header copy that leads the cycle
+  uint32_t placements_seen;         // the count of installs and kills at the last call
 };
 
 // True when the call comes from the copy that leads this cycle: that call
