@@ -172,11 +172,11 @@ double ShowAsLeader(CyclePacer& pacer, ShownInCycle& shown, ElementHeader* eleme
     if (text) {
       const StringElement* s = reinterpret_cast<const StringElement*>(element);
       kept.colour = s->colour;
-      // The host's buffer holds char_count + 1 bytes, the text and its
-      // terminator: copied whole up to the kept room, the kept text ends
-      // where the shown one does, or is cut.
+      // The text ends within its window (the formatter terminates it there):
+      // the window's characters as far as the kept room goes, then a
+      // terminator, keep the text as far as its own terminator.
       if (s->text != nullptr) {
-        const size_t length = s->char_count < kShownTextSize - 1 ? s->char_count + 1 : kShownTextSize - 1;
+        const size_t length = s->char_count < kShownTextSize - 1 ? s->char_count : kShownTextSize - 1;
         std::memcpy(kept.text, s->text, length);
         kept.text[length] = '\0';
       } else {
