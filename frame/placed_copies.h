@@ -111,10 +111,11 @@ struct CyclePacer {
   PacerCall calls[kPacerCallers];
   int32_t caller_count;
   int32_t previous_count;
-  // True while the cycle's calls are the first ones of the cycle before: the
-  // table and the list below are then empty and left so.
+  // True while the cycle's calls are the first ones of the cycle before:
+  // the table below is then empty and the list of copies out of date, until
+  // a call differs.
   bool repeating;
-  uint8_t seen[kPacerSlots];        // 0 free, otherwise 1 + the caller's place in calls
+  uint8_t seen[kPacerSlots];        // 0 free, otherwise 1 + the caller's position in calls
   PacerCopy copies[kPacerCallers];  // the cycle's copies, in the order they first called
   int32_t copy_count;
   int32_t last_copy;                // the entry of copies that made the last call
