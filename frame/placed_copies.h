@@ -77,13 +77,54 @@
 // caller that does not fit, so that the counters never stop.
 constexpr int32_t kPacerCallers = 128;
 
+// How the pacer keeps to the rule at a small cost per call: the calls of the
+// current cycle are kept in their order, each with its copy, its place and
+// whether it leads. A panel runs the same calls in the same order cycle after
+// cycle, so as long as the calls of a cycle repeat those of the one before,
+// position by position, each call only checks that it is the next one of the
+// last cycle and takes its place and lead from there. The first call that
+// differs (a copy installed or killed, an element the host stopped calling)
+// fills the lookup tables from the calls so far, and from there on each call
+// looks its caller up by address (open addressing, linear probing, in a table
+// twice the size of the cycle's callers) and its copy in the short list of the
+// cycle's copies, the copy that made the last call first.
+constexpr int32_t kPacerSlots = 2 * kPacerCallers;
+
+// One paced call of the cycle.
+struct PacerCall {
+  uintptr_t caller;  // compared, never followed
+  uintptr_t copy;    // the caller's header copy (compared, never followed)
+  int16_t place;     // the calls the same copy made before it in the cycle
+  uint8_t slot;      // where the caller is in the table of callers
+  bool leads;
+};
+
+// One copy that called in the current cycle, with its paced calls so far.
+struct PacerCopy {
+  uintptr_t copy;  // compared, never followed
+  int32_t calls;
+};
+
 struct CyclePacer {
-  uintptr_t callers[kPacerCallers];  // called since the cycle began (compared, never followed)
-  uintptr_t copies[kPacerCallers];   // the header copy of each of those callers
+  // The cycle's calls, in order; from caller_count to previous_count those
+  // of the cycle before.
+  PacerCall calls[kPacerCallers];
   int32_t caller_count;
-  uint32_t cycle;                    // counts the cycles begun, wrapping
-  uintptr_t leader;                  // the header copy that leads the cycle
-  uint32_t placements_seen;          // the count of installs and kills at the last call
+  int32_t previous_count;
+  // True while the cycle's calls are the first ones of the cycle before:
+  // the table below is then empty and the list of copies out of date, until
+  // a call differs.
+  bool repeating;
+  uint8_t seen[kPacerSlots];        // 0 free, otherwise 1 + the caller's position in calls
+  PacerCopy copies[kPacerCallers];  // the cycle's copies, in the order they first called
+  int32_t copy_count;
+  int32_t last_copy;                // the entry of copies that made the last call
+  // Counts the cycles begun. 64 bits do not wrap in any run (thousands of
+  // years at a million cycles a second), so no element kept in an old cycle
+  // is ever taken for one kept in the current cycle.
+  uint64_t cycle;
+  uintptr_t leader;                 // the header copy that leads the cycle
+  uint32_t placements_seen;         // the count of installs and kills at the last call
 };
 
 // True when the call comes from the copy that leads this cycle: that call
@@ -103,7 +144,7 @@ constexpr int32_t kShownTextSize = 64;
 
 // What one element of the leading copy showed.
 struct ShownElement {
-  uint32_t cycle;  // the pacer's cycle it was shown in
+  uint64_t cycle;  // the pacer's cycle it was shown in
   double value;    // the callback's value
   uint32_t flags;  // DRAW_LIT and DRAW_HIDDEN
   uint32_t colour;                 // text elements
