@@ -18,6 +18,51 @@
 // still holds that text is left as it is (see KeptText below).
 namespace {
 
+uint64_t Load8(const char* p) {
+  uint64_t v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+uint32_t Load4(const char* p) {
+  uint32_t v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+void Store8(char* p, uint64_t v) { std::memcpy(p, &v, sizeof v); }
+void Store4(char* p, uint32_t v) { std::memcpy(p, &v, sizeof v); }
+
+// 1 to 24 bytes the same, read without a byte past either end.
+[[gnu::always_inline]] inline bool SameBytes(const char* a, const char* b, size_t n) {
+  if (n >= 8) {
+    if (Load8(a) != Load8(b) || Load8(a + n - 8) != Load8(b + n - 8)) return false;
+    return n <= 16 || Load8(a + 8) == Load8(b + 8);
+  }
+  if (n >= 4) return Load4(a) == Load4(b) && Load4(a + n - 4) == Load4(b + n - 4);
+  return a[0] == b[0] && a[n / 2] == b[n / 2] && a[n - 1] == b[n - 1];
+}
+
+// 1 to 24 bytes copied the same way.
+constexpr size_t kFewBytes = 24;
+void CopyBytes(char* to, const char* from, size_t n) {
+  if (n >= 8) {
+    const uint64_t first = Load8(from);
+    const uint64_t middle = Load8(from + (n > 16 ? 8 : 0));
+    const uint64_t last = Load8(from + n - 8);
+    Store8(to, first);
+    Store8(to + (n > 16 ? 8 : 0), middle);
+    Store8(to + n - 8, last);
+  } else if (n >= 4) {
+    const uint32_t first = Load4(from);
+    const uint32_t last = Load4(from + n - 4);
+    Store4(to, first);
+    Store4(to + n - 4, last);
+  } else {
+    to[0] = from[0];
+    to[n / 2] = from[n / 2];
+    to[n - 1] = from[n - 1];
+  }
+}
+
 // The text so far: characters beyond the window's count are counted, not
 // written, as vsnprintf does.
 struct Sink {
@@ -32,12 +77,14 @@ struct Sink {
   void Repeat(char c, int n) {
     for (; n > 0; --n) Put(c);
   }
-  // Texts here are a few characters: a loop beats a call into the library.
+  // Texts here are a few characters: a few loads and stores beat a call
+  // into the library.
   void Append(const char* text, size_t n) {
     if (length < room) {
       const size_t fits = n < room - length ? n : room - length;
       char* to = out + length;
-      for (size_t i = 0; i < fits; ++i) to[i] = text[i];
+      if (fits - 1 < kFewBytes) CopyBytes(to, text, fits);
+      else std::memcpy(to, text, fits);
     }
     length += n;
   }
@@ -54,7 +101,7 @@ struct Directive {
 };
 
 // Parses one conversion after its '%'; false for anything not handled here.
-bool ParseDirective(const char*& p, Directive& directive) {
+[[gnu::always_inline]] inline bool ParseDirective(const char*& p, Directive& directive) {
   for (;; ++p) {
     if (*p == '0') directive.zero = true;
     else if (*p == '+') directive.plus = true;
@@ -289,50 +336,6 @@ bool Gather(const char* format, va_list args, uint64_t* values, size_t& value_co
 // vsnprintf with size 0).
 bool Writable(const char* out, size_t count) { return out != nullptr && count != static_cast<size_t>(-1); }
 
-uint64_t Load8(const char* p) {
-  uint64_t v;
-  std::memcpy(&v, p, sizeof v);
-  return v;
-}
-uint32_t Load4(const char* p) {
-  uint32_t v;
-  std::memcpy(&v, p, sizeof v);
-  return v;
-}
-void Store8(char* p, uint64_t v) { std::memcpy(p, &v, sizeof v); }
-void Store4(char* p, uint32_t v) { std::memcpy(p, &v, sizeof v); }
-
-// 1 to 24 bytes the same, read without a byte past either end.
-[[gnu::always_inline]] inline bool SameBytes(const char* a, const char* b, size_t n) {
-  if (n >= 8) {
-    if (Load8(a) != Load8(b) || Load8(a + n - 8) != Load8(b + n - 8)) return false;
-    return n <= 16 || Load8(a + 8) == Load8(b + 8);
-  }
-  if (n >= 4) return Load4(a) == Load4(b) && Load4(a + n - 4) == Load4(b + n - 4);
-  return a[0] == b[0] && a[n / 2] == b[n / 2] && a[n - 1] == b[n - 1];
-}
-
-// 1 to 24 bytes copied the same way.
-void CopyBytes(char* to, const char* from, size_t n) {
-  if (n >= 8) {
-    const uint64_t first = Load8(from);
-    const uint64_t middle = Load8(from + (n > 16 ? 8 : 0));
-    const uint64_t last = Load8(from + n - 8);
-    Store8(to, first);
-    Store8(to + (n > 16 ? 8 : 0), middle);
-    Store8(to + n - 8, last);
-  } else if (n >= 4) {
-    const uint32_t first = Load4(from);
-    const uint32_t last = Load4(from + n - 4);
-    Store4(to, first);
-    Store4(to + n - 4, last);
-  } else {
-    to[0] = from[0];
-    to[n / 2] = from[n / 2];
-    to[n - 1] = from[n - 1];
-  }
-}
-
 constexpr size_t kLongestKeptFormat = 15;
 constexpr size_t kLongestKeptText = 23;
 constexpr size_t kMostKeptValues = 5;  // the radio windows take five digits
@@ -369,14 +372,15 @@ using text_format::KeptText;
 
 // The kept texts in sets of four by the buffer's address: the panel's few
 // dozen windows each find a place, so no two take turns at one entry.
-constexpr size_t kKeptSets = 128;
+constexpr int kKeptSetBits = 8;
+constexpr size_t kKeptSets = size_t{1} << kKeptSetBits;
 constexpr size_t kKeptWays = 4;
 KeptText KeptTexts[kKeptSets][kKeptWays];
 uint8_t KeptTextTurn[kKeptSets];  // the way a new buffer takes next in a full set
 
 uint32_t KeptSetOf(const char* out) {
   const auto key = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(out));
-  return (key * 0x9E3779B1u) >> 25;
+  return (key * 0x9E3779B1u) >> (32 - kKeptSetBits);  // the product's top bits mix all of the address's
 }
 
 // The entry of a buffer, or null for one not seen yet.
@@ -578,6 +582,10 @@ void SetText(StringElement* element, const char* text) {
   const size_t count = element->char_count;
   if (!Writable(out, count)) return;
   size_t length = std::strlen(text);
+  if (length <= count && length < kFewBytes) {
+    CopyBytes(out, text, length + 1);  // with its zero
+    return;
+  }
   if (length > count) length = count;
   std::memcpy(out, text, length);
   out[length] = '\0';
