@@ -440,7 +440,7 @@ bool StillHolds(KeptText& kept, const char* out, size_t count, const char* forma
   return true;
 }
 
-void Keep(KeptText& kept, const char* out, size_t count, const char* format, size_t format_length, bool literal,
+[[gnu::always_inline]] inline void Keep(KeptText& kept, const char* out, size_t count, const char* format, size_t format_length, bool literal,
           const uint64_t* values, size_t value_count, size_t written) {
   if (value_count > kMostKeptValues || format_length > kLongestKeptFormat || written > kLongestKeptText + 1) {
     Forget(kept);
@@ -460,7 +460,7 @@ void Keep(KeptText& kept, const char* out, size_t count, const char* format, siz
 
 // Formats into a writable buffer whose kept text does not hold; the entry
 // when the library must write the text.
-KeptText* Format(KeptText& kept, char* out, size_t count, const char* format, bool literal, const uint64_t* values,
+[[gnu::always_inline]] inline KeptText* Format(KeptText& kept, char* out, size_t count, const char* format, bool literal, const uint64_t* values,
                  size_t value_count) {
   Sink sink{out, count};
   bool remembered = true;

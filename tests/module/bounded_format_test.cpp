@@ -261,11 +261,34 @@ TEST(BoundedFormat, RepeatedFormatsIntoOneWindowAreTheLibrarys) {
 // the library's texts as well as its own: the same cases through a string
 // element, each written twice (the second finds its text already there).
 namespace {
-constexpr const char* kFixedLiterals[] = {"%5.2f", "%6.3f", "%5.1f",   "%5.0f",   "%4.2f",  "%4.1f", "%4.0f",
-                                          "%3.2f", "%3.1fUP", "%07.2f", "%+8.2f", "%f",     "%.4f",  "%e"};
-constexpr int kFixedDecimals[] = {2, 3, 1, 0, 2, 1, 0, 2, 1, 2, 2, 6, 4, 6};
-constexpr const char* kIntLiterals[] = {"%03d", "%05d", "%06d", "R%03d", "%0+5d", "%d", "%+d", "%8d", "%c%%"};
-constexpr const char* kUnsignedLiterals[] = {"%04x", "%02X", "%08X", "%u"};
+// Each format with a writer that hands WriteText the same literal.
+#define WRITER(format, type) format, [](StringElement* e, type v) { WriteText(e, format, v); }
+const struct {
+  const char* format;
+  void (*write)(StringElement*, double);
+  int decimals;
+} kFixedLiterals[] = {
+    {WRITER("%5.2f", double), 2}, {WRITER("%6.3f", double), 3},  {WRITER("%5.1f", double), 1},
+    {WRITER("%5.0f", double), 0}, {WRITER("%4.2f", double), 2},  {WRITER("%4.1f", double), 1},
+    {WRITER("%4.0f", double), 0}, {WRITER("%3.2f", double), 2},  {WRITER("%3.1fUP", double), 1},
+    {WRITER("%07.2f", double), 2}, {WRITER("%+8.2f", double), 2}, {WRITER("%f", double), 6},
+    {WRITER("%.4f", double), 4},  {WRITER("%e", double), 6},
+};
+const struct {
+  const char* format;
+  void (*write)(StringElement*, int32_t);
+} kIntLiterals[] = {
+    {WRITER("%03d", int32_t)}, {WRITER("%05d", int32_t)}, {WRITER("%06d", int32_t)}, {WRITER("R%03d", int32_t)},
+    {WRITER("%0+5d", int32_t)}, {WRITER("%d", int32_t)}, {WRITER("%+d", int32_t)}, {WRITER("%8d", int32_t)},
+    {WRITER("%c%%", int32_t)},
+};
+const struct {
+  const char* format;
+  void (*write)(StringElement*, unsigned);
+} kUnsignedLiterals[] = {
+    {WRITER("%04x", unsigned)}, {WRITER("%02X", unsigned)}, {WRITER("%08X", unsigned)}, {WRITER("%u", unsigned)},
+};
+#undef WRITER
 
 // The library's text of the arguments and WriteText's, into a window of
 // `count`, once into a fresh buffer and once more over the text already there.
@@ -301,42 +324,21 @@ void ExpectWritten(size_t count, const char* format, Write write, Args... args) 
   }
 }
 
-template <size_t... I>
-void WriteEachFixed(Generator& g, std::index_sequence<I...>) {
-  const auto one = [&g](auto i) {
-    constexpr size_t kAt = decltype(i)::value;
-    const double v = g.Value(kFixedDecimals[kAt]);
-    const size_t count = g.random() % 2 ? kWidest : g.Window();
-    ExpectWritten(count, kFixedLiterals[kAt], [v](StringElement* e) { WriteText(e, kFixedLiterals[kAt], v); }, v);
-  };
-  (one(std::integral_constant<size_t, I>{}), ...);
-}
-
-template <size_t... I, size_t... U>
-void WriteEachInteger(Generator& g, std::index_sequence<I...>, std::index_sequence<U...>) {
-  const int32_t v = g.Int();
-  const auto one = [&g, v](auto i) {
-    constexpr size_t kAt = decltype(i)::value;
-    ExpectWritten(g.Window(), kIntLiterals[kAt], [v](StringElement* e) { WriteText(e, kIntLiterals[kAt], v); }, v);
-  };
-  (one(std::integral_constant<size_t, I>{}), ...);
-  const unsigned u = static_cast<unsigned>(v);
-  const auto other = [&g, u](auto i) {
-    constexpr size_t kAt = decltype(i)::value;
-    ExpectWritten(g.Window(), kUnsignedLiterals[kAt],
-                  [u](StringElement* e) { WriteText(e, kUnsignedLiterals[kAt], u); }, u);
-  };
-  (other(std::integral_constant<size_t, U>{}), ...);
-}
 }  // namespace
 
 TEST(WriteText, TextsAreTheLibrarys) {
   Generator g;
   for (int i = 0; i < 60000 && !HasFailure(); ++i) {
-    WriteEachFixed(g, std::make_index_sequence<std::size(kFixedLiterals)>{});
-    WriteEachInteger(g, std::make_index_sequence<std::size(kIntLiterals)>{},
-                     std::make_index_sequence<std::size(kUnsignedLiterals)>{});
+    for (const auto& f : kFixedLiterals) {
+      const double v = g.Value(f.decimals);
+      ExpectWritten(g.random() % 2 ? kWidest : g.Window(), f.format, [&](StringElement* e) { f.write(e, v); }, v);
+    }
     const int32_t v = g.Int(), w = g.Int();
+    for (const auto& f : kIntLiterals) ExpectWritten(g.Window(), f.format, [&](StringElement* e) { f.write(e, v); }, v);
+    const unsigned u = static_cast<unsigned>(v);
+    for (const auto& f : kUnsignedLiterals) {
+      ExpectWritten(g.Window(), f.format, [&](StringElement* e) { f.write(e, u); }, u);
+    }
     ExpectWritten(g.Window(), "%02d:%02d", [v, w](StringElement* e) { WriteText(e, "%02d:%02d", v, w); }, v, w);
     const int n[6] = {v & 15, (v >> 4) & 15, (v >> 8) & 15, (v >> 12) & 15, (v >> 16) & 15, (v >> 20) & 15};
     ExpectWritten(g.Window(), "1%d%d.%d%d%d",
