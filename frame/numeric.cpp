@@ -83,7 +83,7 @@ struct Sink {
     if (length < room) {
       const size_t fits = n < room - length ? n : room - length;
       char* to = out + length;
-      if (fits - 1 < kFewBytes) CopyBytes(to, text, fits);
+      if (fits - 1 < kFewBytes) CopyBytes(to, text, fits);  // 1 to 24
       else std::memcpy(to, text, fits);
     }
     length += n;
@@ -347,8 +347,9 @@ constexpr size_t kMostKeptValues = 5;  // the radio windows take five digits
 // that still holds exactly that text is left as it is: what formatting would
 // have written is already there, byte for byte. A buffer that another wrote
 // into, or a new buffer at an old address, holds other bytes and is
-// formatted. A format that took a text is not kept: the text's characters
-// may change behind the same address.
+// formatted. What the library wrote is kept the same way, since it too
+// gives the same arguments the same text; a format that took a text is not
+// kept: the text's characters may change behind the same address.
 //
 // The format is told by its characters. A literal's characters cannot
 // change, so once a literal has made the text its address alone tells it;
@@ -515,7 +516,7 @@ void VBoundedFormat(char* out, size_t count, const char* format, va_list args) {
   // Kept by this literal: WriteLiteral has seen that it no longer holds.
   if (kept.literal != format && StillHolds(kept, out, count, format, true, values, value_count)) return;
   KeptText* const left = Format(kept, out, count, format, true, values, value_count);
-  if (left != nullptr) library(left, out, count, format, values);
+  if (left != nullptr && library != nullptr) library(left, out, count, format, values);
 }
 }  // namespace
 

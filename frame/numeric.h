@@ -60,18 +60,20 @@ consteval bool FormatFits(const char* format, const char* kinds) {
     ++p;
     if (*p == '%') continue;
     while (*p == '-' || *p == '+' || *p == ' ' || *p == '#' || *p == '0') ++p;
-    if (*p == '*') {
+    if (*p == '*') {  // the width from an int
       if (*kinds++ != 'i') return false;
       ++p;
+    } else {
+      while (*p >= '0' && *p <= '9') ++p;
     }
-    while (*p >= '0' && *p <= '9') ++p;
     if (*p == '.') {
       ++p;
-      if (*p == '*') {
+      if (*p == '*') {  // the precision from an int
         if (*kinds++ != 'i') return false;
         ++p;
+      } else {
+        while (*p >= '0' && *p <= '9') ++p;
       }
-      while (*p >= '0' && *p <= '9') ++p;
     }
     const char kind = *kinds;
     switch (*p) {

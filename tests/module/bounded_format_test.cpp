@@ -478,4 +478,5 @@ static_assert(!text_format::FormatFits("%d", "f") && !text_format::FormatFits("%
               !text_format::FormatFits("%s", "i") && !text_format::FormatFits("%d", "") &&
               !text_format::FormatFits("%d", "ii") && !text_format::FormatFits("%ld", "i") &&
               !text_format::FormatFits("%p", "s") && !text_format::FormatFits("%n", "i") &&
-              !text_format::FormatFits("%", "") && !text_format::FormatFits("%*d", "i"));
+              !text_format::FormatFits("%", "") && !text_format::FormatFits("%*d", "i") &&
+              !text_format::FormatFits("%*5d", "ii"));
