@@ -1,3 +1,37 @@
-// The panel-lighting rule lives in frame/bright.h: it runs for every lit
-// element and gauge on every update, inline in each caller.
 #include "frame/bright.h"
+
+#include "frame/cells.h"
+
+// The decision is taken from the element's own lit bit, not from the cell: a
+// gauge placed twice has two copies of its elements but one cell, and both
+// copies must light. The cell reads 0 while the panel is dark; while it is
+// bright, 1 on a change, else as it was (1 for a cell at 0).
+//
+// The rule runs for every lit element on every update; one copy of it,
+// called, keeps the gauges' code small.
+static int32_t ApplyBrightFlags(uint32_t& flags, int32_t state) {
+  const bool lit = (flags & DRAW_LIT) != 0;
+  if (PanelBright != 0) {
+    if (!lit) {
+      flags = (flags & ~DRAW_DRAWN) | DRAW_LIT;
+      return 1;
+    }
+    return state == 0 ? 1 : state;
+  }
+  if (lit) flags &= ~(DRAW_DRAWN | DRAW_LIT);
+  return 0;
+}
+
+int32_t ApplyBright(Icon* element, int32_t state) { return ApplyBrightFlags(element->header.flags, state); }
+int32_t ApplyBright(StringElement* element, int32_t state) {
+  return ApplyBrightFlags(element->header.flags, state);
+}
+int32_t ApplyBright(MovingImage* element, int32_t state) {
+  return ApplyBrightFlags(element->header.flags, state);
+}
+int32_t ApplyBright(Sprite* element, int32_t state) { return ApplyBrightFlags(element->header.flags, state); }
+
+int32_t ApplyBright(GaugeHeader* gauge, int32_t state) {
+  if (gauge == nullptr || gauge->elements == nullptr || gauge->elements[0] == nullptr) return state;
+  return ApplyBrightFlags(gauge->elements[0]->flags, state);
+}
