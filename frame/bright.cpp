@@ -4,22 +4,22 @@
 
 // The decision is taken from the element's own lit bit, not from the cell: a
 // gauge placed twice has two copies of its elements but one cell, and both
-// copies must light. The cell reads 0 while the panel is dark; while it is
-// bright, 1 on a change, else as it was (1 for a cell at 0).
-//
-// The rule runs for every lit element on every update; one copy of it,
-// called, keeps the gauges' code small.
+// copies must light.
 static int32_t ApplyBrightFlags(uint32_t& flags, int32_t state) {
   const bool lit = (flags & DRAW_LIT) != 0;
-  if (PanelBright != 0) {
-    if (!lit) {
-      flags = (flags & ~DRAW_DRAWN) | DRAW_LIT;
-      return 1;
-    }
-    return state == 0 ? 1 : state;
+  if (PanelBright != 0 && !lit) {
+    flags &= ~DRAW_DRAWN;
+    flags |= DRAW_LIT;
+    return 1;
   }
-  if (lit) flags &= ~(DRAW_DRAWN | DRAW_LIT);
-  return 0;
+  if (PanelBright == 0 && lit) {
+    flags &= ~DRAW_DRAWN;
+    flags &= ~DRAW_LIT;
+    return 0;
+  }
+  if (PanelBright != 0 && state == 0) return 1;
+  if (PanelBright == 0 && state != 0) return 0;
+  return state;
 }
 
 int32_t ApplyBright(Icon* element, int32_t state) { return ApplyBrightFlags(element->header.flags, state); }

@@ -509,7 +509,7 @@ void VBoundedFormat(char* out, size_t count, const char* format, va_list args) {
 }
 
 // WriteLiteral past its common case.
-[[gnu::noinline]] void WriteLiteralAgain(KeptText* found, char* out, size_t count, const char* format,
+[[gnu::noinline, gnu::cold]] void WriteLiteralAgain(KeptText* found, char* out, size_t count, const char* format,
                                          const uint64_t* values, size_t value_count,
                                          text_format::LibraryWriter library) {
   KeptText& kept = found != nullptr ? *found : TakeKept(out);
