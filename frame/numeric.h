@@ -132,14 +132,14 @@ void WriteLibraryText(KeptText* kept, bool numbers, const uint64_t* values, size
 // WriteLibraryText with the arguments of types Args, from their bits.
 using LibraryWriter = void (*)(KeptText* kept, char* out, size_t count, const char* format, const uint64_t* values);
 template <typename... Args, size_t... I>
-void WriteLibraryTextOf(KeptText* kept, char* out, size_t count, const char* format, const uint64_t* values,
-                        std::index_sequence<I...>) {
+void WriteLibraryTextFrom(KeptText* kept, char* out, size_t count, const char* format, const uint64_t* values,
+                          std::index_sequence<I...>) {
   constexpr bool kNumbers = ((KindOf<Args>() != 's') && ...);
   WriteLibraryText(kept, kNumbers, values, sizeof...(Args), out, count, format, FromBits<Args>(values[I])...);
 }
 template <typename... Args>
 void WriteLibraryTextOf(KeptText* kept, char* out, size_t count, const char* format, const uint64_t* values) {
-  WriteLibraryTextOf<Args...>(kept, out, count, format, values, std::index_sequence_for<Args...>{});
+  WriteLibraryTextFrom<Args...>(kept, out, count, format, values, std::index_sequence_for<Args...>{});
 }
 
 // Writes `format` of `values` into the window, or leaves it as it is where it
