@@ -15,8 +15,6 @@
 // flag of ADF / NAV1 / NAV2; 66293 toggles the power switch.
 // Cells: RadioMode, RadioStandby[4], RadioSelFlags[3] and one lighting cell
 // per lit element.
-#include <cstring>
-
 #include "frame/bright.h"
 #include "frame/elements.h"
 #include "frame/failures.h"
@@ -136,33 +134,43 @@ static void Transfer() {
   }
 }
 
-static uint32_t Nibble(uint32_t w, int shift) { return (w >> shift) & 0xF; }
+static int Nibble(uint32_t w, int shift) { return static_cast<int>((w >> shift) & 0xF); }
 
-// ACTIVE: "1%d%d.%d%d" of the word, then a fifth decimal ("5" after a 2 or
-// 7, else "0"); ADF: "%d%d%d%d.%d" of the two words, then "0". The text is
-// built in a scratch buffer and cut to the window.
+// The fifth decimal of an ACTIVE text: 5 where the sixth character of
+// "1%d%d.%d%d" of the four nibbles is a 2 or a 7, else 0. Each nibble reads
+// as one digit, or as two from 10 on.
+static int FifthDecimal(int a, int b, int c, int d) {
+  char text[12] = {'1'};
+  size_t n = 1;
+  const auto spell = [&](int v) {
+    if (v >= 10) {
+      text[n++] = '1';
+      v -= 10;
+    }
+    text[n++] = static_cast<char>('0' + v);
+  };
+  spell(a);
+  spell(b);
+  text[n++] = '.';
+  spell(c);
+  spell(d);
+  return text[5] == '2' || text[5] == '7' ? 5 : 0;
+}
+
+// ACTIVE: "1%d%d.%d%d" of the word, then the fifth decimal; ADF:
+// "%d%d%d%d.%d" of the two words, then "0".
 static double RadioActiveRule(ElementHeader* element) {
   StringElement* window = As<StringElement>(element);
   RadioActiveBright = ApplyBright(window, RadioActiveBright);
-  char text[64];
   if (RadioMode == kModeAdf) {
     const uint32_t m = ReadAdfWord(&RadioAdfActive);
     const uint32_t x = ReadAdfWord(&RadioAdfExtension);
-    BoundedFormat(text, sizeof text - 1, "%d%d%d%d.%d0", static_cast<int>(Nibble(x, 8)),
-                  static_cast<int>(Nibble(m, 8)), static_cast<int>(Nibble(m, 4)), static_cast<int>(Nibble(m, 0)),
-                  static_cast<int>(Nibble(x, 0)));
-    SetText(window, text);
+    WriteText(window, "%d%d%d%d.%d0", Nibble(x, 8), Nibble(m, 8), Nibble(m, 4), Nibble(m, 0), Nibble(x, 0));
     return BcdToAdf(m, x);
   }
   const uint32_t w = ReadActiveWord(RadioMode);
-  // Room for one more character after the longest text four nibbles give.
-  BoundedFormat(text, sizeof text - 2, "1%d%d.%d%d", static_cast<int>(Nibble(w, 12)), static_cast<int>(Nibble(w, 8)),
-                static_cast<int>(Nibble(w, 4)), static_cast<int>(Nibble(w, 0)));
-  const size_t n = std::strlen(text);
-  const char sixth = n >= 6 ? text[5] : '\0';
-  text[n] = sixth == '2' || sixth == '7' ? '5' : '0';
-  text[n + 1] = '\0';
-  SetText(window, text);
+  const int a = Nibble(w, 12), b = Nibble(w, 8), c = Nibble(w, 4), d = Nibble(w, 0);
+  WriteText(window, "1%d%d.%d%d%d", a, b, c, d, FifthDecimal(a, b, c, d));
   return w;
 }
 

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cfloat>
+#include <cstdarg>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -13,6 +14,7 @@
 #include <limits>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "frame/numeric.h"
@@ -252,3 +254,229 @@ TEST(BoundedFormat, RepeatedFormatsIntoOneWindowAreTheLibrarys) {
     }
   }
 }
+
+// ---- WriteText ----------------------------------------------------------------
+//
+// WriteText takes literal formats, told apart by their addresses, and keeps
+// the library's texts as well as its own: the same cases through a string
+// element, each written twice (the second finds its text already there).
+namespace {
+// Each format with a writer that hands WriteText the same literal.
+#define WRITER(format, type) format, [](StringElement* e, type v) { WriteText(e, format, v); }
+const struct {
+  const char* format;
+  void (*write)(StringElement*, double);
+  int decimals;
+} kFixedLiterals[] = {
+    {WRITER("%5.2f", double), 2}, {WRITER("%6.3f", double), 3},  {WRITER("%5.1f", double), 1},
+    {WRITER("%5.0f", double), 0}, {WRITER("%4.2f", double), 2},  {WRITER("%4.1f", double), 1},
+    {WRITER("%4.0f", double), 0}, {WRITER("%3.2f", double), 2},  {WRITER("%3.1fUP", double), 1},
+    {WRITER("%07.2f", double), 2}, {WRITER("%+8.2f", double), 2}, {WRITER("%f", double), 6},
+    {WRITER("%.4f", double), 4},  {WRITER("%e", double), 6},
+};
+const struct {
+  const char* format;
+  void (*write)(StringElement*, int32_t);
+} kIntLiterals[] = {
+    {WRITER("%03d", int32_t)}, {WRITER("%05d", int32_t)}, {WRITER("%06d", int32_t)}, {WRITER("R%03d", int32_t)},
+    {WRITER("%0+5d", int32_t)}, {WRITER("%d", int32_t)}, {WRITER("%+d", int32_t)}, {WRITER("%8d", int32_t)},
+    {WRITER("%c%%", int32_t)},
+};
+const struct {
+  const char* format;
+  void (*write)(StringElement*, unsigned);
+} kUnsignedLiterals[] = {
+    {WRITER("%04x", unsigned)}, {WRITER("%02X", unsigned)}, {WRITER("%08X", unsigned)}, {WRITER("%u", unsigned)},
+};
+#undef WRITER
+
+// The library's text of the arguments and WriteText's, into a window of
+// `count`, once into a fresh buffer and once more over the text already there.
+//
+// (The library is called through a va_list, so that the compiler, which
+// sees the literal formats, does not warn of the windows' truncations.)
+void Library(char* out, size_t count, const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  std::vsnprintf(out, count + 1, format, args);
+  va_end(args);
+}
+
+template <typename Write, typename... Args>
+void ExpectWritten(size_t count, const char* format, Write write, Args... args) {
+  char expected[kWidest + 2], got[kWidest + 2];
+  std::memset(expected, 'x', sizeof expected);
+  std::memset(got, 'x', sizeof got);
+  Library(expected, count, format, args...);
+  StringElement element{};
+  element.text = got;
+  element.char_count = static_cast<uint32_t>(count);
+  for (const char* pass : {"first", "again"}) {
+    write(&element);
+    if (std::memcmp(expected, got, sizeof got) != 0) {
+      std::string values;
+      ((values += Shown(args)), ...);
+      ADD_FAILURE() << "WriteText \"" << format << "\" window " << count << " values" << values << " (" << pass
+                    << "): library \"" << std::string(expected, strnlen(expected, sizeof expected))
+                    << "\", formatter \"" << std::string(got, strnlen(got, sizeof got)) << "\"";
+      return;
+    }
+  }
+}
+
+}  // namespace
+
+TEST(WriteText, TextsAreTheLibrarys) {
+  Generator g;
+  for (int i = 0; i < 60000 && !HasFailure(); ++i) {
+    for (const auto& f : kFixedLiterals) {
+      const double v = g.Value(f.decimals);
+      ExpectWritten(g.random() % 2 ? kWidest : g.Window(), f.format, [&](StringElement* e) { f.write(e, v); }, v);
+    }
+    const int32_t v = g.Int(), w = g.Int();
+    for (const auto& f : kIntLiterals) ExpectWritten(g.Window(), f.format, [&](StringElement* e) { f.write(e, v); }, v);
+    const unsigned u = static_cast<unsigned>(v);
+    for (const auto& f : kUnsignedLiterals) {
+      ExpectWritten(g.Window(), f.format, [&](StringElement* e) { f.write(e, u); }, u);
+    }
+    ExpectWritten(g.Window(), "%02d:%02d", [v, w](StringElement* e) { WriteText(e, "%02d:%02d", v, w); }, v, w);
+    const int n[6] = {v & 15, (v >> 4) & 15, (v >> 8) & 15, (v >> 12) & 15, (v >> 16) & 15, (v >> 20) & 15};
+    ExpectWritten(g.Window(), "1%d%d.%d%d%d",
+                  [&n](StringElement* e) { WriteText(e, "1%d%d.%d%d%d", n[0], n[1], n[2], n[3], n[4]); }, n[0],
+                  n[1], n[2], n[3], n[4]);
+    // Six values: more than a kept text holds.
+    ExpectWritten(g.Window(), "%d%d%d.%d%d%d",
+                  [&n](StringElement* e) { WriteText(e, "%d%d%d.%d%d%d", n[0], n[1], n[2], n[3], n[4], n[5]); },
+                  n[0], n[1], n[2], n[3], n[4], n[5]);
+    const double d = g.Value(1);
+    ExpectWritten(g.Window(), "%d/%5.1f", [v, d](StringElement* e) { WriteText(e, "%d/%5.1f", v, d); }, v, d);
+    ExpectWritten(g.Window(), "%*d", [v](StringElement* e) { WriteText(e, "%*d", 6, v); }, 6, v);
+  }
+  ExpectWritten(kWidest, "NO DATA", [](StringElement* e) { WriteText(e, "NO DATA"); });
+  ExpectWritten(3, "100%%", [](StringElement* e) { WriteText(e, "100%%"); });
+}
+
+namespace {
+// A string element over a Window's buffer, so that WriteText and the other
+// writers share it.
+struct ElementWindow : Window {
+  StringElement element{};
+  explicit ElementWindow(size_t count) { Resize(count); }
+  void Resize(size_t count) {
+    element.text = got;
+    element.char_count = static_cast<uint32_t>(count);
+  }
+  template <typename... Args>
+  void Expect(size_t count, const char* format, Args... args) {
+    Resize(count);
+    Library(expected, count, format, args...);
+  }
+};
+}  // namespace
+
+TEST(WriteText, AWindowWrittenAgainHoldsTheLibrarysText) {
+  ElementWindow w(5);
+  const struct {
+    const char* what;
+    void (*step)(ElementWindow&);
+  } kSteps[] = {
+      {"first text", [](ElementWindow& w) { w.Expect(5, "%03d", 7); WriteText(&w.element, "%03d", 7); }},
+      {"the same again", [](ElementWindow& w) { w.Expect(5, "%03d", 7); WriteText(&w.element, "%03d", 7); }},
+      {"a digit overwritten by another writer",
+       [](ElementWindow& w) { w.Poke(1, '9'); w.Expect(5, "%03d", 7); WriteText(&w.element, "%03d", 7); }},
+      {"the zero overwritten",
+       [](ElementWindow& w) { w.Poke(3, 'z'); w.Expect(5, "%03d", 7); WriteText(&w.element, "%03d", 7); }},
+      {"written by SetText between",
+       [](ElementWindow& w) { SetText(&w.element, "007"); w.Expect(5, "%04d", 7); WriteText(&w.element, "%04d", 7); }},
+      {"another literal of other characters", [](ElementWindow& w) { w.Expect(5, "%03d", 7); WriteText(&w.element, "%03d", 7); }},
+      {"the same characters by BoundedFormat from a buffer",
+       [](ElementWindow& w) {
+         char format[8] = "%03d";
+         w.Expect(5, format, 7);
+         BoundedFormat(w.got, 5, format, 7);
+       }},
+      {"and by the literal again", [](ElementWindow& w) { w.Expect(5, "%03d", 8); WriteText(&w.element, "%03d", 8); }},
+      {"a narrower window", [](ElementWindow& w) { w.Expect(2, "%03d", 8); WriteText(&w.element, "%03d", 8); }},
+      {"no room at all", [](ElementWindow& w) { w.Expect(0, "%03d", 8); WriteText(&w.element, "%03d", 8); }},
+      {"a wider window", [](ElementWindow& w) { w.Expect(5, "%03d", 8); WriteText(&w.element, "%03d", 8); }},
+      {"the library's text, twice",
+       [](ElementWindow& w) {
+         w.Expect(6, "%4.1f", -0.0);
+         WriteText(&w.element, "%4.1f", -0.0);
+         WriteText(&w.element, "%4.1f", -0.0);
+       }},
+      {"the library's text overwritten",
+       [](ElementWindow& w) { w.Poke(0, '#'); w.Expect(6, "%4.1f", -0.0); WriteText(&w.element, "%4.1f", -0.0); }},
+      {"NaN", [](ElementWindow& w) { w.Expect(6, "%4.1f", NAN); WriteText(&w.element, "%4.1f", NAN); }},
+      {"zero after NaN", [](ElementWindow& w) { w.Expect(6, "%4.1f", 0.0); WriteText(&w.element, "%4.1f", 0.0); }},
+      {"a text", [](ElementWindow& w) { w.Expect(9, "%s!", "GEAR"); WriteText(&w.element, "%s!", "GEAR"); }},
+  };
+  for (const auto& s : kSteps) {
+    s.step(w);
+    EXPECT_EQ(w.Got(), w.Expected()) << s.what;
+  }
+  // A text whose characters change behind the same address is written
+  // again, by the formatter or by the library.
+  char text[8] = "FLAP";
+  WriteText(&w.element, "%s!", static_cast<const char*>(text));
+  text[0] = 'S';
+  WriteText(&w.element, "%s!", static_cast<const char*>(text));
+  w.Expect(9, "%s!", "SLAP");
+  EXPECT_EQ(w.Got(), w.Expected()) << "a text changed behind its address";
+  WriteText(&w.element, "%5s", static_cast<const char*>(text));
+  text[0] = 'F';
+  WriteText(&w.element, "%5s", static_cast<const char*>(text));
+  w.Expect(9, "%5s", "FLAP");
+  EXPECT_EQ(w.Got(), w.Expected()) << "a text changed behind its address, written by the library";
+}
+
+// More windows than the formatter keeps texts for, each written in turn
+// from a small set of values, with writes by another between: some keep
+// their texts from round to round, others share a set with more windows than
+// it holds and take turns at its entries; each must still hold the library's
+// text.
+TEST(WriteText, ManyWindowsHoldTheLibrarysTexts) {
+  std::mt19937_64 random{11};
+  std::vector<ElementWindow> windows;
+  windows.reserve(1200);
+  for (size_t i = 0; i < 1200; ++i) windows.emplace_back(1 + i % 9);
+  for (int round = 0; round < 40; ++round) {
+    for (size_t i = 0; i < windows.size(); ++i) {
+      ElementWindow& w = windows[i];
+      const size_t count = w.element.char_count;
+      const int v = static_cast<int>(random() % 3);
+      if (i % 3 == 0) {
+        w.Expect(count, "%03d", v);
+        WriteText(&w.element, "%03d", v);
+      } else if (i % 3 == 1) {
+        w.Expect(count, "%4.1f", v * 1.25);
+        WriteText(&w.element, "%4.1f", v * 1.25);
+      } else {
+        w.Expect(count, "R%02d%s", v, "");
+        WriteText(&w.element, "R%02d%s", v, "");
+      }
+      if (random() % 8 == 0) w.Poke(random() % (count + 1), static_cast<char>('0' + random() % 3));
+    }
+    for (size_t i = 0; i < windows.size(); ++i) {
+      if (windows[i].Got() != windows[i].Expected()) {
+        ADD_FAILURE() << "round " << round << " window " << i << ": library \"" << windows[i].Expected()
+                      << "\", formatter \"" << windows[i].Got() << "\"";
+        return;
+      }
+    }
+  }
+}
+
+// What the compiler lets WriteText take: each conversion the argument it
+// reads, and nothing left over.
+static_assert(text_format::FormatFits("%03d", "i") && text_format::FormatFits("%04x", "u") &&
+              text_format::FormatFits("%04x", "i") && text_format::FormatFits("%5.2f", "f") &&
+              text_format::FormatFits("%s", "s") && text_format::FormatFits("%%", "") &&
+              text_format::FormatFits("%*.*f", "iif") && text_format::FormatFits("1%d%d.%d%d%d", "iiiii") &&
+              text_format::FormatFits("%-+ #08.3e|", "f"));
+static_assert(!text_format::FormatFits("%d", "f") && !text_format::FormatFits("%f", "i") &&
+              !text_format::FormatFits("%s", "i") && !text_format::FormatFits("%d", "") &&
+              !text_format::FormatFits("%d", "ii") && !text_format::FormatFits("%ld", "i") &&
+              !text_format::FormatFits("%p", "s") && !text_format::FormatFits("%n", "i") &&
+              !text_format::FormatFits("%", "") && !text_format::FormatFits("%*d", "i") &&
+              !text_format::FormatFits("%*5d", "ii"));
