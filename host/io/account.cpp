@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <ostream>
 #include <string_view>
 
 #include "host/host.h"
 #include "host/devices/link_blocks.h"
+#include "host/io/text.h"
 
 namespace {
 // Two pictures taking turns this often: a flashing lamp.
@@ -54,13 +56,6 @@ void Widen(double& lowest, double& highest, double value, bool first) {
 }
 }  // namespace
 
-Account::Element& Account::At(size_t placement, size_t order) {
-  if (placement >= elements_.size()) elements_.resize(placement + 1);
-  std::vector<Element>& elements = elements_[placement];
-  if (order >= elements.size()) elements.resize(order + 1);
-  return elements[order];
-}
-
 // Forgets what the windows showed, keeping the room their texts took.
 void Account::ClearWindows() {
   for (std::vector<Element>& elements : elements_) {
@@ -72,6 +67,7 @@ void Account::ClearWindows() {
       w.flashed = w.last_hidden = w.seen = false;
     }
   }
+  Relist();
 }
 
 void Account::BeginPhase(Host& host, const std::string& name) {
@@ -94,6 +90,7 @@ void Account::BeginPhase(Host& host, const std::string& name) {
       e.range = Range{};
     }
   }
+  Relist();
   // What moved is told from where things stood when the phase began, so that
   // a switch thrown at its first line counts (nothing stands anywhere before
   // the first update); the windows tell only what the phase showed.
@@ -101,16 +98,43 @@ void Account::BeginPhase(Host& host, const std::string& name) {
   ClearWindows();
 }
 
-// Most updates show the text shown before: it is compared with that alone.
-// A text not seen before is looked for among the few kept.
+namespace {
+// Whether a window's text is the one of the last sight. The text is read only
+// as far as it matches the kept one, so never beyond its terminating zero.
+inline bool SameText(const char* text, const std::string& kept) {
+  const char* k = kept.c_str();
+  size_t i = 0;
+  for (; k[i] != '\0'; ++i) {
+    if (text[i] != k[i]) return false;
+  }
+  return text[i] == '\0';
+}
+}  // namespace
+
+// Most updates show what the update before showed: that sight changes
+// nothing (the window was seen, hidden again, or showing the same text in the
+// same colour), and is told by comparing it with the last one alone.
+inline bool Account::SameSight(const Window& w, const StringElement& s, bool hidden) {
+  if (!w.seen || hidden != w.last_hidden) return false;
+  if (hidden) return true;
+  if (s.colour != w.sight_colour) return false;
+  return s.text == nullptr ? w.sight_null : !w.sight_null && SameText(s.text, w.sight);
+}
+
+// Of the texts that differ from the last sight, one not seen before is looked
+// for among the few kept.
 void Account::ObserveWindow(Window& w, const ElementView& view) {
   const auto* s = reinterpret_cast<const StringElement*>(view.element);
   const bool hidden = (view.element->flags & DRAW_HIDDEN) != 0;
   if (w.seen && hidden && !w.last_hidden) w.flashed = w.flashed || w.text_count != 0;
   w.seen = true;
   w.last_hidden = hidden;
-  if (hidden || s->text == nullptr) return;
+  if (hidden) return;
+  w.sight_colour = s->colour;
+  w.sight_null = s->text == nullptr;
+  if (s->text == nullptr) return;
   const std::string_view text(s->text);
+  w.sight.assign(text);
   if (text.find_first_not_of(' ') == std::string_view::npos) return;
   if (!w.prepared) {
     for (std::string& t : w.texts) t.reserve(s->char_count);
@@ -146,41 +170,188 @@ void Account::TakeLogs(Host& host) {
   }
 }
 
+// A picture shown again changes nothing: the callers look at it only when
+// it is another than the last (or the first).
+void Account::ObservePictures(Pictures& p, int picture) {
+  if (p.started) ++p.changes;
+  if (std::find(p.seen.begin(), p.seen.end(), picture) == p.seen.end()) p.seen.push_back(picture);
+  p.started = true;
+  p.last = picture;
+}
+
+inline void Account::ObserveRange(Range& r, const ElementView& view, bool sprite) {
+  const double value = sprite ? view.value_y : view.value;
+  if (!std::isfinite(value) || (sprite && !std::isfinite(view.value_r))) return;
+  Widen(r.lowest, r.highest, value, !r.seen);
+  if (sprite) Widen(r.lowest_turn, r.highest_turn, view.value_r, !r.seen);
+  r.sprite = sprite;
+  r.seen = true;
+}
+
+void Account::Copy(WindowCopy& copy, const Window& w) {
+  copy.seen = w.seen;
+  copy.hidden = w.last_hidden;
+  copy.null = w.sight_null;
+  copy.colour = w.sight_colour;
+  copy.from = nullptr;
+  if (w.sight.size() < sizeof copy.text) {
+    copy.length = static_cast<uint8_t>(w.sight.size());
+    std::memcpy(copy.text, w.sight.c_str(), w.sight.size() + 1);
+  } else {
+    copy.length = kLongSight;
+  }
+}
+
+void Account::List(Listed& listed, const Placement& placement, const std::vector<Element>& elements) {
+  const std::vector<ElementView>& views = placement.views;
+  listed.placement = &placement;
+  listed.views = views.data();
+  listed.count = views.size();
+  listed.windows.clear();
+  listed.icons.clear();
+  listed.ranges.clear();
+  listed.others.clear();
+  for (size_t k = 0; k < views.size(); ++k) {
+    const auto view = static_cast<uint32_t>(k);
+    const Element& element = elements[static_cast<size_t>(views[k].order)];
+    switch (views[k].element->kind) {
+      case ElementKind::StringElement: {
+        WindowCopy& copy = listed.windows.emplace_back();
+        copy.view = view;
+        Copy(copy, element.window);
+        break;
+      }
+      case ElementKind::Icon:
+        listed.icons.push_back({view, element.pictures.last, element.pictures.started});
+        break;
+      case ElementKind::Needle:
+      case ElementKind::Sprite: {
+        const Range& r = element.range;
+        listed.ranges.push_back({view, r.seen, r.sprite, r.lowest, r.highest, r.lowest_turn, r.highest_turn});
+        break;
+      }
+      default: listed.others.push_back(view); break;
+    }
+  }
+}
+
+void Account::Relist() {
+  for (Listed& listed : listed_) listed.placement = nullptr;
+}
+
+namespace {
+// The kinds the account tells nothing of.
+bool Untold(ElementKind kind) {
+  return kind != ElementKind::StringElement && kind != ElementKind::Icon && kind != ElementKind::Needle &&
+         kind != ElementKind::Sprite;
+}
+
+}  // namespace
+
+// Whether the window shows the copy's sight again. The copy's bytes are
+// compared at once only with the text they were read from (which then had
+// that many) and while the element's buffer holds that many (its own buffer
+// has char_count + 1 bytes, so a buffer made since at the same place cannot
+// be shorter); any other text is read only as far as it matches.
+inline bool Account::SameSight(WindowCopy& copy, const StringElement& s, bool hidden) {
+  if (!copy.seen || hidden != copy.hidden) return false;
+  if (hidden) return true;
+  if (s.colour != copy.colour) return false;
+  if (s.text == nullptr || copy.null) return s.text == nullptr && copy.null;
+  if (s.text == copy.from && copy.length <= s.char_count) return SameBytes(s.text, copy.text, size_t{copy.length} + 1);
+  size_t i = 0;
+  for (; i < copy.length; ++i) {
+    if (s.text[i] != copy.text[i]) return false;
+  }
+  if (s.text[i] != '\0') return false;
+  copy.from = s.text;
+  return true;
+}
+
+// Kind by kind, every view checked against its list first (so a list left
+// from a placement that was killed, with another placed where it was, is
+// found out). Each element's account depends on its own views alone, and
+// looking at a view a second time in the same update changes nothing, so a
+// placement whose list went stale halfway may be looked at again whole.
+bool Account::ObserveListed(Listed& listed, std::vector<Element>& elements) {
+  const ElementView* views = listed.views;
+  for (uint32_t k : listed.others) {
+    if (!Untold(views[k].element->kind)) return false;
+  }
+  for (WindowCopy& copy : listed.windows) {
+    const ElementView& view = views[copy.view];
+    const ElementHeader* e = view.element;
+    if (e->kind != ElementKind::StringElement) return false;
+    const auto& s = *reinterpret_cast<const StringElement*>(e);
+    const bool hidden = (e->flags & DRAW_HIDDEN) != 0;
+    Window& w = elements[static_cast<size_t>(view.order)].window;
+    if (copy.length != kLongSight ? SameSight(copy, s, hidden) : SameSight(w, s, hidden)) continue;
+    ObserveWindow(w, view);
+    Copy(copy, w);
+  }
+  for (IconCopy& copy : listed.icons) {
+    const ElementView& view = views[copy.view];
+    if (view.element->kind != ElementKind::Icon) return false;
+    if (copy.started && view.picture == copy.last) continue;
+    Pictures& p = elements[static_cast<size_t>(view.order)].pictures;
+    ObservePictures(p, view.picture);
+    copy.last = p.last;
+    copy.started = p.started;
+  }
+  for (RangeCopy& copy : listed.ranges) {
+    const ElementView& view = views[copy.view];
+    const ElementKind kind = view.element->kind;
+    if (kind != ElementKind::Needle && kind != ElementKind::Sprite) return false;
+    const bool sprite = kind == ElementKind::Sprite;
+    // Within the range already seen: nothing widens.
+    const double value = sprite ? view.value_y : view.value;
+    if (copy.seen && copy.sprite == sprite && value >= copy.lowest && value <= copy.highest &&
+        (!sprite || (view.value_r >= copy.lowest_turn && view.value_r <= copy.highest_turn)))
+      continue;
+    Range& r = elements[static_cast<size_t>(view.order)].range;
+    ObserveRange(r, view, sprite);
+    copy = {copy.view, r.seen, r.sprite, r.lowest, r.highest, r.lowest_turn, r.highest_turn};
+  }
+  return true;
+}
+
+void Account::ObserveViews(const std::vector<ElementView>& views, std::vector<Element>& elements) {
+  for (const ElementView& view : views) {
+    Element& element = elements[static_cast<size_t>(view.order)];
+    const ElementHeader* e = view.element;
+    switch (e->kind) {
+      case ElementKind::StringElement:
+        if (!SameSight(element.window, *reinterpret_cast<const StringElement*>(e), (e->flags & DRAW_HIDDEN) != 0))
+          ObserveWindow(element.window, view);
+        break;
+      case ElementKind::Icon:
+        if (!element.pictures.started || view.picture != element.pictures.last)
+          ObservePictures(element.pictures, view.picture);
+        break;
+      case ElementKind::Needle:
+      case ElementKind::Sprite: ObserveRange(element.range, view, e->kind == ElementKind::Sprite); break;
+      default: break;
+    }
+  }
+}
+
 void Account::Observe(Host& host) {
   if (!open_) return;
   TakeLogs(host);
   auto& placements = host.placements();
+  if (elements_.size() < placements.size()) elements_.resize(placements.size());
+  if (listed_.size() < placements.size()) listed_.resize(placements.size());
   for (size_t i = 0; i < placements.size(); ++i) {
-    const std::vector<ElementView>& views = placements[i]->views;
-    if (views.empty()) continue;
-    At(i, views.size() - 1);
+    const Placement& placement = *placements[i];
+    const std::vector<ElementView>& views = placement.views;
     std::vector<Element>& elements = elements_[i];
-    for (const ElementView& view : views) {
-      Element& element = elements[static_cast<size_t>(view.order)];
-      switch (view.element->kind) {
-        case ElementKind::StringElement: ObserveWindow(element.window, view); break;
-        case ElementKind::Icon: {
-          Pictures& p = element.pictures;
-          if (p.started && view.picture != p.last) ++p.changes;
-          if (std::find(p.seen.begin(), p.seen.end(), view.picture) == p.seen.end()) p.seen.push_back(view.picture);
-          p.started = true;
-          p.last = view.picture;
-          break;
-        }
-        case ElementKind::Needle:
-        case ElementKind::Sprite: {
-          const bool sprite = view.element->kind == ElementKind::Sprite;
-          const double value = sprite ? view.value_y : view.value;
-          if (!std::isfinite(value) || (sprite && !std::isfinite(view.value_r))) break;
-          Range& r = element.range;
-          Widen(r.lowest, r.highest, value, !r.seen);
-          if (sprite) Widen(r.lowest_turn, r.highest_turn, view.value_r, !r.seen);
-          r.sprite = sprite;
-          r.seen = true;
-          break;
-        }
-        default: break;
-      }
+    if (elements.size() < views.size()) elements.resize(views.size());
+    Listed& listed = listed_[i];
+    if (listed.placement != &placement || listed.views != views.data() || listed.count != views.size())
+      List(listed, placement, elements);
+    if (!ObserveListed(listed, elements)) {
+      listed.placement = nullptr;  // listed again at the next update
+      ObserveViews(views, elements);
     }
   }
 }
