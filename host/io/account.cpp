@@ -202,41 +202,54 @@ void Account::Copy(WindowCopy& copy, const Window& w) {
   }
 }
 
-void Account::List(Listed& listed, const Placement& placement, const std::vector<Element>& elements) {
-  const std::vector<ElementView>& views = placement.views;
-  listed.placement = &placement;
-  listed.views = views.data();
-  listed.count = views.size();
+void Account::Copy(RangeCopy& copy, const Range& r) {
+  copy.seen = r.seen;
+  copy.sprite = r.sprite;
+  copy.lowest = r.lowest;
+  copy.highest = r.highest;
+  copy.lowest_turn = r.lowest_turn;
+  copy.highest_turn = r.highest_turn;
+}
+
+// After the elements' accounts have their room: the copies point into them.
+void Account::List(Host& host) {
+  Listed& listed = listed_;
+  listed.placements.clear();
   listed.windows.clear();
   listed.icons.clear();
   listed.ranges.clear();
   listed.others.clear();
-  for (size_t k = 0; k < views.size(); ++k) {
-    const auto view = static_cast<uint32_t>(k);
-    const Element& element = elements[static_cast<size_t>(views[k].order)];
-    switch (views[k].element->kind) {
-      case ElementKind::StringElement: {
-        WindowCopy& copy = listed.windows.emplace_back();
-        copy.view = view;
-        Copy(copy, element.window);
-        break;
+  auto& placements = host.placements();
+  for (size_t i = 0; i < placements.size(); ++i) {
+    const std::vector<ElementView>& views = placements[i]->views;
+    listed.placements.push_back({placements[i].get(), views.data(), views.size()});
+    std::vector<Element>& elements = elements_[i];
+    for (const ElementView& view : views) {
+      Element& element = elements[static_cast<size_t>(view.order)];
+      switch (view.element->kind) {
+        case ElementKind::StringElement: {
+          WindowCopy& copy = listed.windows.emplace_back();
+          copy.view = &view;
+          copy.window = &element.window;
+          Copy(copy, element.window);
+          break;
+        }
+        case ElementKind::Icon:
+          listed.icons.push_back({&view, &element.pictures, element.pictures.last, element.pictures.started});
+          break;
+        case ElementKind::Needle:
+        case ElementKind::Sprite: {
+          RangeCopy& copy = listed.ranges.emplace_back();
+          copy.view = &view;
+          copy.range = &element.range;
+          Copy(copy, element.range);
+          break;
+        }
+        default: listed.others.push_back(&view); break;
       }
-      case ElementKind::Icon:
-        listed.icons.push_back({view, element.pictures.last, element.pictures.started});
-        break;
-      case ElementKind::Needle:
-      case ElementKind::Sprite: {
-        const Range& r = element.range;
-        listed.ranges.push_back({view, r.seen, r.sprite, r.lowest, r.highest, r.lowest_turn, r.highest_turn});
-        break;
-      }
-      default: listed.others.push_back(view); break;
     }
   }
-}
-
-void Account::Relist() {
-  for (Listed& listed : listed_) listed.placement = nullptr;
+  listed.made = true;
 }
 
 namespace {
@@ -245,7 +258,6 @@ bool Untold(ElementKind kind) {
   return kind != ElementKind::StringElement && kind != ElementKind::Icon && kind != ElementKind::Needle &&
          kind != ElementKind::Sprite;
 }
-
 }  // namespace
 
 // Whether the window shows the copy's sight again. The copy's bytes are
@@ -272,34 +284,32 @@ inline bool Account::SameSight(WindowCopy& copy, const StringElement& s, bool hi
 // from a placement that was killed, with another placed where it was, is
 // found out). Each element's account depends on its own views alone, and
 // looking at a view a second time in the same update changes nothing, so a
-// placement whose list went stale halfway may be looked at again whole.
-bool Account::ObserveListed(Listed& listed, std::vector<Element>& elements) {
-  const ElementView* views = listed.views;
-  for (uint32_t k : listed.others) {
-    if (!Untold(views[k].element->kind)) return false;
+// panel whose lists went stale halfway may be looked at again whole.
+bool Account::ObserveListed() {
+  Listed& listed = listed_;
+  for (const ElementView* view : listed.others) {
+    if (!Untold(view->element->kind)) return false;
   }
   for (WindowCopy& copy : listed.windows) {
-    const ElementView& view = views[copy.view];
+    const ElementView& view = *copy.view;
     const ElementHeader* e = view.element;
     if (e->kind != ElementKind::StringElement) return false;
     const auto& s = *reinterpret_cast<const StringElement*>(e);
     const bool hidden = (e->flags & DRAW_HIDDEN) != 0;
-    Window& w = elements[static_cast<size_t>(view.order)].window;
-    if (copy.length != kLongSight ? SameSight(copy, s, hidden) : SameSight(w, s, hidden)) continue;
-    ObserveWindow(w, view);
-    Copy(copy, w);
+    if (copy.length != kLongSight ? SameSight(copy, s, hidden) : SameSight(*copy.window, s, hidden)) continue;
+    ObserveWindow(*copy.window, view);
+    Copy(copy, *copy.window);
   }
   for (IconCopy& copy : listed.icons) {
-    const ElementView& view = views[copy.view];
+    const ElementView& view = *copy.view;
     if (view.element->kind != ElementKind::Icon) return false;
     if (copy.started && view.picture == copy.last) continue;
-    Pictures& p = elements[static_cast<size_t>(view.order)].pictures;
-    ObservePictures(p, view.picture);
-    copy.last = p.last;
-    copy.started = p.started;
+    ObservePictures(*copy.pictures, view.picture);
+    copy.last = copy.pictures->last;
+    copy.started = copy.pictures->started;
   }
   for (RangeCopy& copy : listed.ranges) {
-    const ElementView& view = views[copy.view];
+    const ElementView& view = *copy.view;
     const ElementKind kind = view.element->kind;
     if (kind != ElementKind::Needle && kind != ElementKind::Sprite) return false;
     const bool sprite = kind == ElementKind::Sprite;
@@ -308,9 +318,8 @@ bool Account::ObserveListed(Listed& listed, std::vector<Element>& elements) {
     if (copy.seen && copy.sprite == sprite && value >= copy.lowest && value <= copy.highest &&
         (!sprite || (view.value_r >= copy.lowest_turn && view.value_r <= copy.highest_turn)))
       continue;
-    Range& r = elements[static_cast<size_t>(view.order)].range;
-    ObserveRange(r, view, sprite);
-    copy = {copy.view, r.seen, r.sprite, r.lowest, r.highest, r.lowest_turn, r.highest_turn};
+    ObserveRange(*copy.range, view, sprite);
+    Copy(copy, *copy.range);
   }
   return true;
 }
@@ -339,21 +348,27 @@ void Account::Observe(Host& host) {
   if (!open_) return;
   TakeLogs(host);
   auto& placements = host.placements();
+  Listed& listed = listed_;
+  // The lists stand while every placement and its views are those listed
+  // (the elements' accounts then keep their places too).
+  bool same = listed.made && listed.placements.size() == placements.size();
   if (elements_.size() < placements.size()) elements_.resize(placements.size());
-  if (listed_.size() < placements.size()) listed_.resize(placements.size());
   for (size_t i = 0; i < placements.size(); ++i) {
-    const Placement& placement = *placements[i];
-    const std::vector<ElementView>& views = placement.views;
+    const std::vector<ElementView>& views = placements[i]->views;
     std::vector<Element>& elements = elements_[i];
-    if (elements.size() < views.size()) elements.resize(views.size());
-    Listed& listed = listed_[i];
-    if (listed.placement != &placement || listed.views != views.data() || listed.count != views.size())
-      List(listed, placement, elements);
-    if (!ObserveListed(listed, elements)) {
-      listed.placement = nullptr;  // listed again at the next update
-      ObserveViews(views, elements);
+    if (elements.size() < views.size()) {
+      elements.resize(views.size());
+      same = false;
+    }
+    if (same) {
+      const ListedPlacement& was = listed.placements[i];
+      same = was.placement == placements[i].get() && was.views == views.data() && was.count == views.size();
     }
   }
+  if (!same) List(host);
+  if (ObserveListed()) return;
+  Relist();  // made again at the next update
+  for (size_t i = 0; i < placements.size(); ++i) ObserveViews(placements[i]->views, elements_[i]);
 }
 
 void Account::EndPhase(Host& host) {

@@ -89,54 +89,63 @@ class Account {
     Range range;
     std::string told;
   };
-  // The views of one placement by kind, each view in one list, with a copy
-  // of what its element's account needs to tell an update that changes
-  // nothing (most of them) without looking further: a window's last sight,
-  // an icon's last picture, a needle's range. The copies are written with
-  // the element's own account, so the two never differ; the lists are made
-  // again when the placement or its views change, when a phase begins or
-  // the windows are cleared, and when an element turns out to be of another
+  // The panel's views by kind, each view in one list, with a copy of what
+  // its element's account needs to tell an update that changes nothing
+  // (most of them) without looking further: a window's last sight, an
+  // icon's last picture, a needle's range. The copies are written with the
+  // element's own account, so the two never differ; the lists are made
+  // again when a placement or its views change, when a phase begins or the
+  // windows are cleared, and when an element turns out to be of another
   // kind than listed.
   struct WindowCopy {
-    uint32_t view = 0;  // index into the views
+    const ElementView* view = nullptr;
+    Window* window = nullptr;
     uint32_t colour = 0;
     bool seen = false, hidden = false, null = false;
-    uint8_t length = 0;      // of the text; kLongSight: longer than `text` holds
+    uint8_t length = 0;          // of the text; kLongSight: longer than `text` holds
     const char* from = nullptr;  // whose first length + 1 bytes were read as `text`
-    char text[16] = {};      // with its terminating zero
+    char text[16] = {};          // with its terminating zero
   };
   static constexpr uint8_t kLongSight = 0xFF;
   struct IconCopy {
-    uint32_t view = 0;
+    const ElementView* view = nullptr;
+    Pictures* pictures = nullptr;
     int last = 0;
     bool started = false;
   };
   struct RangeCopy {
-    uint32_t view = 0;
+    const ElementView* view = nullptr;
+    Range* range = nullptr;
     bool seen = false, sprite = false;
     double lowest = 0, highest = 0, lowest_turn = 0, highest_turn = 0;
   };
+  // What the lists were made from, by placement.
+  struct ListedPlacement {
+    const Placement* placement;
+    const ElementView* views;
+    size_t count;
+  };
   struct Listed {
-    const Placement* placement = nullptr;  // none: to be made again
-    const ElementView* views = nullptr;
-    size_t count = 0;
+    bool made = false;
+    std::vector<ListedPlacement> placements;
     std::vector<WindowCopy> windows;
     std::vector<IconCopy> icons;
     std::vector<RangeCopy> ranges;
-    std::vector<uint32_t> others;
+    std::vector<const ElementView*> others;
   };
-  static void List(Listed& listed, const Placement& placement, const std::vector<Element>& elements);
+  void List(Host& host);
   static void Copy(WindowCopy& copy, const Window& w);
-  // False when a listed element is of another kind: the placement is then
-  // looked at view by view.
-  static bool ObserveListed(Listed& listed, std::vector<Element>& elements);
+  static void Copy(RangeCopy& copy, const Range& r);
+  // False when a listed element is of another kind: the panel is then looked
+  // at view by view.
+  bool ObserveListed();
   static void ObserveViews(const std::vector<ElementView>& views, std::vector<Element>& elements);
   static bool SameSight(const Window& w, const StringElement& s, bool hidden);
   static bool SameSight(WindowCopy& copy, const StringElement& s, bool hidden);
   static void ObserveWindow(Window& w, const ElementView& view);
   static void ObservePictures(Pictures& p, int picture);
   static void ObserveRange(Range& r, const ElementView& view, bool sprite);
-  void Relist();
+  void Relist() { listed_.made = false; }
   // Counts the events and sounds logged since the last count.
   void TakeLogs(Host& host);
   void ClearWindows();
@@ -149,7 +158,7 @@ class Account {
   std::shared_ptr<LogCursor> start_;  // the first event and sound not yet counted
   int start_lit_ = 0;
   std::vector<std::vector<Element>> elements_;  // by placement, by drawing order
-  std::vector<Listed> listed_;                  // by placement
+  Listed listed_;
   std::map<uint32_t, int> events_;             // the phase's events by id
   std::map<std::string, int> sounds_;          // the phase's sounds by cue
 };
