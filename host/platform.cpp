@@ -327,18 +327,20 @@ const SharedBlockRead& SharedBlockReader::Read() {
   const int fd = OpenBlock(name_, O_RDONLY, read_.state, read_.why, st);
   if (fd < 0) return read_;
   ReadOpenBlock(fd, st, name_, size_, read_);
-  // Kept when the name is found where it was looked for, as the same object.
+  // Kept when the name is found where it was looked for, as the same object
+  // (another one there: it changed meanwhile, and is looked for again at the
+  // next read).
   struct stat named;
-  if (!path_.empty() && lstat(path_.c_str(), &named) == 0 && named.st_dev == st.st_dev &&
-      named.st_ino == st.st_ino) {
+  const bool found = !path_.empty() && lstat(path_.c_str(), &named) == 0;
+  if (found && named.st_dev == st.st_dev && named.st_ino == st.st_ino) {
     fd_ = fd;
     device_ = static_cast<uint64_t>(st.st_dev);
     inode_ = static_cast<uint64_t>(st.st_ino);
     owner_ = static_cast<uint32_t>(st.st_uid);  // checked: this process's effective user
-  } else {
-    path_.clear();  // not found by path here: opened at every read
-    close(fd);
+    return read_;
   }
+  if (!found) path_.clear();  // the blocks are not kept there: opened at every read
+  close(fd);
   return read_;
 }
 
