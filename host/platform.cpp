@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 #if defined(_WIN32)
 #include <windows.h>
@@ -131,6 +132,15 @@ SharedBlockRead ReadSharedBlock(const std::string& name, size_t size) {
   return read;
 }
 
+SharedBlockReader::SharedBlockReader(std::string name, size_t size) : name_(std::move(name)), size_(size) {}
+SharedBlockReader::~SharedBlockReader() = default;
+void SharedBlockReader::Close() {}
+
+const SharedBlockRead& SharedBlockReader::Read() {
+  read_ = ReadSharedBlock(name_, size_);
+  return read_;
+}
+
 bool WriteSharedBlock(const std::string& name, size_t size, size_t offset, const void* data, size_t n,
                       std::string& why) {
   HANDLE mapping =
@@ -203,6 +213,26 @@ long ProcessId() { return static_cast<long>(getpid()); }
 namespace {
 std::string SystemText(int error) { return std::strerror(error); }
 
+// The checks every use makes of what the block's status shows: a
+// shared-memory object, this user's, and private (made so when it is not).
+bool Usable(int fd, const struct stat& st, uid_t user, const std::string& name, SharedBlockState& state,
+            std::string& why) {
+  if (!S_ISREG(st.st_mode)) {
+    state = SharedBlockState::kUnreadable;
+    why = "the shared block " + name + " is not a shared-memory object";
+  } else if (st.st_uid != user) {
+    state = SharedBlockState::kOtherUser;
+    why = "the shared block " + name + " belongs to another user";
+  } else if ((st.st_mode & 07777) != (S_IRUSR | S_IWUSR) && fchmod(fd, S_IRUSR | S_IWUSR) != 0) {
+    state = SharedBlockState::kUnreadable;
+    why = "cannot make the shared block " + name + " private: " + SystemText(errno);
+  } else {
+    state = SharedBlockState::kReady;
+    return true;
+  }
+  return false;
+}
+
 // The block's descriptor after the checks every use makes: this user's, and
 // private. -1 with the state and the reason otherwise.
 int OpenBlock(const std::string& name, int flags, SharedBlockState& state, std::string& why, struct stat& st) {
@@ -215,17 +245,7 @@ int OpenBlock(const std::string& name, int flags, SharedBlockState& state, std::
   if (fstat(fd, &st) != 0) {
     state = SharedBlockState::kUnreadable;
     why = "cannot inspect the shared block " + name + ": " + SystemText(errno);
-  } else if (!S_ISREG(st.st_mode)) {
-    state = SharedBlockState::kUnreadable;
-    why = "the shared block " + name + " is not a shared-memory object";
-  } else if (st.st_uid != geteuid()) {
-    state = SharedBlockState::kOtherUser;
-    why = "the shared block " + name + " belongs to another user";
-  } else if ((st.st_mode & 07777) != (S_IRUSR | S_IWUSR) && fchmod(fd, S_IRUSR | S_IWUSR) != 0) {
-    state = SharedBlockState::kUnreadable;
-    why = "cannot make the shared block " + name + " private: " + SystemText(errno);
-  } else {
-    state = SharedBlockState::kReady;
+  } else if (Usable(fd, st, geteuid(), name, state, why)) {
     return fd;
   }
   close(fd);
@@ -244,13 +264,9 @@ bool Whole(Transfer transfer, size_t n) {
   }
   return true;
 }
-}  // namespace
 
-SharedBlockRead ReadSharedBlock(const std::string& name, size_t size) {
-  SharedBlockRead read;
-  struct stat st;
-  const int fd = OpenBlock(name, O_RDONLY, read.state, read.why, st);
-  if (fd < 0) return read;
+// The first `size` bytes of an open, checked block of st.st_size bytes.
+void ReadOpenBlock(int fd, const struct stat& st, const std::string& name, size_t size, SharedBlockRead& read) {
   read.found = static_cast<size_t>(st.st_size);
   read.bytes.resize(size);
   const bool whole = st.st_size >= static_cast<off_t>(size) && Whole([&](size_t done) {
@@ -263,8 +279,69 @@ SharedBlockRead ReadSharedBlock(const std::string& name, size_t size) {
     read.why = "the shared block " + name + " holds " + std::to_string(read.found) + " bytes, fewer than " +
                std::to_string(size);
   }
+}
+}  // namespace
+
+SharedBlockRead ReadSharedBlock(const std::string& name, size_t size) {
+  SharedBlockRead read;
+  struct stat st;
+  const int fd = OpenBlock(name, O_RDONLY, read.state, read.why, st);
+  if (fd < 0) return read;
+  ReadOpenBlock(fd, st, name, size, read);
   close(fd);
   return read;
+}
+
+SharedBlockReader::SharedBlockReader(std::string name, size_t size) : name_(std::move(name)), size_(size) {
+  // Where glibc's shm_open keeps the objects; a name it would refuse is not
+  // looked for there.
+  if (!name_.empty() && name_.find('/') == std::string::npos) path_ = "/dev/shm/" + name_;
+}
+
+SharedBlockReader::~SharedBlockReader() { Close(); }
+
+void SharedBlockReader::Close() {
+  if (fd_ >= 0) close(fd_);
+  fd_ = -1;
+}
+
+const SharedBlockRead& SharedBlockReader::Read() {
+  read_.state = SharedBlockState::kAbsent;
+  read_.bytes.clear();
+  read_.found = 0;
+  read_.why.clear();
+  struct stat st;
+  if (fd_ >= 0) {
+    if (lstat(path_.c_str(), &st) == 0 && static_cast<uint64_t>(st.st_dev) == device_ &&
+        static_cast<uint64_t>(st.st_ino) == inode_) {
+      // Still the block the name referred to when it was opened.
+      if (Usable(fd_, st, static_cast<uid_t>(owner_), name_, read_.state, read_.why)) {
+        ReadOpenBlock(fd_, st, name_, size_, read_);
+        return read_;
+      }
+      Close();
+      return read_;
+    }
+    Close();
+  }
+  const int fd = OpenBlock(name_, O_RDONLY, read_.state, read_.why, st);
+  if (fd < 0) return read_;
+  ReadOpenBlock(fd, st, name_, size_, read_);
+  // Kept when the name is found where it was looked for, as the same object
+  // (another one there: it changed meanwhile, and is looked for again at the
+  // next read).
+  struct stat named;
+  const bool found = !path_.empty() && lstat(path_.c_str(), &named) == 0;
+  if (found && named.st_dev == st.st_dev && named.st_ino == st.st_ino) {
+    fd_ = fd;
+    device_ = static_cast<uint64_t>(st.st_dev);
+    inode_ = static_cast<uint64_t>(st.st_ino);
+    owner_ = static_cast<uint32_t>(st.st_uid);  // checked: this process's effective user
+    return read_;
+  }
+  if (!found) path_.clear();  // the blocks are not kept there: opened at every read
+  close(fd);
+  return read_;
 }
 
 bool WriteSharedBlock(const std::string& name, size_t size, size_t offset, const void* data, size_t n,

@@ -68,6 +68,44 @@ struct SharedBlockRead {
 };
 // Reads the first `size` bytes of an existing block.
 SharedBlockRead ReadSharedBlock(const std::string& name, size_t size);
+
+// Reads one block again and again, finding each time what ReadSharedBlock
+// would find: the block the name refers to at that moment, with the same
+// checks, states and reasons. POSIX: the reader keeps the descriptor of the
+// block it found and, at each read, asks the system what the name refers to
+// now (an lstat of the block's file under /dev/shm, where shm_open keeps
+// them): while that is the same object (device and inode), the checks are
+// made on what the lstat shows (owner, a regular object, mode 0600, made so
+// again when it changed) and the bytes are read through the kept
+// descriptor; a block removed, or removed and made again, is another object
+// or none, and is opened anew. Two calls a read instead of five. The owner
+// is compared with the effective user the process had when the block was
+// opened. Where the system does not keep the blocks there, every read
+// opens the block. Windows: every read opens the block (a handle kept
+// would keep the block alive).
+class SharedBlockReader {
+ public:
+  SharedBlockReader(std::string name, size_t size);
+  ~SharedBlockReader();
+  SharedBlockReader(const SharedBlockReader&) = delete;
+  SharedBlockReader& operator=(const SharedBlockReader&) = delete;
+
+  // The block now; the result keeps its room from read to read.
+  const SharedBlockRead& Read();
+
+ private:
+  void Close();
+
+  std::string name_;
+  size_t size_;
+  SharedBlockRead read_;
+#if !defined(_WIN32)
+  std::string path_;     // empty: the blocks are not found by path here
+  int fd_ = -1;          // the block found at the last read, or -1
+  uint64_t device_ = 0, inode_ = 0;
+  uint32_t owner_ = 0;   // this process's effective user when it was opened
+#endif
+};
 // Writes `n` bytes at `offset`, making the block with `size` bytes when it
 // does not exist and growing (never shrinking) one that is smaller. False,
 // with the reason in `why`, when nothing was written.

@@ -3,14 +3,20 @@
 // the program's own folder.
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "host/platform.h"
 
 #if defined(_WIN32)
 #include <windows.h>
+#else
+#include <sys/stat.h>
+#include <unistd.h>
 #endif
 
 namespace {
@@ -50,6 +56,87 @@ TEST(SharedBlock, AMissingBlockIsAbsentAndNotMade) {
   EXPECT_EQ(read.state, platform::SharedBlockState::kAbsent);
   EXPECT_TRUE(read.bytes.empty());
   EXPECT_EQ(platform::ReadSharedBlock(TestBlockName("Missing"), 20).state, platform::SharedBlockState::kAbsent);
+}
+
+// A reader that keeps the block between reads finds at every read what a
+// read of its own would: the block the name refers to then, with the same
+// state, bytes, size and reason, however the block was changed, removed or
+// made again in between.
+TEST(SharedBlock, AKeptReaderFindsWhatAReadOfItsOwnFinds) {
+  const std::string name = TestBlockName("Kept");
+  std::string why;
+  platform::SharedBlockReader reader(name, 60);
+  auto write = [&](size_t offset, const char* text) {
+    ASSERT_TRUE(platform::WriteSharedBlock(name, 60, offset, text, std::strlen(text) + 1, why)) << why;
+  };
+  auto remove = [&] { ASSERT_TRUE(platform::RemoveSharedBlock(name, why)) << why; };
+#if defined(_WIN32)
+  HANDLE holder = nullptr;
+  struct Step {
+    const char* what;
+    std::function<void()> act;
+  };
+  const Step steps[] = {
+      {"no block", [] {}},
+      {"made", [&] {
+         holder = CreateFileMappingA(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, 60, name.c_str());
+         write(0, "one");
+       }},
+      {"written again", [&] { write(10, "two"); }},
+  };
+#else
+  const std::string file = "/dev/shm/" + name;
+  auto chmod_block = [&](mode_t mode) { ASSERT_EQ(chmod(file.c_str(), mode), 0) << std::strerror(errno); };
+  auto truncate_block = [&](off_t size) { ASSERT_EQ(truncate(file.c_str(), size), 0) << std::strerror(errno); };
+  struct Step {
+    const char* what;
+    std::function<void()> act;
+  };
+  const Step steps[] = {
+      {"no block", [] {}},
+      {"made", [&] { write(0, "one"); }},
+      {"written again", [&] { write(10, "two"); }},
+      {"removed", [&] { remove(); }},
+      {"made again", [&] { write(0, "three"); }},
+      {"removed and made again between two reads", [&] {
+         remove();
+         write(30, "four");
+       }},
+      {"opened to others", [&] { chmod_block(0644); }},
+      {"made smaller than its layout", [&] { truncate_block(20); }},
+      {"made whole again", [&] { truncate_block(60); }},
+      {"replaced by a link to another block", [&] {
+         remove();
+         write(0, "five");
+         const std::string other = file + "Other";
+         ASSERT_EQ(rename(file.c_str(), other.c_str()), 0) << std::strerror(errno);
+         ASSERT_EQ(symlink(other.c_str(), file.c_str()), 0) << std::strerror(errno);
+       }},
+      {"the link removed, the block back", [&] {
+         ASSERT_EQ(unlink(file.c_str()), 0) << std::strerror(errno);
+         ASSERT_EQ(rename((file + "Other").c_str(), file.c_str()), 0) << std::strerror(errno);
+       }},
+  };
+#endif
+  for (const Step& step : steps) {
+    step.act();
+    const platform::SharedBlockRead& kept = reader.Read();
+#if !defined(_WIN32)
+    struct stat st;
+    if (kept.state == platform::SharedBlockState::kReady && stat(file.c_str(), &st) == 0) {
+      EXPECT_EQ(st.st_mode & 0777, 0600u) << step.what << ": made private again";
+    }
+#endif
+    const platform::SharedBlockRead own = platform::ReadSharedBlock(name, 60);
+    EXPECT_EQ(kept.state, own.state) << step.what << ": " << kept.why << " / " << own.why;
+    EXPECT_EQ(kept.bytes, own.bytes) << step.what;
+    EXPECT_EQ(kept.found, own.found) << step.what;
+    EXPECT_EQ(kept.why, own.why) << step.what;
+  }
+  remove();
+#if defined(_WIN32)
+  if (holder != nullptr) CloseHandle(holder);
+#endif
 }
 
 TEST(PrivateDir, EachCallGivesANewEmptyFolder) {

@@ -45,6 +45,18 @@ std::optional<std::vector<std::string>> ReadLinkBlock(const LinkBlockLayout& blo
   return std::move(found.texts);
 }
 
+LinkBlockReader::LinkBlockReader(const LinkBlockLayout& block) : block_(block), reader_(block.name, block.size) {
+  static_assert(kNdPassData.field_count <= kMostFields && kPassData.field_count <= kMostFields);
+}
+
+bool LinkBlockReader::Read() {
+  const platform::SharedBlockRead& read = reader_.Read();
+  if (read.state != platform::SharedBlockState::kReady) return false;
+  const auto* view = reinterpret_cast<const unsigned char*>(read.bytes.data());
+  for (size_t i = 0; i < block_.field_count && i < kMostFields; ++i) CopyFieldOut(view, block_.fields[i].offset, texts_[i]);
+  return true;
+}
+
 std::string CheckLinkValue(const LinkFieldLayout& field, const std::string& value) {
   const size_t room = kLinkFieldSize - 1 - std::strlen(field.key) - 1;
   if (value.find('\0') != std::string::npos) return "the value holds a zero byte";

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "fcu/link_layout.h"
+#include "host/platform.h"
 
 // The gauge that opens a block on the panel ("FCU" for NDPassData, "FD" for
 // PassData).
@@ -35,6 +36,25 @@ LinkBlockFound InspectLinkBlock(const LinkBlockLayout& block);
 // than its layout or belongs to another user. The block is read, never
 // mapped: a companion that shrinks it meanwhile cannot fault the host.
 std::optional<std::vector<std::string>> ReadLinkBlock(const LinkBlockLayout& block);
+
+// The texts of a block for a reader that reads it often (the dump): what
+// ReadLinkBlock finds, into the reader's own fields, through a
+// platform::SharedBlockReader (the block's descriptor kept between reads).
+class LinkBlockReader {
+ public:
+  explicit LinkBlockReader(const LinkBlockLayout& block);
+  const LinkBlockLayout& block() const { return block_; }
+  // True when the block is present; its field texts are then those of text().
+  bool Read();
+  // The field's text up to its terminating zero, as the last read found it.
+  const char* text(size_t field) const { return texts_[field].text; }
+
+ private:
+  static constexpr size_t kMostFields = 4;
+  const LinkBlockLayout& block_;
+  platform::SharedBlockReader reader_;
+  LinkFieldText texts_[kMostFields] = {};
+};
 
 // "" when KEY=VALUE fits the field with its terminating zero; otherwise what
 // is wrong, for the user.

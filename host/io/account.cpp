@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <ostream>
 #include <string_view>
 
 #include "host/host.h"
 #include "host/devices/link_blocks.h"
+#include "host/io/text.h"
 
 namespace {
 // Two pictures taking turns this often: a flashing lamp.
@@ -54,13 +56,6 @@ void Widen(double& lowest, double& highest, double value, bool first) {
 }
 }  // namespace
 
-Account::Element& Account::At(size_t placement, size_t order) {
-  if (placement >= elements_.size()) elements_.resize(placement + 1);
-  std::vector<Element>& elements = elements_[placement];
-  if (order >= elements.size()) elements.resize(order + 1);
-  return elements[order];
-}
-
 // Forgets what the windows showed, keeping the room their texts took.
 void Account::ClearWindows() {
   for (std::vector<Element>& elements : elements_) {
@@ -72,6 +67,7 @@ void Account::ClearWindows() {
       w.flashed = w.last_hidden = w.seen = false;
     }
   }
+  Relist();
 }
 
 void Account::BeginPhase(Host& host, const std::string& name) {
@@ -94,6 +90,7 @@ void Account::BeginPhase(Host& host, const std::string& name) {
       e.range = Range{};
     }
   }
+  Relist();
   // What moved is told from where things stood when the phase began, so that
   // a switch thrown at its first line counts (nothing stands anywhere before
   // the first update); the windows tell only what the phase showed.
@@ -101,16 +98,43 @@ void Account::BeginPhase(Host& host, const std::string& name) {
   ClearWindows();
 }
 
-// Most updates show the text shown before: it is compared with that alone.
-// A text not seen before is looked for among the few kept.
+namespace {
+// Whether a window's text is the one of the last sight. The text is read only
+// as far as it matches the kept one, so never beyond its terminating zero.
+inline bool SameText(const char* text, const std::string& kept) {
+  const char* k = kept.c_str();
+  size_t i = 0;
+  for (; k[i] != '\0'; ++i) {
+    if (text[i] != k[i]) return false;
+  }
+  return text[i] == '\0';
+}
+}  // namespace
+
+// Most updates show what the update before showed: that sight changes
+// nothing (the window was seen, hidden again, or showing the same text in the
+// same colour), and is told by comparing it with the last one alone.
+inline bool Account::SameSight(const Window& w, const StringElement& s, bool hidden) {
+  if (!w.seen || hidden != w.last_hidden) return false;
+  if (hidden) return true;
+  if (s.colour != w.sight_colour) return false;
+  return s.text == nullptr ? w.sight_null : !w.sight_null && SameText(s.text, w.sight);
+}
+
+// Of the texts that differ from the last sight, one not seen before is looked
+// for among the few kept.
 void Account::ObserveWindow(Window& w, const ElementView& view) {
   const auto* s = reinterpret_cast<const StringElement*>(view.element);
   const bool hidden = (view.element->flags & DRAW_HIDDEN) != 0;
   if (w.seen && hidden && !w.last_hidden) w.flashed = w.flashed || w.text_count != 0;
   w.seen = true;
   w.last_hidden = hidden;
-  if (hidden || s->text == nullptr) return;
+  if (hidden) return;
+  w.sight_colour = s->colour;
+  w.sight_null = s->text == nullptr;
+  if (s->text == nullptr) return;
   const std::string_view text(s->text);
+  w.sight.assign(text);
   if (text.find_first_not_of(' ') == std::string_view::npos) return;
   if (!w.prepared) {
     for (std::string& t : w.texts) t.reserve(s->char_count);
@@ -146,43 +170,205 @@ void Account::TakeLogs(Host& host) {
   }
 }
 
-void Account::Observe(Host& host) {
-  if (!open_) return;
-  TakeLogs(host);
+// A picture shown again changes nothing: the callers look at it only when
+// it is another than the last (or the first).
+void Account::ObservePictures(Pictures& p, int picture) {
+  if (p.started) ++p.changes;
+  if (std::find(p.seen.begin(), p.seen.end(), picture) == p.seen.end()) p.seen.push_back(picture);
+  p.started = true;
+  p.last = picture;
+}
+
+inline void Account::ObserveRange(Range& r, const ElementView& view, bool sprite) {
+  const double value = sprite ? view.value_y : view.value;
+  if (!std::isfinite(value) || (sprite && !std::isfinite(view.value_r))) return;
+  Widen(r.lowest, r.highest, value, !r.seen);
+  if (sprite) Widen(r.lowest_turn, r.highest_turn, view.value_r, !r.seen);
+  r.sprite = sprite;
+  r.seen = true;
+}
+
+void Account::Copy(WindowCopy& copy, const Window& w) {
+  copy.seen = w.seen;
+  copy.hidden = w.last_hidden;
+  copy.null = w.sight_null;
+  copy.colour = w.sight_colour;
+  copy.from = nullptr;
+  if (w.sight.size() < sizeof copy.text) {
+    copy.length = static_cast<uint8_t>(w.sight.size());
+    std::memcpy(copy.text, w.sight.c_str(), w.sight.size() + 1);
+  } else {
+    copy.length = kLongSight;
+  }
+}
+
+void Account::Copy(RangeCopy& copy, const Range& r) {
+  copy.seen = r.seen;
+  copy.sprite = r.sprite;
+  copy.lowest = r.lowest;
+  copy.highest = r.highest;
+  copy.lowest_turn = r.lowest_turn;
+  copy.highest_turn = r.highest_turn;
+}
+
+// After the elements' accounts have their room: the copies point into them.
+void Account::List(Host& host) {
+  Listed& listed = listed_;
+  listed.placements.clear();
+  listed.windows.clear();
+  listed.icons.clear();
+  listed.ranges.clear();
+  listed.others.clear();
   auto& placements = host.placements();
   for (size_t i = 0; i < placements.size(); ++i) {
     const std::vector<ElementView>& views = placements[i]->views;
-    if (views.empty()) continue;
-    At(i, views.size() - 1);
+    listed.placements.push_back({placements[i].get(), views.data(), views.size()});
     std::vector<Element>& elements = elements_[i];
     for (const ElementView& view : views) {
       Element& element = elements[static_cast<size_t>(view.order)];
       switch (view.element->kind) {
-        case ElementKind::StringElement: ObserveWindow(element.window, view); break;
-        case ElementKind::Icon: {
-          Pictures& p = element.pictures;
-          if (p.started && view.picture != p.last) ++p.changes;
-          if (std::find(p.seen.begin(), p.seen.end(), view.picture) == p.seen.end()) p.seen.push_back(view.picture);
-          p.started = true;
-          p.last = view.picture;
+        case ElementKind::StringElement: {
+          WindowCopy& copy = listed.windows.emplace_back();
+          copy.view = &view;
+          copy.window = &element.window;
+          Copy(copy, element.window);
           break;
         }
+        case ElementKind::Icon:
+          listed.icons.push_back({&view, &element.pictures, element.pictures.last, element.pictures.started});
+          break;
         case ElementKind::Needle:
         case ElementKind::Sprite: {
-          const bool sprite = view.element->kind == ElementKind::Sprite;
-          const double value = sprite ? view.value_y : view.value;
-          if (!std::isfinite(value) || (sprite && !std::isfinite(view.value_r))) break;
-          Range& r = element.range;
-          Widen(r.lowest, r.highest, value, !r.seen);
-          if (sprite) Widen(r.lowest_turn, r.highest_turn, view.value_r, !r.seen);
-          r.sprite = sprite;
-          r.seen = true;
+          RangeCopy& copy = listed.ranges.emplace_back();
+          copy.view = &view;
+          copy.range = &element.range;
+          Copy(copy, element.range);
           break;
         }
-        default: break;
+        default: listed.others.push_back(&view); break;
       }
     }
   }
+  listed.made = true;
+}
+
+namespace {
+// The kinds the account tells nothing of.
+bool Untold(ElementKind kind) {
+  return kind != ElementKind::StringElement && kind != ElementKind::Icon && kind != ElementKind::Needle &&
+         kind != ElementKind::Sprite;
+}
+}  // namespace
+
+// Whether the window shows the copy's sight again. The copy's bytes are
+// compared at once only with the text they were read from (which then had
+// that many) and while the element's buffer holds that many (its own buffer
+// has char_count + 1 bytes, so a buffer made since at the same place cannot
+// be shorter); any other text is read only as far as it matches.
+inline bool Account::SameSight(WindowCopy& copy, const StringElement& s, bool hidden) {
+  if (!copy.seen || hidden != copy.hidden) return false;
+  if (hidden) return true;
+  if (s.colour != copy.colour) return false;
+  if (s.text == nullptr || copy.null) return s.text == nullptr && copy.null;
+  if (s.text == copy.from && copy.length <= s.char_count) return SameBytes(s.text, copy.text, size_t{copy.length} + 1);
+  size_t i = 0;
+  for (; i < copy.length; ++i) {
+    if (s.text[i] != copy.text[i]) return false;
+  }
+  if (s.text[i] != '\0') return false;
+  copy.from = s.text;
+  return true;
+}
+
+// Kind by kind, every view checked against its list first (so a list left
+// from a placement that was killed, with another placed where it was, is
+// found out). Each element's account depends on its own views alone, and
+// looking at a view a second time in the same update changes nothing, so a
+// panel whose lists went stale halfway may be looked at again whole.
+bool Account::ObserveListed() {
+  Listed& listed = listed_;
+  for (const ElementView* view : listed.others) {
+    if (!Untold(view->element->kind)) return false;
+  }
+  for (WindowCopy& copy : listed.windows) {
+    const ElementView& view = *copy.view;
+    const ElementHeader* e = view.element;
+    if (e->kind != ElementKind::StringElement) return false;
+    const auto& s = *reinterpret_cast<const StringElement*>(e);
+    const bool hidden = (e->flags & DRAW_HIDDEN) != 0;
+    if (copy.length != kLongSight ? SameSight(copy, s, hidden) : SameSight(*copy.window, s, hidden)) continue;
+    ObserveWindow(*copy.window, view);
+    Copy(copy, *copy.window);
+  }
+  for (IconCopy& copy : listed.icons) {
+    const ElementView& view = *copy.view;
+    if (view.element->kind != ElementKind::Icon) return false;
+    if (copy.started && view.picture == copy.last) continue;
+    ObservePictures(*copy.pictures, view.picture);
+    copy.last = copy.pictures->last;
+    copy.started = copy.pictures->started;
+  }
+  for (RangeCopy& copy : listed.ranges) {
+    const ElementView& view = *copy.view;
+    const ElementKind kind = view.element->kind;
+    if (kind != ElementKind::Needle && kind != ElementKind::Sprite) return false;
+    const bool sprite = kind == ElementKind::Sprite;
+    // Within the range already seen: nothing widens.
+    const double value = sprite ? view.value_y : view.value;
+    if (copy.seen && copy.sprite == sprite && value >= copy.lowest && value <= copy.highest &&
+        (!sprite || (view.value_r >= copy.lowest_turn && view.value_r <= copy.highest_turn)))
+      continue;
+    ObserveRange(*copy.range, view, sprite);
+    Copy(copy, *copy.range);
+  }
+  return true;
+}
+
+void Account::ObserveViews(const std::vector<ElementView>& views, std::vector<Element>& elements) {
+  for (const ElementView& view : views) {
+    Element& element = elements[static_cast<size_t>(view.order)];
+    const ElementHeader* e = view.element;
+    switch (e->kind) {
+      case ElementKind::StringElement:
+        if (!SameSight(element.window, *reinterpret_cast<const StringElement*>(e), (e->flags & DRAW_HIDDEN) != 0))
+          ObserveWindow(element.window, view);
+        break;
+      case ElementKind::Icon:
+        if (!element.pictures.started || view.picture != element.pictures.last)
+          ObservePictures(element.pictures, view.picture);
+        break;
+      case ElementKind::Needle:
+      case ElementKind::Sprite: ObserveRange(element.range, view, e->kind == ElementKind::Sprite); break;
+      default: break;
+    }
+  }
+}
+
+void Account::Observe(Host& host) {
+  if (!open_) return;
+  TakeLogs(host);
+  auto& placements = host.placements();
+  Listed& listed = listed_;
+  // The lists stand while every placement and its views are those listed
+  // (the elements' accounts then keep their places too).
+  bool same = listed.made && listed.placements.size() == placements.size();
+  if (elements_.size() < placements.size()) elements_.resize(placements.size());
+  for (size_t i = 0; i < placements.size(); ++i) {
+    const std::vector<ElementView>& views = placements[i]->views;
+    std::vector<Element>& elements = elements_[i];
+    if (elements.size() < views.size()) {
+      elements.resize(views.size());
+      same = false;
+    }
+    if (same) {
+      const ListedPlacement& was = listed.placements[i];
+      same = was.placement == placements[i].get() && was.views == views.data() && was.count == views.size();
+    }
+  }
+  if (!same) List(host);
+  if (ObserveListed()) return;
+  Relist();  // made again at the next update
+  for (size_t i = 0; i < placements.size(); ++i) ObserveViews(placements[i]->views, elements_[i]);
 }
 
 void Account::EndPhase(Host& host) {

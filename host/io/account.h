@@ -18,6 +18,8 @@
 
 class Host;
 struct ElementView;
+struct Placement;
+struct StringElement;
 
 // The display colours of the gauges' texts (0x00BBGGRR words), as the
 // account names them.
@@ -48,15 +50,21 @@ class Account {
   static constexpr size_t kKeptTexts = kMaxTextsShown + 1;
   static constexpr size_t kNotKept = static_cast<size_t>(-1);
   struct Window {
+    // The last sight as it was (hidden or not, the text's bytes or none, the
+    // colour): most updates show the same again, which changes nothing, and
+    // are told from it by this alone.
+    std::string sight;
+    uint32_t sight_colour = 0;
+    bool sight_null = false;
+    bool seen = false;
+    bool last_hidden = false;
+    bool flashed = false;
+    bool prepared = false;  // room for the texts taken at the first sight
+    size_t text_count = 0;  // texts kept; kKeptTexts: more than are shown
+    size_t last_kept = kNotKept;  // which of the texts the last one is
+    std::string last;       // the text seen last
     std::array<std::string, kKeptTexts> texts;              // in the order first seen
     std::array<std::vector<uint32_t>, kKeptTexts> colours;  // per text, in the order first seen
-    size_t text_count = 0;  // texts kept; kKeptTexts: more than are shown
-    std::string last;       // the text seen last
-    size_t last_kept = kNotKept;  // which of the texts it is
-    bool flashed = false;
-    bool last_hidden = false;
-    bool seen = false;
-    bool prepared = false;  // room for the texts taken at the first sight
   };
   struct Pictures {
     std::vector<int> seen;  // in the order first seen
@@ -81,10 +89,65 @@ class Account {
     Range range;
     std::string told;
   };
-  void ObserveWindow(Window& w, const ElementView& view);
+  // The panel's views by kind, each view in one list, with a copy of what
+  // its element's account needs to tell an update that changes nothing
+  // (most of them) without looking further: a window's last sight, an
+  // icon's last picture, a needle's range. The copies are written with the
+  // element's own account, so the two never differ; the lists are made
+  // again when a placement or its views change, when a phase begins or the
+  // windows are cleared, and when an element turns out to be of another
+  // kind than listed.
+  struct WindowCopy {
+    const ElementView* view = nullptr;
+    Window* window = nullptr;
+    uint32_t colour = 0;
+    bool seen = false, hidden = false, null = false;
+    uint8_t length = 0;          // of the text; kLongSight: longer than `text` holds
+    const char* from = nullptr;  // whose first length + 1 bytes were read as `text`
+    char text[16] = {};          // with its terminating zero
+  };
+  static constexpr uint8_t kLongSight = 0xFF;
+  struct IconCopy {
+    const ElementView* view = nullptr;
+    Pictures* pictures = nullptr;
+    int last = 0;
+    bool started = false;
+  };
+  struct RangeCopy {
+    const ElementView* view = nullptr;
+    Range* range = nullptr;
+    bool seen = false, sprite = false;
+    double lowest = 0, highest = 0, lowest_turn = 0, highest_turn = 0;
+  };
+  // What the lists were made from, by placement.
+  struct ListedPlacement {
+    const Placement* placement;
+    const ElementView* views;
+    size_t count;
+  };
+  struct Listed {
+    bool made = false;
+    std::vector<ListedPlacement> placements;
+    std::vector<WindowCopy> windows;
+    std::vector<IconCopy> icons;
+    std::vector<RangeCopy> ranges;
+    std::vector<const ElementView*> others;
+  };
+  void List(Host& host);
+  static void Copy(WindowCopy& copy, const Window& w);
+  static void Copy(RangeCopy& copy, const Range& r);
+  // False when a listed element is of another kind: the panel is then looked
+  // at view by view.
+  bool ObserveListed();
+  static void ObserveViews(const std::vector<ElementView>& views, std::vector<Element>& elements);
+  static bool SameSight(const Window& w, const StringElement& s, bool hidden);
+  static bool SameSight(WindowCopy& copy, const StringElement& s, bool hidden);
+  static void ObserveWindow(Window& w, const ElementView& view);
+  static void ObservePictures(Pictures& p, int picture);
+  static void ObserveRange(Range& r, const ElementView& view, bool sprite);
+  void Relist() { listed_.made = false; }
   // Counts the events and sounds logged since the last count.
   void TakeLogs(Host& host);
-  Element& At(size_t placement, size_t order);
   void ClearWindows();
 
   std::ostream& out_;
@@ -95,6 +158,7 @@ class Account {
   std::shared_ptr<LogCursor> start_;  // the first event and sound not yet counted
   int start_lit_ = 0;
   std::vector<std::vector<Element>> elements_;  // by placement, by drawing order
+  Listed listed_;
   std::map<uint32_t, int> events_;             // the phase's events by id
   std::map<std::string, int> sounds_;          // the phase's sounds by cue
 };

@@ -116,12 +116,7 @@ char* PutText(char* at, const char* text, size_t length) {
 char* PutText(char* at, const std::string& text) { return PutText(at, text.data(), text.size()); }
 }  // namespace
 
-char* Dumper::Room(size_t n) {
-  if (used_ + n > piece_.size()) piece_.resize(std::max(2 * piece_.size(), used_ + n + kPiece));
-  return piece_.data() + used_;
-}
-
-void Dumper::Done(const char* at) { used_ = static_cast<size_t>(at - piece_.data()); }
+void Dumper::Grow(size_t n) { piece_.resize(std::max(2 * piece_.size(), used_ + n + kPiece)); }
 
 void Dumper::Flush(std::ostream& out) {
   out.write(piece_.data(), static_cast<std::streamsize>(used_));
@@ -130,23 +125,67 @@ void Dumper::Flush(std::ostream& out) {
 
 // ---- the records -----------------------------------------------------------------
 
-void Dumper::Element(const ElementView& view, bool first) {
+void Dumper::NoteLink(const LinkBlockLayout& block) {
+  for (size_t i = 0; i < std::size(kLinkBlocks); ++i) {
+    if (std::strcmp(kLinkBlocks[i]->name, block.name) == 0) linked_[i] = true;
+  }
+}
+
+namespace {
+uint64_t Bits(double value) {
+  uint64_t bits;
+  std::memcpy(&bits, &value, sizeof bits);
+  return bits;
+}
+
+bool SameTextElsewhere(const char* text, const std::string& kept, const char*& from) {
+  size_t i = 0;
+  for (; i < kept.size(); ++i) {
+    if (text[i] != kept[i]) return false;
+  }
+  if (text[i] != '\0') return false;
+  from = text;
+  return true;
+}
+
+// Whether a string element's text is the one kept. The kept bytes are
+// compared at once only with the text they were read from (which then had
+// that many) and while the element's buffer holds that many (its own buffer
+// has char_count + 1 bytes, so a buffer made since at the same place cannot
+// be shorter); any other text is read only as far as it matches, never
+// beyond its terminating zero.
+inline bool SameText(const StringElement& s, const std::string& kept, const char*& from) {
+  if (s.text == from && kept.size() <= s.char_count) return SameBytes(s.text, kept.c_str(), kept.size() + 1);
+  return SameTextElsewhere(s.text, kept, from);
+}
+}  // namespace
+
+// Whether the element's record would be written as it was.
+inline bool Dumper::Same(ElementRecord& kept, const ElementView& view) {
+  const ElementHeader* e = view.element;
+  if (kept.kind != static_cast<uint32_t>(e->kind) || kept.bitmap != e->bitmap || kept.flags != e->flags ||
+      kept.order != view.order || kept.picture != view.picture || kept.value != Bits(view.value) ||
+      kept.value_y != Bits(view.value_y) || kept.value_r != Bits(view.value_r))
+    return false;
+  if (e->kind != ElementKind::StringElement) return true;
+  const StringElement& s = reinterpret_cast<const AnyElement*>(e)->string;
+  if (kept.colour != s.colour) return false;
+  return s.text == nullptr ? kept.text.empty() : SameText(s, kept.text, kept.from);
+}
+
+void Dumper::Element(ElementRecord& kept, const ElementView& view) {
   const ElementHeader* e = view.element;
   const auto* any = reinterpret_cast<const AnyElement*>(e);
-  const char* text = nullptr;
-  size_t length = 0;
-  if (e->kind == ElementKind::StringElement && any->string.text != nullptr) {
-    text = any->string.text;
-    length = std::strlen(text);
-  }
+  const bool string = e->kind == ElementKind::StringElement;
+  const char* text = string ? any->string.text : nullptr;
+  const size_t length = text != nullptr ? std::strlen(text) : 0;
   char* at = Room(512 + TextRoom(length));
-  if (!first) *at++ = ',';
   at = Put(at, "{\"order\":");
   at = PutInteger(at, view.order);
   at = Put(at, ",\"kind\":");
   const char* kind = KindName(e->kind);
   at = PutText(at, kind, std::strlen(kind));
-  if (e->kind != ElementKind::StringElement) {
+  if (!string) {
     at = Put(at, ",\"bitmap\":");
     at = PutUnsigned(at, e->bitmap);
   }
@@ -196,31 +235,170 @@ void Dumper::Element(const ElementView& view, bool first) {
   at = PutBool(at, (e->flags & DRAW_LIT) != 0);
   *at++ = '}';
   Done(at);
+  kept.kind = static_cast<uint32_t>(e->kind);
+  kept.bitmap = e->bitmap;
+  kept.flags = e->flags;
+  kept.colour = string ? any->string.colour : 0;
+  kept.order = view.order;
+  kept.picture = view.picture;
+  kept.value = Bits(view.value);
+  kept.value_y = Bits(view.value_y);
+  kept.value_r = Bits(view.value_r);
+  kept.text.assign(text != nullptr ? text : "", length);
+  kept.from = text;
 }
 
-void Dumper::Gauge(const Placement& p, bool first) {
-  // The gauge reads the panel file's bytes; the dump shows them as text.
-  const std::string parameters = p.parameters ? Utf8FromAnsi(*p.parameters) : std::string();
-  char* at = Room(256 + TextRoom(p.name.size()) + TextRoom(p.window.size()) + TextRoom(parameters.size()));
-  if (!first) *at++ = ',';
-  at = Put(at, "{\"name\":");
-  at = PutText(at, p.name);
-  at = Put(at, ",\"window\":");
-  at = PutText(at, p.window);
-  at = Put(at, ",\"x\":");
-  at = PutInteger(at, p.x);
-  at = Put(at, ",\"y\":");
-  at = PutInteger(at, p.y);
-  at = Put(at, ",\"w\":");
-  at = PutInteger(at, p.w);
-  at = Put(at, ",\"h\":");
-  at = PutInteger(at, p.h);
-  at = Put(at, ",\"param\":");
-  at = p.parameters ? PutText(at, parameters) : Put(at, "null");
-  at = Put(at, ",\"elements\":[");
-  Done(at);
-  for (size_t i = 0; i < p.views.size(); ++i) Element(p.views[i], i == 0);
-  Done(Put(Room(2), "]}"));
+void Dumper::Gauge(const Placement& p, size_t index) {
+  if (index >= gauges_.size()) gauges_.resize(index + 1);
+  GaugeRecord& g = gauges_[index];
+  const size_t count = p.views.size();
+  if (g.elements.size() < count) g.elements.resize(count);
+  const size_t kept_count = g.made ? g.count : 0;
+  const bool head = g.made && g.name == p.name && g.window == p.window && g.x == p.x && g.y == p.y &&
+                    g.w == p.w && g.h == p.h && g.parameters == p.parameters;
+  // The elements, from the first, that are written as they were.
+  size_t same = 0;
+  if (head) {
+    const size_t both = std::min(count, kept_count);
+    while (same < both && Same(g.elements[same], p.views[same])) ++same;
+  }
+  if (index != 0) Append(",", 1);
+  if (head && same == count && count == kept_count) {
+    Append(g.record.data(), g.record.size());
+    return;
+  }
+
+  g.made = false;  // until the record is whole again
+  const size_t start = used_;
+  if (head) {
+    // The head and the elements that stayed, as they were.
+    Append(g.record.data(), same == 0 ? g.head : g.elements[same - 1].at + g.elements[same - 1].length);
+  } else {
+    // The gauge reads the panel file's bytes; the dump shows them as text.
+    const std::string parameters = p.parameters ? Utf8FromAnsi(*p.parameters) : std::string();
+    char* at = Room(256 + TextRoom(p.name.size()) + TextRoom(p.window.size()) + TextRoom(parameters.size()));
+    at = Put(at, "{\"name\":");
+    at = PutText(at, p.name);
+    at = Put(at, ",\"window\":");
+    at = PutText(at, p.window);
+    at = Put(at, ",\"x\":");
+    at = PutInteger(at, p.x);
+    at = Put(at, ",\"y\":");
+    at = PutInteger(at, p.y);
+    at = Put(at, ",\"w\":");
+    at = PutInteger(at, p.w);
+    at = Put(at, ",\"h\":");
+    at = PutInteger(at, p.h);
+    at = Put(at, ",\"param\":");
+    at = p.parameters ? PutText(at, parameters) : Put(at, "null");
+    at = Put(at, ",\"elements\":[");
+    Done(at);
+    g.name = p.name;
+    g.window = p.window;
+    g.x = p.x;
+    g.y = p.y;
+    g.w = p.w;
+    g.h = p.h;
+    g.parameters = p.parameters;
+    g.head = used_ - start;
+  }
+  for (size_t i = same; i < count; ++i) {
+    ElementRecord& kept = g.elements[i];
+    if (i != 0) Append(",", 1);
+    const size_t at = used_ - start;
+    if (i < kept_count && Same(kept, p.views[i])) {
+      Append(g.record.data() + kept.at, kept.length);
+    } else {
+      Element(kept, p.views[i]);
+    }
+    kept.at = at;
+    kept.length = used_ - start - at;
+  }
+  Append("]}", 2);
+  g.record.assign(piece_.data() + start, used_ - start);
+  g.count = count;
+  g.made = true;
+}
+
+// From the first variable that differs on, each is written (or copied from
+// the kept bytes) and its place kept.
+void Dumper::Var(size_t n, uint32_t token, double value, uint64_t bits, bool same, size_t start) {
+  if (n >= vars_.size()) vars_.resize(n + 1);
+  VarRecord& kept = vars_[n];
+  if (n != 0) Append(",", 1);
+  const size_t at = used_ - start;
+  if (same) {
+    Append(vars_record_.data() + kept.at, kept.length);
+  } else {
+    char* out = Room(64);
+    *out++ = '"';
+    out = PutUnsigned(out, token);
+    out = Put(out, "\":");
+    out = VariableStore::IsBcd(token) ? PutInteger(out, StoredInt(value)) : PutNumber(out, value);
+    Done(out);
+    kept.token = token;
+    kept.bits = bits;
+  }
+  kept.at = at;
+  kept.length = used_ - start - at;
+}
+
+void Dumper::Vars(Host& host) {
+  const size_t kept_count = var_count_;
+  const VarRecord* kept = vars_.data();
+  size_t n = 0;
+  bool writing = false;  // from the first variable that differs
+  const size_t start = used_;
+  host.sim().vars.ForEach([&](uint32_t token, double value) {
+    const uint64_t bits = Bits(value);
+    const bool same = n < kept_count && kept[n].token == token && kept[n].bits == bits;
+    if (!writing) {
+      if (same) {
+        ++n;
+        return;
+      }
+      writing = true;
+      var_count_ = 0;  // until the record is whole again
+      // Those before it, as they were.
+      if (n != 0) Append(vars_record_.data(), kept[n - 1].at + kept[n - 1].length);
+    }
+    Var(n, token, value, bits, same, start);
+    kept = vars_.data();
+    ++n;
+  });
+  if (!writing) {
+    // All as they were, or the first n of them.
+    Append(vars_record_.data(), n == 0 ? 0 : kept[n - 1].at + kept[n - 1].length);
+    if (n == kept_count) return;
+  }
+  vars_record_.assign(piece_.data() + start, used_ - start);
+  var_count_ = n;
+}
+
+// A block is listed while it exists and a gauge of the panel opens it (or
+// the script wrote it), so a block left by another run does not show.
+void Dumper::Links(Host& host) {
+  bool first = true;
+  for (size_t b = 0; b < std::size(kLinkBlocks); ++b) {
+    LinkBlockReader& reader = links_[b];
+    const LinkBlockLayout& block = reader.block();
+    const bool used = host.Find(LinkBlockOwner(block)) != nullptr || linked_[b];
+    if (!used || !reader.Read()) continue;
+    size_t room = 8 + TextRoom(std::strlen(block.name));
+    for (size_t i = 0; i < block.field_count; ++i) room += TextRoom(kLinkFieldSize) + 1;
+    char* at = Room(room);
+    if (!first) *at++ = ',';
+    first = false;
+    at = PutText(at, block.name, std::strlen(block.name));
+    at = Put(at, ":[");
+    for (size_t i = 0; i < block.field_count; ++i) {
+      if (i != 0) *at++ = ',';
+      const char* text = reader.text(i);
+      at = PutText(at, text, std::strlen(text));
+    }
+    *at++ = ']';
+    Done(at);
+  }
 }
 
 void Dumper::Write(Host& host, std::ostream& out) {
@@ -231,7 +409,7 @@ void Dumper::Write(Host& host, std::ostream& out) {
   at = Put(at, ",\"gauges\":[");
   Done(at);
   auto& placements = host.placements();
-  for (size_t i = 0; i < placements.size(); ++i) Gauge(*placements[i], i == 0);
+  for (size_t i = 0; i < placements.size(); ++i) Gauge(*placements[i], i);
 
   if (!seen_) seen_ = host.OpenLogCursor(true);
   Done(Put(Room(16), "],\"events\":["));
@@ -265,41 +443,9 @@ void Dumper::Write(Host& host, std::ostream& out) {
   host.TrimLogs();
 
   Done(Put(Room(16), "],\"vars\":{"));
-  bool first = true;
-  host.sim().vars.ForEach([&](uint32_t token, double value) {
-    char* at = Room(64);
-    if (!first) *at++ = ',';
-    first = false;
-    *at++ = '"';
-    at = PutUnsigned(at, token);
-    at = Put(at, "\":");
-    at = VariableStore::IsBcd(token) ? PutInteger(at, StoredInt(value)) : PutNumber(at, value);
-    Done(at);
-  });
-
-  // A block is listed while it exists and a gauge of the panel opens it (or
-  // the script wrote it), so a block left by another run does not show.
+  Vars(host);
   Done(Put(Room(16), "},\"links\":{"));
-  first = true;
-  for (const LinkBlockLayout* block : kLinkBlocks) {
-    const bool used = host.Find(LinkBlockOwner(*block)) != nullptr || linked_.count(block->name) != 0;
-    if (!used) continue;
-    const auto texts = ReadLinkBlock(*block);
-    if (!texts) continue;
-    size_t room = 8 + TextRoom(std::strlen(block->name));
-    for (const std::string& text : *texts) room += TextRoom(text.size()) + 1;
-    at = Room(room);
-    if (!first) *at++ = ',';
-    first = false;
-    at = PutText(at, block->name, std::strlen(block->name));
-    at = Put(at, ":[");
-    for (size_t i = 0; i < texts->size(); ++i) {
-      if (i != 0) *at++ = ',';
-      at = PutText(at, (*texts)[i]);
-    }
-    *at++ = ']';
-    Done(at);
-  }
+  Links(host);
   Done(Put(Room(4), "}}\n"));
   Flush(out);
 }

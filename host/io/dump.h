@@ -2,14 +2,17 @@
 // and sounds since the previous dump, the variables and the link blocks.
 #pragma once
 
+#include <cstring>
 #include <iosfwd>
+#include <iterator>
 #include <memory>
+#include <optional>
 #include <nlohmann/json.hpp>
-#include <set>
 #include <string>
 #include <vector>
 
 #include "fcu/link_layout.h"
+#include "host/devices/link_blocks.h"
 #include "host/host.h"
 
 using Json = nlohmann::ordered_json;
@@ -31,7 +34,7 @@ class Dumper {
   // The same, as a document.
   Json Dump(Host& host);
   // A link command wrote the block: it is listed from now on.
-  void NoteLink(const LinkBlockLayout& block) { linked_.insert(block.name); }
+  void NoteLink(const LinkBlockLayout& block);
   // Lets go of all but the newest `count` entries of each log not yet
   // dumped, so that a reader who dumps rarely does not hold the logs.
   void KeepAtMost(Host& host, uint64_t count) {
@@ -43,14 +46,63 @@ class Dumper {
 
  private:
   // Room for n more characters of the line; Done says where they ended.
-  char* Room(size_t n);
-  void Done(const char* at);
+  char* Room(size_t n) {
+    if (used_ + n > piece_.size()) Grow(n);
+    return piece_.data() + used_;
+  }
+  void Grow(size_t n);
+  void Done(const char* at) { used_ = static_cast<size_t>(at - piece_.data()); }
+  // Appends bytes that have room already.
+  void Append(const char* bytes, size_t n) {
+    std::memcpy(Room(n), bytes, n);
+    used_ += n;
+  }
   void Flush(std::ostream& out);
-  void Element(const ElementView& view, bool first);
-  void Gauge(const Placement& p, bool first);
 
-  std::set<std::string> linked_;
+  // Most of a dump is what the dump before wrote. Each placement's record
+  // and the variables' are kept as written, with what each element and
+  // variable was written from: while that is still what the host holds
+  // (compared in full at every dump) the bytes are written again as they
+  // were; from the first that differs, each is written anew or copied from
+  // the kept bytes.
+  struct ElementRecord {
+    uint32_t kind = 0, bitmap = 0, flags = 0, colour = 0;
+    int32_t order = 0, picture = 0;
+    uint64_t value = 0, value_y = 0, value_r = 0;  // the bits of the doubles
+    std::string text;            // a string element's text (none: empty, written the same)
+    const char* from = nullptr;  // the text pointer whose first text.size() + 1 bytes were `text`
+    size_t at = 0, length = 0;   // its bytes in the placement's record
+  };
+  struct GaugeRecord {
+    bool made = false;
+    std::string name, window;
+    int x = 0, y = 0, w = 0, h = 0;
+    std::optional<std::string> parameters;
+    std::string record;   // {"name":...,"elements":[...]}
+    size_t head = 0;      // the bytes before the first element
+    size_t count = 0;     // elements in the record
+    std::vector<ElementRecord> elements;
+  };
+  struct VarRecord {
+    uint32_t token = 0;
+    uint64_t bits = 0;
+    size_t at = 0, length = 0;  // its bytes in the variables' record
+  };
+  static bool Same(ElementRecord& kept, const ElementView& view);
+  // Writes the element's record and keeps what it was written from.
+  void Element(ElementRecord& kept, const ElementView& view);
+  void Gauge(const Placement& p, size_t index);
+  void Vars(Host& host);
+  void Var(size_t n, uint32_t token, double value, uint64_t bits, bool same, size_t start);
+  void Links(Host& host);
+
+  bool linked_[std::size(kLinkBlocks)] = {};  // by block
   std::shared_ptr<LogCursor> seen_;  // opened at the first dump, from the logs' start
   std::vector<char> piece_;          // what is not yet written out
   size_t used_ = 0;
+  std::vector<GaugeRecord> gauges_;  // by placement
+  std::string vars_record_;          // "TOKEN":VALUE,...
+  std::vector<VarRecord> vars_;      // in the order the variables are listed
+  size_t var_count_ = 0;             // variables in the record
+  LinkBlockReader links_[std::size(kLinkBlocks)] = {LinkBlockReader(kNdPassData), LinkBlockReader(kPassData)};
 };

@@ -7,11 +7,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <ostream>
 #include <sstream>
+#include <streambuf>
 #include <vector>
 
 #include "host/host.h"
 #include "host/io/account.h"
+#include "host/io/dump.h"
 #include "host/io/panel.h"
 #include "host/render/render.h"
 #include "test_bed.h"
@@ -73,6 +76,28 @@ TEST(SteadyCycle, AllocatesNothingInFlight) {
   panel.account.BeginPhase(panel.host, "climb");
   panel.host.Run(kWarmUp);
   EXPECT_EQ(AllocationsOver(panel.host, kCounted), 0) << "heap allocations over " << kCounted << " update cycles";
+}
+
+// Takes every character and keeps none.
+struct Discard : std::streambuf {
+  int overflow(int c) override { return c; }
+  std::streamsize xsputn(const char*, std::streamsize n) override { return n; }
+};
+
+// A dump after every cycle, as a page that shows the state does: the dump
+// keeps its records and its pieces, and its link blocks' readers their room.
+TEST(SteadyCycle, ADumpAfterEachAllocatesNothing) {
+  WatchedPanel panel;
+  Discard discard;
+  std::ostream out(&discard);
+  Dumper dumper;
+  panel.host.after_cycle = [&](Host& h) {
+    panel.account.Observe(h);
+    dumper.Write(h, out);
+  };
+  panel.account.BeginPhase(panel.host, "steady");
+  panel.host.Run(kWarmUp);
+  EXPECT_EQ(AllocationsOver(panel.host, kCounted), 0) << "heap allocations over " << kCounted << " dumps";
 }
 
 // The shim counts at all: a vector and a C allocation while counting, each

@@ -1,0 +1,113 @@
+// The readable account tells what each element showed, update by update,
+// however the module holds it: a window's text in its own buffer or in
+// another, rewritten in place, longer than a few characters, none at all;
+// an element whose kind changes is told as what it is at each update.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <iterator>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "host/io/account.h"
+#include "test_bed.h"
+
+namespace {
+// One phase of Baro (a background, the pressure window, an icon, a needle)
+// in which, after each update, `change` alters what the host holds before
+// the account looks at it and `undo` puts back what the module owns.
+struct Watched {
+  TestBed bed{false};
+  std::ostringstream text;
+  Account account{text};
+  Placement& baro = bed.Place("Baro");
+
+  std::string Phase(int updates, const std::function<void(int update)>& change, const std::function<void()>& undo) {
+    bed.Update(2);
+    account.BeginPhase(bed.host, "watched");
+    int update = 0;
+    bed.host.after_cycle = [&](Host& h) {
+      change(update++);
+      account.Observe(h);
+      undo();
+    };
+    bed.Update(updates);
+    bed.host.after_cycle = nullptr;
+    account.EndPhase(bed.host);
+    return text.str();
+  }
+};
+
+std::string Line(const std::string& account, const std::string& start) {
+  const size_t at = account.find("\n" + start);
+  if (at == std::string::npos) return "";
+  return account.substr(at + 1, account.find('\n', at + 1) - at - 1);
+}
+
+TEST(Account, TellsEachSightOfAWindowHoweverItsTextIsHeld) {
+  Watched w;
+  auto& window = *reinterpret_cast<StringElement*>(w.baro.views[1].element);
+  char* const own = window.text;
+  // A buffer of the test's own, rewritten in place from update to update.
+  static char mine[64];
+  struct Sight {
+    const char* text;  // null: no text at all
+    uint32_t colour;
+    bool hidden;
+  };
+  const Sight sights[] = {
+      {"A", colours::kGreen, false},
+      {"A", colours::kGreen, false},
+      {"A", colours::kAmber, false},  // the same text in another colour
+      {"A", colours::kAmber, true},   // hidden: it flashed
+      {"A", colours::kAmber, false},
+      {"B", colours::kAmber, false},  // the same buffer, another text
+      {"B", colours::kAmber, false},
+      {"D", colours::kAmber, false},  // and again, after the same text twice
+      {"a text of more than sixteen", colours::kGreen, false},
+      {"a text of more than sixteen", colours::kGreen, false},
+      {"a text of more than seventeen", colours::kGreen, false},  // the same first sixteen
+      {nullptr, colours::kGreen, false},
+      {"   ", colours::kGreen, false},  // blank: not a text
+      {"C", colours::kGreen, false},
+      {"C", colours::kGreen, false},
+  };
+  const std::string account = w.Phase(
+      static_cast<int>(std::size(sights)),
+      [&](int update) {
+        const Sight& s = sights[update];
+        if (s.text != nullptr) std::snprintf(mine, sizeof mine, "%s", s.text);
+        window.text = s.text != nullptr ? mine : nullptr;
+        window.colour = s.colour;
+        window.header.flags = s.hidden ? window.header.flags | DRAW_HIDDEN : window.header.flags & ~DRAW_HIDDEN;
+      },
+      [&] { window.text = own; });
+  EXPECT_EQ(Line(account, "  Baro: "),
+            "  Baro: \"A\" (green, then amber), \"B\", \"D\", \"a text of more than sixteen\","
+            " \"a text of more than seventeen\", \"C\" (flashing)")
+      << account;
+}
+
+TEST(Account, TellsAnElementAsTheKindItIsAtEachUpdate) {
+  Watched w;
+  // The background, seen as such at a first update, turned needle for the
+  // next three.
+  ElementView& background = w.baro.views[0];
+  const double values[] = {0, 10, 20, 30};
+  const std::string account = w.Phase(
+      4,
+      [&](int update) {
+        if (update == 0) return;
+        background.element->kind = ElementKind::Needle;
+        background.value = values[update];
+      },
+      [&] {
+        background.element->kind = ElementKind::StaticImage;
+        background.value = 0;
+      });
+  EXPECT_NE(Line(account, "  Baro moved: ").find("needle 0 10 to 30"), std::string::npos) << account;
+}
+}  // namespace
