@@ -56,7 +56,7 @@ TEST(Dump, WrittenAgainIsTheLineWrittenAfresh) {
          std::snprintf(mine, sizeof mine, "%s", "a \"long\" text \\ of \xff\xfe bytes");
          Window(p(0), 1).text = mine;
        }},
-      {"the same bytes, now valid UTF-8", [&](Host&) { std::memcpy(mine + 20, "\xc3\xa9", 2); }},
+      {"the same buffer, now valid UTF-8", [&](Host&) { std::memcpy(std::strchr(mine, '\xff'), "\xc3\xa9", 2); }},
       {"no text", [&](Host&) { Window(p(0), 1).text = nullptr; }},
       {"the text back, in another colour",
        [&](Host&) {

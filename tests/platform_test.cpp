@@ -70,12 +70,12 @@ TEST(SharedBlock, AKeptReaderFindsWhatAReadOfItsOwnFinds) {
     ASSERT_TRUE(platform::WriteSharedBlock(name, 60, offset, text, std::strlen(text) + 1, why)) << why;
   };
   auto remove = [&] { ASSERT_TRUE(platform::RemoveSharedBlock(name, why)) << why; };
-#if defined(_WIN32)
-  HANDLE holder = nullptr;
   struct Step {
     const char* what;
     std::function<void()> act;
   };
+#if defined(_WIN32)
+  HANDLE holder = nullptr;
   const Step steps[] = {
       {"no block", [] {}},
       {"made", [&] {
@@ -88,10 +88,6 @@ TEST(SharedBlock, AKeptReaderFindsWhatAReadOfItsOwnFinds) {
   const std::string file = "/dev/shm/" + name;
   auto chmod_block = [&](mode_t mode) { ASSERT_EQ(chmod(file.c_str(), mode), 0) << std::strerror(errno); };
   auto truncate_block = [&](off_t size) { ASSERT_EQ(truncate(file.c_str(), size), 0) << std::strerror(errno); };
-  struct Step {
-    const char* what;
-    std::function<void()> act;
-  };
   const Step steps[] = {
       {"no block", [] {}},
       {"made", [&] { write(0, "one"); }},
