@@ -1,6 +1,6 @@
 // Starts varn-panel serve and Debian's chromium for the browser tests and the
 // latency benchmark. VARN_PANEL names the program (default: the plain build's).
-import { spawn } from 'node:child_process';
+import { execFileSync, spawn } from 'node:child_process';
 import { mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
@@ -10,13 +10,25 @@ import { chromium } from 'playwright-core';
 const here = path.dirname(fileURLToPath(import.meta.url));
 export const PANEL = process.env.VARN_PANEL || path.resolve(here, '../../build/varn-panel');
 export const CHROMIUM = process.env.VARN_CHROMIUM || '/usr/bin/chromium';
+// varn-link of the same build: it removes a server's link blocks when it ends.
+export const LINK = process.env.VARN_LINK || path.join(path.dirname(PANEL), 'varn-link');
+
+// Every server gets display link blocks of its own (a namespace made from
+// this process's pid and a count), so that browser tests never share blocks
+// with another run or another test, and removes them when it stops.
+let servers = 0;
+function ownLinkNamespace() {
+  servers += 1;
+  return `b${process.pid}-${servers}-${Math.floor(Math.random() * 0x1000000).toString(16)}`;
+}
 
 // A running `varn-panel serve`; `url` is the line it printed.
 // VARN_BROWSER_PANEL serves another panel file instead of the default panel
 // (one without the FCU and FD opens no display link block).
 export async function startServer(args = []) {
   const panel = process.env.VARN_BROWSER_PANEL ? ['--panel', process.env.VARN_BROWSER_PANEL] : [];
-  const child = spawn(PANEL, ['serve', '--port', '0', ...panel, ...args], { stdio: ['ignore', 'pipe', 'pipe'] });
+  const env = { ...process.env, VARN_LINK_NAMESPACE: ownLinkNamespace() };
+  const child = spawn(PANEL, ['serve', '--port', '0', ...panel, ...args], { stdio: ['ignore', 'pipe', 'pipe'], env });
   let stderr = '';
   child.stderr.on('data', (d) => { stderr += d; });
   const url = await new Promise((resolve, reject) => {
@@ -30,9 +42,16 @@ export async function startServer(args = []) {
     child.on('exit', (code) => { clearTimeout(timer); reject(new Error(`serve ended with ${code}: ${stderr}`)); });
   });
   const port = Number(new URL(url).port);
-  const exited = new Promise((resolve) => child.on('exit', (code, signal) => resolve({ code, signal })));
+  const exited = new Promise((resolve) => child.on('exit', (code, signal) => {
+    try {
+      execFileSync(LINK, ['remove'], { env, stdio: ['ignore', 'ignore', 'pipe'], timeout: 10000 });
+    } catch (e) {
+      process.stderr.write(`the link blocks of ${env.VARN_LINK_NAMESPACE} stay: ${e.stderr || e.message}\n`);
+    }
+    resolve({ code, signal });
+  }));
   return {
-    child, url, port, exited,
+    child, url, port, exited, env,
     base: `http://127.0.0.1:${port}`,
     stderr: () => stderr,
     async stop() {
