@@ -25,11 +25,6 @@ struct LinkBlock {
 #endif
 };
 
-// POSIX: every this many reads (about a second of updates at 18 a second)
-// the block's name is looked up again; when it names another object (the
-// companion removed the block and made it anew) the new one is opened and
-// the gauge's current fields are written into it, as at install.
-inline constexpr uint32_t kLinkReadsPerLook = 18;
 
 // Counted per placement of the owning gauge: the first open creates or
 // opens the block, the last close closes it.

@@ -93,6 +93,13 @@ inline bool FormLinkSystemName(const LinkBlockLayout& block, const char* ns, cha
   return true;
 }
 
+// What a companion can rely on (POSIX): every this many reads of a block
+// (about a second of updates at 18 a second) the module looks up what its
+// name refers to; when that is another block (the companion removed it and
+// made it anew), the module opens the new one and writes its current fields
+// into it, as at install.
+inline constexpr unsigned kLinkReadsPerLook = 18;
+
 // Room for the whole of any block, for a reader's buffer.
 inline constexpr size_t kLargestLinkBlock = 60;
 static_assert(kNdPassData.size <= kLargestLinkBlock && kPassData.size <= kLargestLinkBlock);

@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <optional>
 #include <string>
 
@@ -97,6 +98,23 @@ class LinkTest : public testing::Test {
     struct stat st;
     return stat(ShmPath(block).c_str(), &st) == 0 ? static_cast<int>(st.st_mode & 07777) : -1;
   }
+};
+
+// VARN_LINK_NAMESPACE set to another value (nullptr: unset) while it lives,
+// this process's own namespace again after.
+class ScopedLinkNamespace {
+ public:
+  explicit ScopedLinkNamespace(const char* ns) {
+    if (const char* own = std::getenv(kLinkNamespaceVariable)) own_ = own;
+    if (ns == nullptr) unsetenv(kLinkNamespaceVariable);
+    else setenv(kLinkNamespaceVariable, ns, 1);
+  }
+  ~ScopedLinkNamespace() { setenv(kLinkNamespaceVariable, own_.c_str(), 1); }
+  ScopedLinkNamespace(const ScopedLinkNamespace&) = delete;
+  ScopedLinkNamespace& operator=(const ScopedLinkNamespace&) = delete;
+
+ private:
+  std::string own_;
 };
 
 // Sends a gauge's kill to one placement, as the host does when it destroys
