@@ -54,9 +54,22 @@ export async function startServer(args = []) {
     child, url, port, exited, env,
     base: `http://127.0.0.1:${port}`,
     stderr: () => stderr,
+    // SIGTERM, and the exit; a server that does not end within 20 s is
+    // killed and the stop fails saying so.
     async stop() {
       if (child.exitCode === null && child.signalCode === null) child.kill('SIGTERM');
-      return exited;
+      let timer;
+      const late = new Promise((resolve, reject) => {
+        timer = setTimeout(() => {
+          child.kill('SIGKILL');
+          reject(new Error('serve did not end within 20 s of SIGTERM: ' + stderr));
+        }, 20000);
+      });
+      try {
+        return await Promise.race([exited, late]);
+      } finally {
+        clearTimeout(timer);
+      }
     },
   };
 }
@@ -79,11 +92,50 @@ export async function launchBrowser() {
   };
 }
 
+// Every wait of the browser tests is for something the page or the server
+// shows (a cycle, a cue, a picture), never for a stretch of time, and has a
+// deadline: on it the wait fails saying what did not happen.
+export async function waitInPage(page, what, fn, arg, seconds = 30) {
+  try {
+    await page.waitForFunction(fn, arg, { timeout: seconds * 1000 });
+  } catch (e) {
+    throw new Error(`${what}: not within ${seconds} s (${String(e.message).split('\n')[0]})`);
+  }
+}
+
+// Until the page shows the server's cycle `cycle` or a later one (the frames
+// carry the server's cycle counter).
+export async function waitForCycle(page, cycle, what = `the page showing cycle ${cycle}`, seconds = 30) {
+  await waitInPage(page, what, (c) => Number(document.body.dataset.cycle) >= c, cycle, seconds);
+}
+
+// Until the page has drawn `n` more of its own animation frames: a stretch
+// in which something that should not happen (a cycle while paused) would
+// show, counted in the browser's frames rather than in milliseconds, so that
+// a loaded machine only makes it longer.
+export async function animationFrames(page, n, seconds = 30) {
+  const counted = page.evaluate((count) => new Promise((resolve) => {
+    let seen = 0;
+    const next = () => (++seen >= count ? resolve(seen) : requestAnimationFrame(next));
+    requestAnimationFrame(next);
+  }), n);
+  let timer;
+  const late = new Promise((_, reject) => {
+    timer = setTimeout(() => reject(new Error(`${n} animation frames of the page: not within ${seconds} s`)), seconds * 1000);
+  });
+  try {
+    return await Promise.race([counted, late]);
+  } finally {
+    clearTimeout(timer);
+  }
+}
+
 // A page of the cockpit, once it has every window drawn.
 export async function openCockpit(context, url) {
   const page = await context.newPage();
   await page.goto(url);
-  await page.waitForFunction(() => document.body.dataset.connection === 'open' && Number(document.body.dataset.whole || 0) > 0);
+  await waitInPage(page, 'the cockpit page connected with every window drawn',
+    () => document.body.dataset.connection === 'open' && Number(document.body.dataset.whole || 0) > 0);
   return page;
 }
 
