@@ -90,7 +90,7 @@ void Host::RunCycle() {
     RefreshSlots(sim_.vars, *p);
     RunElements(*p);
   }
-  if (after_cycle) after_cycle(*this);
+  NotifyCycleEnd();
   TrimLogs();
 }
 
@@ -213,6 +213,69 @@ bool Host::Hold(const std::string& gauge, int x, int y, int cycles) {
     RunCycle();
   }
   return rect != nullptr;
+}
+
+// ---- the end of a cycle ------------------------------------------------------
+
+CycleSubscription Host::SubscribeCycleEnd(std::function<void(Host&)> observer) {
+  CycleSubscription::List& list = *cycle_end_;
+  const uint64_t id = list.next_id++;
+  (list.notifying ? list.arriving : list.subscribers).push_back(CycleSubscription::Subscriber{id, std::move(observer)});
+  return CycleSubscription(cycle_end_, id);
+}
+
+// A subscriber that arrives during the notification hears the next cycle; one
+// that leaves is not called again, and is let go once the notification is over
+// (it may be the observer that is running).
+void Host::NotifyCycleEnd() {
+  CycleSubscription::List& list = *cycle_end_;
+  list.notifying = true;
+  for (CycleSubscription::Subscriber& s : list.subscribers) {
+    if (s.live) s.observer(*this);
+  }
+  list.notifying = false;
+  if (list.gone) {
+    std::erase_if(list.subscribers, [](const CycleSubscription::Subscriber& s) { return !s.live; });
+    list.gone = false;
+  }
+  if (!list.arriving.empty()) [[unlikely]] {
+    for (CycleSubscription::Subscriber& s : list.arriving) {
+      if (s.live) list.subscribers.push_back(std::move(s));
+    }
+    list.arriving.clear();
+  }
+}
+
+CycleSubscription::CycleSubscription(CycleSubscription&& other) noexcept
+    : list_(std::move(other.list_)), id_(other.id_) {
+  other.list_.reset();
+}
+
+CycleSubscription& CycleSubscription::operator=(CycleSubscription&& other) noexcept {
+  if (this != &other) {
+    Reset();
+    list_ = std::move(other.list_);
+    id_ = other.id_;
+    other.list_.reset();
+  }
+  return *this;
+}
+
+void CycleSubscription::Reset() {
+  const std::shared_ptr<List> list = list_.lock();
+  list_.reset();
+  if (!list) return;
+  for (std::vector<Subscriber>* where : {&list->subscribers, &list->arriving}) {
+    auto it = std::find_if(where->begin(), where->end(), [this](const Subscriber& s) { return s.id == id_; });
+    if (it == where->end()) continue;
+    if (list->notifying) {
+      it->live = false;
+      list->gone = true;
+    } else {
+      where->erase(it);
+    }
+    return;
+  }
 }
 
 // ---- the logs ---------------------------------------------------------------

@@ -109,6 +109,44 @@ struct ElementServiceCall {
   uint32_t argument;
 };
 
+class Host;
+
+// A subscription to the end of every update cycle. The host calls its
+// subscribers in the order they subscribed; the handle unsubscribes when it
+// goes (or on Reset), and may outlive the host.
+class CycleSubscription {
+ public:
+  CycleSubscription() = default;
+  ~CycleSubscription() { Reset(); }
+  CycleSubscription(CycleSubscription&& other) noexcept;
+  CycleSubscription& operator=(CycleSubscription&& other) noexcept;
+  CycleSubscription(const CycleSubscription&) = delete;
+  CycleSubscription& operator=(const CycleSubscription&) = delete;
+
+  void Reset();
+  bool active() const { return !list_.expired(); }
+
+  // The host's list of subscribers.
+  struct Subscriber {
+    uint64_t id;
+    std::function<void(Host&)> observer;
+    bool live = true;
+  };
+  struct List {
+    std::vector<Subscriber> subscribers;  // in subscription order
+    std::vector<Subscriber> arriving;     // subscribed during a notification
+    uint64_t next_id = 1;
+    bool notifying = false;
+    bool gone = false;  // a subscriber left during the notification
+  };
+
+ private:
+  friend class Host;
+  CycleSubscription(std::weak_ptr<List> list, uint64_t id) : list_(std::move(list)), id_(id) {}
+  std::weak_ptr<List> list_;
+  uint64_t id_ = 0;
+};
+
 struct HostOptions {
   std::filesystem::path module;
   std::optional<std::filesystem::path> sound_library;  // none: the module is silent
@@ -171,8 +209,10 @@ class Host {
   void TrimLogs();
   std::vector<ElementServiceCall> element_service_calls;
 
-  // Called after every update cycle (the readable account listens here).
-  std::function<void(Host&)> after_cycle;
+  // `observer` is called after every update cycle, after those that
+  // subscribed before it, until the handle goes (the readable account, the
+  // renderer's needles and the soak's checks listen here).
+  [[nodiscard]] CycleSubscription SubscribeCycleEnd(std::function<void(Host&)> observer);
 
   // The host services the module reaches through the service table.
   void OnLookupVar(SimVar* var);
@@ -191,6 +231,7 @@ class Host {
     if (p.header.callback != nullptr) p.header.callback(&p.header, code, 0);
   }
   void Fire(const MouseRect& rect, int x, int y);
+  void NotifyCycleEnd();
   // The panel-service table (services.cpp).
   void FillServiceTable();
   void Activate();
@@ -203,6 +244,7 @@ class Host {
   SoundStandIn sound_;
   std::vector<std::unique_ptr<Placement>> placements_;
   std::vector<std::weak_ptr<LogCursor>> cursors_;
+  std::shared_ptr<CycleSubscription::List> cycle_end_ = std::make_shared<CycleSubscription::List>();
   int64_t cycle_ = 0;
   bool killed_ = false;
 };

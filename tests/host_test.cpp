@@ -259,6 +259,63 @@ TEST(Script, ServiceCodesReachEveryPlacement) {
 
 // ---- the update cycle ---------------------------------------------------------
 
+// Observers of the cycle's end: built in either order, each hears every
+// cycle from its subscription on, in subscription order; a handle that goes
+// (or is reset, or moved from) stops its observer at once, also one that
+// leaves while the host is telling it; one that arrives then hears the next
+// cycle; and a handle may outlive its host.
+TEST(UpdateCycle, SubscribersHearEveryCycleEndUntilTheirHandleGoes) {
+  for (const bool account_first : {true, false}) {
+    SCOPED_TRACE(account_first ? "account first" : "account second");
+    TestBed bed(false);
+    bed.Place("Baro");
+    std::vector<std::string> heard;
+    auto observer = [&](const char* name) {
+      return [&heard, name](Host& h) { heard.push_back(name + std::to_string(h.cycle())); };
+    };
+    std::optional<CycleSubscription> first, second;
+    first = bed.host.SubscribeCycleEnd(observer(account_first ? "a" : "r"));
+    second = bed.host.SubscribeCycleEnd(observer(account_first ? "r" : "a"));
+    bed.Update(2);
+    const std::vector<std::string> both = account_first ? std::vector<std::string>{"a1", "r1", "a2", "r2"}
+                                                        : std::vector<std::string>{"r1", "a1", "r2", "a2"};
+    EXPECT_EQ(heard, both);
+    heard.clear();
+    first.reset();
+    bed.Update();
+    EXPECT_EQ(heard, std::vector<std::string>{(account_first ? "r3" : "a3")});
+    heard.clear();
+    CycleSubscription moved = std::move(*second);
+    second.reset();
+    bed.Update();
+    EXPECT_EQ(heard.size(), 1u) << "a handle moved on keeps its observer";
+    moved.Reset();
+    EXPECT_FALSE(moved.active());
+    heard.clear();
+    bed.Update();
+    EXPECT_TRUE(heard.empty());
+  }
+
+  TestBed bed(false);
+  std::vector<std::string> heard;
+  CycleSubscription leaving, arriving, last;
+  leaving = bed.host.SubscribeCycleEnd([&](Host& h) {
+    heard.push_back("leaving" + std::to_string(h.cycle()));
+    leaving.Reset();
+    last.Reset();
+    arriving = bed.host.SubscribeCycleEnd([&](Host& h2) { heard.push_back("arriving" + std::to_string(h2.cycle())); });
+  });
+  last = bed.host.SubscribeCycleEnd([&](Host&) { heard.push_back("last"); });
+  bed.Update(2);
+  EXPECT_EQ(heard, (std::vector<std::string>{"leaving1", "arriving2"}));
+
+  std::optional<TestBed> gone(std::in_place, false);
+  CycleSubscription outliving = gone->host.SubscribeCycleEnd([](Host&) {});
+  gone.reset();
+  EXPECT_FALSE(outliving.active());
+  outliving.Reset();
+}
+
 // An icon shows picture trunc(value) within 0..n-1, n its picture count (at
 // least 1); NaN shows the first. The levers of "Lights switches" have no
 // callback, so each shows its slot's value.

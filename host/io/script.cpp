@@ -272,17 +272,9 @@ Script WithPlacedGaugesOnly(Host& host, const Script& script, std::vector<std::s
 }
 
 ScriptRunner::ScriptRunner(Host& host, std::ostream& dumps, Account* account, const ScriptHooks* hooks)
-    : host_(host), dumps_(dumps), account_(account), hooks_(hooks), listening_(host.after_cycle) {
-  // Whatever already listens to the cycles (the renderer's needles) keeps listening.
-  if (account != nullptr) {
-    host.after_cycle = [account, listening = listening_](Host& h) {
-      if (listening) listening(h);
-      account->Observe(h);
-    };
-  }
+    : host_(host), dumps_(dumps), account_(account), hooks_(hooks) {
+  if (account != nullptr) account_listening_ = host.SubscribeCycleEnd([account](Host& h) { account->Observe(h); });
 }
-
-ScriptRunner::~ScriptRunner() { host_.after_cycle = listening_; }
 
 void ScriptRunner::Finish() {
   if (account_ != nullptr) account_->EndPhase(host_);

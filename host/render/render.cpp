@@ -328,11 +328,7 @@ void Renderer::Track(Host& host) {
 }
 
 void Renderer::Attach(Host& host) {
-  std::function<void(Host&)> before = host.after_cycle;
-  host.after_cycle = [this, before](Host& h) {
-    if (before) before(h);
-    Track(h);
-  };
+  tracking_ = host.SubscribeCycleEnd([this](Host& h) { Track(h); });
 }
 
 void Renderer::Invalidate() {

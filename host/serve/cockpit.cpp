@@ -77,10 +77,7 @@ Cockpit::Cockpit(Host& host, Renderer& renderer, Script script)
   frames_.Changes(renderer_, titles_);
 }
 
-Cockpit::~Cockpit() {
-  run_.reset();
-  api_runner_.reset();
-}
+Cockpit::~Cockpit() = default;
 
 // ---- from other threads -------------------------------------------------------
 
