@@ -358,6 +358,12 @@ cairo_surface_t* Renderer::Picture(const Placement& p) {
   return it != gauges_.end() ? it->second->canvas : nullptr;
 }
 
+std::pair<int, int> Renderer::GaugeSize(const Placement& p) {
+  cairo_surface_t* picture = Picture(p);
+  if (picture == nullptr) return {p.w, p.h};
+  return {cairo_image_surface_get_width(picture), cairo_image_surface_get_height(picture)};
+}
+
 namespace {
 // A string's box, text and font size.
 struct FontFit {

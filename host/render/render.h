@@ -141,6 +141,9 @@ class Renderer {
   // The gauge's picture in its own pixels (its background's size), or null
   // before the first draw.
   cairo_surface_t* Picture(const Placement& p);
+  // The gauge's own pixels: its picture's size, or the placement's before
+  // the first draw.
+  std::pair<int, int> GaugeSize(const Placement& p);
   // Panel windows in panel order by their names (the title; for windows that
   // share a title, title and section) and their pictures: every placement at
   // its position and size, on the panel, with a margin.
