@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "frame/gauge_model.h"
+#include "host/element_kinds.h"
 #include "host/loader.h"
 #include "host/log.h"
 #include "host/mouse.h"
@@ -37,16 +38,6 @@ struct ElementView {
   double value_y = 0.0;    // sliders and moving images
   double value_r = 0.0;    // the sprite's rotation (value is its horizontal, value_y its vertical shift)
   int picture = 0;         // icons
-};
-
-union AnyElement {
-  StaticImage static_image;
-  Needle needle;
-  StringElement string;
-  Slider slider;
-  Icon icon;
-  MovingImage moving_image;
-  Sprite sprite;
 };
 
 // One callback of the update cycle, listed once at placement: the channel's
