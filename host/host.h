@@ -94,12 +94,6 @@ struct SoundLogEntry {
   std::string cue;
 };
 
-struct ElementServiceCall {
-  int service;  // 1 to 7
-  ElementHeader* element;
-  uint32_t argument;
-};
-
 struct HostOptions {
   std::filesystem::path module;
   std::optional<std::filesystem::path> sound_library;  // none: the module is silent
@@ -160,7 +154,6 @@ class Host {
   // Drops what every open cursor has taken (after each update cycle, and
   // whenever a reader moved).
   void TrimLogs();
-  std::vector<ElementServiceCall> element_service_calls;
 
   // Called after every update cycle (the readable account listens here).
   std::function<void(Host&)> after_cycle;

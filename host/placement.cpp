@@ -9,14 +9,10 @@
 
 #include "host/errors.h"
 #include "host/host.h"
+#include "host/words.h"
 #include "resources/bitmap_list.h"
 
 namespace {
-std::string Lower(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return s;
-}
-
 // Edit distance.
 size_t Distance(const std::string& a, const std::string& b) {
   std::vector<size_t> row(b.size() + 1);
