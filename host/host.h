@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "frame/gauge_model.h"
+#include "host/element_kinds.h"
 #include "host/loader.h"
 #include "host/log.h"
 #include "host/mouse.h"
@@ -38,16 +39,6 @@ struct ElementView {
   double value_y = 0.0;    // sliders and moving images
   double value_r = 0.0;    // the sprite's rotation (value is its horizontal, value_y its vertical shift)
   int picture = 0;         // icons
-};
-
-union AnyElement {
-  StaticImage static_image;
-  Needle needle;
-  StringElement string;
-  Slider slider;
-  Icon icon;
-  MovingImage moving_image;
-  Sprite sprite;
 };
 
 // One callback of the update cycle, listed once at placement: the channel's
@@ -102,12 +93,6 @@ struct EventLogEntry {
 struct SoundLogEntry {
   int64_t cycle;
   std::string cue;
-};
-
-struct ElementServiceCall {
-  int service;  // 1 to 7
-  ElementHeader* element;
-  uint32_t argument;
 };
 
 class Host;
@@ -215,7 +200,6 @@ class Host {
   // Drops what every open cursor has taken (after each update cycle, and
   // whenever a reader moved).
   void TrimLogs();
-  std::vector<ElementServiceCall> element_service_calls;
 
   // `observer` is called after every update cycle, after those that
   // subscribed before it, until the handle goes (the readable account, the
