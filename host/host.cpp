@@ -88,8 +88,10 @@ void Host::RunCycle() {
   for (auto& p : placements_) {
     CallGauge(*p, SVC_UPDATE);
     RefreshSlots(sim_.vars, *p);
+    caller_ = p.get();
     RunElements(*p);
   }
+  caller_ = nullptr;
   if (after_cycle) after_cycle(*this);
   TrimLogs();
 }
@@ -200,16 +202,23 @@ bool Host::Click(const std::string& gauge, int x, int y) {
   Placement* p = Find(gauge);
   const MouseRect* rect = p != nullptr ? HitTest(p->header.mouse, x, y) : nullptr;
   if (rect == nullptr) return false;
+  caller_ = p;
   Fire(*rect, x, y);
+  caller_ = nullptr;
   return true;
 }
 
 bool Host::Hold(const std::string& gauge, int x, int y, int cycles) {
   Placement* p = Find(gauge);
   const MouseRect* rect = p != nullptr ? HitTest(p->header.mouse, x, y) : nullptr;
-  if (rect != nullptr) Fire(*rect, x, y);
+  auto fire = [&] {
+    caller_ = p;
+    Fire(*rect, x, y);
+    caller_ = nullptr;
+  };
+  if (rect != nullptr) fire();
   for (int i = 1; i <= cycles; ++i) {
-    if (rect != nullptr && FiresWhileHeld(*rect, i)) Fire(*rect, x, y);
+    if (rect != nullptr && FiresWhileHeld(*rect, i)) fire();
     RunCycle();
   }
   return rect != nullptr;
