@@ -115,8 +115,9 @@ void InstallStopHandlers() {
 void InstallStopHandlers() {}
 #endif
 
-// A new file of a name nobody else has, beside `path`; -1 and errno.
-int CreateTemp(const fs::path& path, fs::path& temp) {
+// A new file of a name nobody else has, beside `path`, known to the signal
+// handler before it exists; -1 and errno.
+int CreateTemp(const fs::path& path, fs::path& temp, int& slot) {
   static std::atomic<unsigned> counter{0};
 #if defined(_WIN32)
   const long pid = _getpid();
@@ -126,6 +127,7 @@ int CreateTemp(const fs::path& path, fs::path& temp) {
   for (int attempt = 0; attempt < 100; ++attempt) {
     temp = path.parent_path() / ("." + path.filename().string() + "." + std::to_string(pid) + "-" +
                                  std::to_string(counter++) + ".part");
+    slot = Track(temp);
 #if defined(_WIN32)
     const int fd = _wopen(temp.c_str(), _O_CREAT | _O_EXCL | _O_WRONLY | _O_BINARY, _S_IREAD | _S_IWRITE);
     if (fd >= 0) {
@@ -139,6 +141,10 @@ int CreateTemp(const fs::path& path, fs::path& temp) {
       return 0;
     }
 #endif
+    const int err = errno;
+    Untrack(slot);
+    slot = -1;
+    errno = err;
     if (errno != EEXIST) return -1;
   }
   errno = EEXIST;
@@ -165,13 +171,12 @@ WholeFile::WholeFile(fs::path path) : path_(std::move(path)) {
 #endif
   InstallStopHandlers();
   const fs::path folder = path_.parent_path().empty() ? fs::path(".") : path_.parent_path();
-  if (CreateTemp(path_.parent_path().empty() ? folder / path_ : path_, temp_) != 0) {
+  if (CreateTemp(path_.parent_path().empty() ? folder / path_ : path_, temp_, slot_) != 0) {
     const int err = errno;
     temp_.clear();
     Fail("cannot write a file in " + folder.string(), err);
     return;
   }
-  slot_ = Track(temp_);
   out_.open(temp_, std::ios::binary | std::ios::trunc);
   if (!out_) Fail("cannot write " + path_.string(), errno);
 }
