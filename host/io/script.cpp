@@ -17,6 +17,7 @@
 #include "host/errors.h"
 #include "host/io/text.h"
 #include "host/devices/link_blocks.h"
+#include "host/io/whole_file.h"
 #include "host/words.h"
 
 namespace {
@@ -352,13 +353,13 @@ void ScriptRunner::Execute(const ScriptCommand& c, const std::string& file) {
       dumps_.flush();
       if (!dumps_) throw std::runtime_error(file + ":" + std::to_string(c.line) + ": cannot write the dump");
     } else {
-      std::ofstream out(w[0], std::ios::binary);
-      if (!out) throw UserError(file, c.line, "cannot write the dump file " + Quoted(w[0]));
-      dumper_.Write(host, out);
-      out.flush();
-      if (!out)
+      // Written whole under its name, or not at all (whole_file.h).
+      WholeFile out(w[0]);
+      if (!out.ok()) throw UserError(file, c.line, "cannot write the dump file " + Quoted(w[0]) + ": " + out.error());
+      dumper_.Write(host, out.out());
+      if (!out.Commit())
         throw std::runtime_error(file + ":" + std::to_string(c.line) + ": cannot write the dump file " +
-                                 Quoted(w[0]) + ": " + std::strerror(errno));
+                                 Quoted(w[0]) + ": " + out.error());
     }
   }
 }

@@ -3,6 +3,7 @@
 #include <fontconfig/fontconfig.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -10,6 +11,7 @@
 #include "host/errors.h"
 #include "host/host.h"
 #include "host/io/panel.h"
+#include "host/io/whole_file.h"
 #include "resources/bitmap_list.h"
 
 namespace fs = std::filesystem;
@@ -146,8 +148,21 @@ fs::path DefaultArtFolder(const fs::path& program_dir) {
 #endif
 }
 
-bool WritePng(cairo_surface_t* surface, const fs::path& path) {
-  return surface != nullptr && cairo_surface_write_to_png(surface, path.c_str()) == CAIRO_STATUS_SUCCESS;
+std::string WritePng(cairo_surface_t* surface, const fs::path& path) {
+  if (surface == nullptr) return "cannot write " + path.string() + ": nothing was drawn";
+  WholeFile file(path);
+  if (!file.ok()) return file.error();
+  auto write = [](void* closure, const unsigned char* data, unsigned int length) {
+    std::ostream& out = *static_cast<std::ostream*>(closure);
+    out.write(reinterpret_cast<const char*>(data), length);
+    return out ? CAIRO_STATUS_SUCCESS : CAIRO_STATUS_WRITE_ERROR;
+  };
+  if (cairo_surface_write_to_png_stream(surface, write, &file.out()) != CAIRO_STATUS_SUCCESS) {
+    // Not committed: nothing is left under the name.
+    const int err = errno;
+    return "cannot write " + path.string() + ": " + (file.out() ? "the picture cannot be encoded" : std::strerror(err));
+  }
+  return file.Commit() ? "" : file.error();
 }
 
 std::vector<std::string> MissingFaces() {

@@ -8,6 +8,7 @@
 
 #include "host/devices/link_blocks.h"
 #include "host/errors.h"
+#include "host/io/panel.h"
 #include "host/mouse.h"
 #include "host/words.h"
 #include "resources/sound_cues.h"
@@ -25,6 +26,77 @@ constexpr auto kMostBehind = std::chrono::milliseconds(250);
 // As fast as the host can: cycles between two looks at the inbox.
 constexpr int kFastBatch = 16;
 constexpr const char* kCommandFile = "command";
+// A command through the API runs on the cycle thread, between two live
+// cycles: it may take at most this many cycles (a few tenths of a second),
+// so that frames keep coming and a stop is heard.
+constexpr int64_t kApiMostCycles = 10000;
+// Through the API a window grows to at most this many pixels a side (or
+// stays as the panel file made it).
+constexpr int kApiWindowSide = 4096;
+
+// The cycles an update or hold takes, refused past the API's bound.
+void CheckApiCycles(const ScriptCommand& c) {
+  int64_t cycles = 0;
+  if (c.verb == "update") cycles = c.words.empty() ? 1 : std::stoll(c.words[0]);
+  else if (c.verb == "hold") cycles = std::stoll(c.words[3]);
+  if (cycles > kApiMostCycles)
+    throw UserError(kCommandFile, 1, "expected at most " + std::to_string(kApiMostCycles) + " cycles in one " +
+                                         c.verb + " through the API (found " + std::to_string(cycles) +
+                                         "); send it in parts, each runs between live cycles");
+}
+
+// The panel as it stands, as the panel reader would give it, for the
+// reader's own picture memory bound.
+PanelConfig PanelAsPlaced(Host& host) {
+  PanelConfig panel;
+  panel.file = kCommandFile;
+  for (auto& p : host.placements()) {
+    auto it = std::find_if(panel.windows.begin(), panel.windows.end(),
+                           [&](const PanelWindow& w) { return w.title == p->window_id; });
+    if (it == panel.windows.end()) {
+      panel.windows.push_back(PanelWindow{});
+      it = panel.windows.end() - 1;
+      it->title = p->window_id;
+    }
+    it->gauges.push_back(PanelGauge{p->name, p->x, p->y, p->w, p->h, std::nullopt, 1});
+  }
+  return panel;
+}
+
+int WindowSide(Host& host, const std::string& window_id, const Placement* without) {
+  int side = 0;
+  for (auto& p : host.placements()) {
+    if (p.get() == without || p->window_id != window_id) continue;
+    side = std::max({side, p->x + p->w, p->y + p->h});
+  }
+  return side;
+}
+
+// After a place through the API: the new placement keeps its window within
+// the API's bound and the panel's pictures within the panel reader's, or it
+// is killed again and the command refused.
+void CheckApiPlace(Host& host) {
+  Placement& placed = *host.placements().back();
+  const int before = WindowSide(host, placed.window_id, &placed);
+  const int after = WindowSide(host, placed.window_id, nullptr);
+  std::string refusal;
+  if (after > std::max(before, kApiWindowSide)) {
+    refusal = "expected the window to stay within " + std::to_string(kApiWindowSide) + " x " +
+              std::to_string(kApiWindowSide) + " pixels through the API; " + placed.name + " at " +
+              std::to_string(placed.x) + "," + std::to_string(placed.y) + " would make " + placed.window_id + " " +
+              std::to_string(after) + " pixels a side";
+  } else {
+    try {
+      CheckPictureMemory(PanelAsPlaced(host));
+    } catch (const UserError& e) {
+      refusal = e.what();
+      refusal = refusal.substr(refusal.find(": ", std::string(kCommandFile).size() + 1) + 2);
+    }
+  }
+  if (refusal.empty()) return;
+  host.Kill(placed);
+  throw UserError(kCommandFile, 1, refusal);
+}
 
 std::vector<std::string> Words(const std::string& line) {
   std::vector<std::string> words;
@@ -148,7 +220,9 @@ void Cockpit::ApiCommand(std::string line, ReplyFn reply) {
         answer.type = "application/json";
         answer.body = DumpLine() + "\n";
       } else {
+        CheckApiCycles(*c);
         api_runner_->Execute(*c, kCommandFile);
+        if (c->verb == "place") CheckApiPlace(host_);
         if (c->verb == "link") {
           if (const LinkBlockLayout* block = FindLinkBlockLayout(c->words[0].c_str())) api_dumper_.NoteLink(*block);
         }
@@ -535,7 +609,8 @@ void Cockpit::ProduceFrame() {
   if (!patches.empty() || host_.cycle() != last_frame_cycle_) {
     last_frame_cycle_ = host_.cycle();
     PageMessage m;
-    m.data = FrameMessage(host_.cycle(), false, patches);
+    m.seq = ++frame_seq_;
+    m.data = FrameMessage(host_.cycle(), false, patches, m.seq);
     m.binary = true;
     m.frame = true;
     Send(std::move(m));
@@ -544,10 +619,15 @@ void Cockpit::ProduceFrame() {
   // Pages that joined: who they are, the state, every window; pages that
   // fell behind: every window.
   std::shared_ptr<const std::string> whole;
+  uint64_t whole_seq = 0;
   auto send_whole = [&](int client) {
-    if (!whole) whole = FrameMessage(host_.cycle(), true, WindowFrames::Whole(renderer_, titles_));
+    if (!whole) {
+      whole_seq = ++frame_seq_;
+      whole = FrameMessage(host_.cycle(), true, WindowFrames::Whole(renderer_, titles_), whole_seq);
+    }
     PageMessage m;
     m.client = client;
+    m.seq = whole_seq;
     m.data = whole;
     m.binary = m.frame = m.full = true;
     Send(std::move(m));

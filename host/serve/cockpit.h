@@ -39,6 +39,7 @@ struct PageMessage {
   bool frame = false;  // a frame of changes: a page that fell behind may miss it
   bool full = false;   // every window whole: what a page that fell behind waits for
   bool hello = false;  // the first message a page gets; it is sent nothing before
+  uint64_t seq = 0;    // a frame's number, which the page sends back once it drew it
 };
 
 // The answer to an API request.
@@ -164,6 +165,7 @@ class Cockpit {
   int step_cycles_ = 0;  // cycles still to run while paused
   bool frame_wanted_ = true;
   int64_t frame_count_ = 0;
+  uint64_t frame_seq_ = 0;  // the last frame's number
   int64_t last_frame_cycle_ = -1;
   std::string last_state_, last_inspector_;
   // The inspector reads the link blocks four times a second: each keeps its

@@ -61,7 +61,7 @@
       if (typeof event.data === 'string') onText(JSON.parse(event.data));
       else {
         const data = event.data;
-        frameChain = frameChain.then(() => drawFrame(data)).catch(() => {});
+        frameChain = frameChain.then(() => drawFrame(data)).catch(() => {}).then(() => acknowledge(data));
       }
     };
     ws.onclose = () => {
@@ -114,6 +114,17 @@
     buildFailures(m.failureKeys);
     loadSounds(m.cues);
     body.dataset.windows = windows.length;
+  }
+
+  // The server sends a page only a few frames it has not drawn yet: each is
+  // acknowledged once drawn (or found unreadable), so a page that draws
+  // slower than frames come gets fewer instead of falling behind.
+  function acknowledge(buffer) {
+    try {
+      const length = new DataView(buffer).getUint32(0, true);
+      const header = JSON.parse(new TextDecoder().decode(new Uint8Array(buffer, 4, length)));
+      if (Number.isInteger(header.seq)) control('drawn ' + header.seq);
+    } catch (e) { /* not a frame: nothing to acknowledge */ }
   }
 
   async function drawFrame(buffer) {
