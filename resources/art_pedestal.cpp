@@ -114,8 +114,9 @@ void EngPage(cairo_t* cr) {
     Text(cr, "100", cx + 16, cy - 16, 4.5, kWhite, Align::Centre, false);
     Text(cr, numbers[i], cx - 14, cy + 11, 6, kWhite);
   }
-  Text(cr, "OIL", 68.5, 38, 5.5, kWhite);
-  Text(cr, "PSI", 68.5, 45, 5.5, kBlue);
+  // Clear of the first readout's box, which would cut the legend.
+  Text(cr, "OIL", 73, 40, 5.5, kWhite);
+  Text(cr, "PSI", 73, 47, 5.5, kBlue);
   Line(cr, 128.5, 12, 128.5, 74, kWhite, 1);
   for (double y : {16.0, 46.0}) {
     StrokeRect(cr, 137, y, 63 - 2, 19, kGrey, 1);
