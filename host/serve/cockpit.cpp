@@ -9,6 +9,7 @@
 #include "host/devices/link_blocks.h"
 #include "host/errors.h"
 #include "host/mouse.h"
+#include "host/serve/token_names.h"
 #include "resources/sound_cues.h"
 
 namespace {
@@ -56,7 +57,7 @@ const char* PaceName(int pace) {
 
 const char* const kControlHelp =
     "pause | resume | step | pace 1|4|16|max | night on|off | script start|loop|stop | "
-    "press WINDOW X Y | release";
+    "press WINDOW X Y | release | recording";
 
 Cockpit::Cockpit(Host& host, Renderer& renderer, Script script)
     : host_(host), renderer_(renderer), script_(std::move(script)) {
@@ -158,8 +159,12 @@ void Cockpit::ApiCommand(std::string line, ReplyFn reply) {
           throw UserError(kCommandFile, 1, "expected dump without a file (the answer is the dump)");
         answer.type = "application/json";
         answer.body = DumpLine() + "\n";
+        recording_.Note(host_.cycle(), "dump");
       } else {
+        const int64_t before = host_.cycle();
         api_runner_->Execute(*c, kCommandFile);
+        // The cycles an update runs are counted by the recording itself.
+        if (c->verb != "update") recording_.Note(before, ScriptLine(*c), host_.cycle());
         if (c->verb == "link") {
           if (const LinkBlockLayout* block = FindLinkBlockLayout(c->words[0].c_str())) api_dumper_.NoteLink(*block);
         }
@@ -175,7 +180,10 @@ void Cockpit::ApiCommand(std::string line, ReplyFn reply) {
 }
 
 void Cockpit::ApiState(ReplyFn reply) {
-  Post([this, reply = std::move(reply)] { reply(ApiReply{200, "application/json", DumpLine() + "\n"}); });
+  Post([this, reply = std::move(reply)] {
+    recording_.Note(host_.cycle(), "dump");
+    reply(ApiReply{200, "application/json", DumpLine() + "\n"});
+  });
 }
 
 void Cockpit::ApiWindow(int window, ReplyFn reply) {
@@ -261,7 +269,12 @@ void Cockpit::LiveCycle() {
 
 void Cockpit::Repeat(Press& press) {
   ++press.held;
-  if (FiresWhileHeld(*press.rect, press.held)) host_.Click(press.gauge, press.x, press.y);
+  if (FiresWhileHeld(*press.rect, press.held)) Click(press.gauge, press.x, press.y);
+}
+
+bool Cockpit::Click(const std::string& gauge, int x, int y) {
+  recording_.Note(host_.cycle(), "click " + ScriptWord(gauge) + " " + std::to_string(x) + " " + std::to_string(y));
+  return host_.Click(gauge, x, y);
 }
 
 // ---- the page's script ------------------------------------------------------------
@@ -319,7 +332,7 @@ void Cockpit::StepScript() {
         Placement* p = host_.Find(press.gauge);
         press.rect = p != nullptr ? HitTest(p->header.mouse, press.x, press.y) : nullptr;
         if (press.rect != nullptr) {
-          host_.Click(press.gauge, press.x, press.y);
+          Click(press.gauge, press.x, press.y);
           run_->hold = press;
         } else {
           std::cerr << script_.file << ":" << c.line << ": warning: no control of " << press.gauge << " at "
@@ -329,6 +342,7 @@ void Cockpit::StepScript() {
       } else {
         if (c.verb == "phase") run_->phase = w[0];
         run_->runner->Execute(c, script_.file);
+        recording_.Note(host_.cycle(), ScriptLine(c));
       }
       frame_wanted_ = true;
     }
@@ -378,6 +392,12 @@ std::string Cockpit::Control(int client, const std::string& line) {
     PressAt(client, static_cast<int>(window), static_cast<int>(x), static_cast<int>(y));
   } else if (verb == "release" && w.size() == 1) {
     presses_.erase(client);
+  } else if (verb == "recording" && w.size() == 1) {
+    // The answer is a script, which only a page's WebSocket can carry.
+    if (client == kAllPages) return "control: recording is answered to a page (the page's save script)";
+    SendText(client, Json{{"t", "recording"}, {"cycle", host_.cycle()},
+                          {"script", recording_.Script(host_.cycle(), recording_header_)}}
+                         .dump(-1, ' ', false, Json::error_handler_t::replace));
   } else {
     return expected("one of: " + std::string(kControlHelp));
   }
@@ -401,7 +421,7 @@ bool Cockpit::PressAt(int client, int window, int x, int y) {
     // The gauge's rectangles are the same in every placement; the host clicks the first.
     press.rect = HitTest(p.header.mouse, press.x, press.y);
     if (press.rect == nullptr) return false;
-    host_.Click(press.gauge, press.x, press.y);
+    Click(press.gauge, press.x, press.y);
     if ((press.rect->flags & MOUSE_REPEAT_BIT) != 0) presses_[client] = press;
     return true;
   }
@@ -437,11 +457,25 @@ std::shared_ptr<const std::string> Cockpit::Hello(int client) {
   Json windows = Json::array();
   for (size_t i = 0; i < titles_.size(); ++i) {
     cairo_surface_t* s = renderer_.WindowPicture(titles_[i]);
-    windows.push_back(Json{{"index", i},
-                           {"title", titles_[i]},
-                           {"w", s != nullptr ? cairo_image_surface_get_width(s) : 0},
-                           {"h", s != nullptr ? cairo_image_surface_get_height(s) : 0}});
+    Json window = Json{{"index", i},
+                       {"title", titles_[i]},
+                       {"w", s != nullptr ? cairo_image_surface_get_width(s) : 0},
+                       {"h", s != nullptr ? cairo_image_surface_get_height(s) : 0}};
+    // The panel file's own number of the window and its place on the screen.
+    auto place = places_.find(titles_[i]);
+    if (place != places_.end()) {
+      const WindowPlace& wp = place->second;
+      window["section"] = wp.section;
+      if (wp.number) window["number"] = *wp.number;
+      if (wp.x) window["place"] = Json::array({*wp.x, *wp.y, *wp.w, *wp.h});
+    }
+    windows.push_back(std::move(window));
   }
+  // The inspector's words: every token the host names, its unit and how
+  // the panel shows it.
+  Json names = Json::array();
+  for (const TokenName& t : TokenNames())
+    names.push_back(Json::array({t.token, t.name, t.unit, ShownWord(t.shown), t.scale}));
   Json gauges = Json::array();
   for (auto& p : host_.placements()) {
     const auto window = std::find(titles_.begin(), titles_.end(), p->window) - titles_.begin();
@@ -470,7 +504,8 @@ std::shared_ptr<const std::string> Cockpit::Hello(int client) {
                                                   {"cues", cues},
                                                   {"failureKeys", failure_keys_},
                                                   {"script", script_.file},
-                                                  {"targets", AircraftTargetNames()}}
+                                                  {"targets", AircraftTargetNames()},
+                                                  {"tokens", names}}
                                                  .dump());
 }
 

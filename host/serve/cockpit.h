@@ -29,6 +29,8 @@
 #include "host/io/script.h"
 #include "host/render/render.h"
 #include "host/serve/frames.h"
+#include "host/serve/recording.h"
+#include "host/serve/window_places.h"
 
 // A message for the pages.
 constexpr int kAllPages = -1;
@@ -67,6 +69,10 @@ class Cockpit {
 
   // Before Run: where messages for the pages go (called on the cycle thread).
   void SetSender(std::function<void(PageMessage)> send) { send_ = std::move(send); }
+  // Before Run: the panel file's window numbers and places, for the page.
+  void SetWindowPlaces(std::map<std::string, WindowPlace> places) { places_ = std::move(places); }
+  // Before Run: the comment at the head of a recording (how to replay it).
+  void SetRecordingHeader(std::string header) { recording_header_ = std::move(header); }
 
   // ---- from any thread ----------------------------------------------------
   void Joined(int client);
@@ -129,6 +135,8 @@ class Cockpit {
   std::string Control(int client, const std::string& line);
   bool PressAt(int client, int window, int x, int y);
   void Repeat(Press& press);
+  // Every click of the live cockpit goes through here, into the recording.
+  bool Click(const std::string& gauge, int x, int y);
   void SetFailure(uint32_t key, bool active);
   std::string DumpLine();
   std::shared_ptr<const std::string> Hello(int client);
@@ -164,6 +172,9 @@ class Cockpit {
   int64_t frame_count_ = 0;
   int64_t last_frame_cycle_ = -1;
   std::string last_state_, last_inspector_;
+  std::map<std::string, WindowPlace> places_;
+  Recording recording_;
+  std::string recording_header_;
 };
 
 // The control lines of the page and of POST /api/control.

@@ -318,8 +318,8 @@ struct HttpSession : std::enable_shared_from_this<HttpSession> {
       }
       server.cockpit.ApiWindow(window, reply);
     } else {
-      for (const Asset& asset : server.setup.assets) {
-        if (asset.path != path) continue;
+      if (const Asset* found = FindAsset(server.setup.assets, path)) {
+        const Asset& asset = *found;
         if (!allow(http::verb::get)) return;
         Response res = MakeResponse(req, http::status::ok, asset.type, asset.body);
         if (set_cookie)
