@@ -21,8 +21,11 @@
   const only = windowPath ? decodeURIComponent(windowPath[1]) : null;
   body.dataset.view = only !== null ? 'window' : 'panel';
   body.dataset.kiosk = String(only !== null || query.get('kiosk') === '1');
+  // On a narrow screen the panel gets the room; p shows the side panels.
+  body.dataset.side = window.innerWidth < 1100 ? 'hidden' : 'shown';
   // Room around the gauges of a window, and between windows.
   const CROP_MARGIN = 4;
+  const TITLE_STRIP = 14;
   const GAP = 6;
 
   let socket = null;
@@ -132,9 +135,10 @@
       section.dataset.title = w.title;
       const title = document.createElement('h2');
       title.textContent = w.title;
-      section.append(entry.canvas, title);
+      section.append(title, entry.canvas);
       holder.append(section);
       entry.section = section;
+      entry.title = title;
       attachPointer(entry, w.index);
     }
     for (const g of m.gauges) if (windows[g.window]) windows[g.window].gauges.push(g);
@@ -174,18 +178,24 @@
     const W = holder.clientWidth, H = holder.clientHeight;
     const shown = windows.filter((e) => e.shown);
     const gap = only !== null ? 0 : GAP;
-    const boxes = layout.plan(shown.map((e) => ({ w: e.crop.w, h: e.crop.h, place: e.place })), W, H, gap);
+    // With titles (the main page, not kiosk), a strip above each window holds
+    // its title; it scales with the window.
+    const strip = only === null && body.dataset.kiosk !== 'true' ? TITLE_STRIP : 0;
+    const boxes = layout.plan(shown.map((e) => ({ w: e.crop.w, h: e.crop.h + strip, place: e.place })), W, H, gap);
     const dpr = window.devicePixelRatio || 1;
     shown.forEach((e, i) => {
       const b = boxes[i];
       const scale = b.scale;
       e.scale = scale;
       Object.assign(e.section.style, {
-        left: b.x + 'px', top: b.y + 'px', width: e.crop.w * scale + 'px', height: e.crop.h * scale + 'px', overflow: 'hidden',
+        left: b.x + 'px', top: b.y + 'px', width: e.crop.w * scale + 'px', height: (e.crop.h + strip) * scale + 'px', overflow: 'hidden',
       });
       Object.assign(e.canvas.style, {
-        width: e.w * scale + 'px', height: e.h * scale + 'px', marginLeft: -e.crop.x * scale + 'px', marginTop: -e.crop.y * scale + 'px',
+        width: e.w * scale + 'px', height: e.h * scale + 'px', marginLeft: -e.crop.x * scale + 'px',
+        marginTop: (strip - e.crop.y) * scale + 'px',
       });
+      e.title.style.fontSize = Math.max(10, Math.min(14, strip * scale * 0.8)) + 'px';
+      e.title.style.lineHeight = strip * scale + 'px';
       // Whole device pixels per picture pixel stay sharp; between them the
       // browser's smoothing keeps the legends' shapes.
       const device = scale * dpr;
@@ -388,20 +398,25 @@
     control('pace ' + PACES[Math.max(0, Math.min(PACES.length - 1, at + step))]);
   }
   function toggleSide() {
-    if (body.dataset.kiosk === 'true' && only === null) body.dataset.kiosk = 'false';
+    if (body.dataset.kiosk === 'true' && only === null) { body.dataset.kiosk = 'false'; relayout(); }
     else body.dataset.side = body.dataset.side === 'hidden' ? 'shown' : 'hidden';
     $('side-toggle').setAttribute('aria-pressed', body.dataset.side !== 'hidden');
   }
   function toggleKiosk() {
     if (only !== null) return;
     body.dataset.kiosk = body.dataset.kiosk === 'true' ? 'false' : 'true';
+    relayout();
   }
   function goFullscreen(toggle) {
     const el = document.documentElement;
-    if (document.fullscreenElement) {
-      if (toggle) document.exitFullscreen().catch(() => {});
+    if (document.fullscreenElement || document.webkitFullscreenElement) {
+      if (!toggle) return;
+      if (document.exitFullscreen) document.exitFullscreen().catch(() => {});
+      else if (document.webkitExitFullscreen) document.webkitExitFullscreen();
     } else if (el.requestFullscreen) {
       el.requestFullscreen({ navigationUI: 'hide' }).catch(() => {});
+    } else if (el.webkitRequestFullscreen) {
+      el.webkitRequestFullscreen();  // Safari on a tablet
     }
   }
   function toggleHelp(show) {
@@ -452,7 +467,9 @@
   $('fullscreen').addEventListener('click', () => goFullscreen(true));
   $('help-button').addEventListener('click', () => toggleHelp());
   $('help').addEventListener('click', (event) => { if (event.target === $('help')) toggleHelp(false); });
-  document.addEventListener('fullscreenchange', () => { body.dataset.fullscreen = String(!!document.fullscreenElement); });
+  const fullscreenChanged = () => { body.dataset.fullscreen = String(!!(document.fullscreenElement || document.webkitFullscreenElement)); };
+  document.addEventListener('fullscreenchange', fullscreenChanged);
+  document.addEventListener('webkitfullscreenchange', fullscreenChanged);
 
   async function saveScript() {
     try {

@@ -78,7 +78,7 @@ window.Varn.inspector = (() => {
     set.textContent = 'pin';
     set.title = 'set the value and keep it against the aircraft model';
     const unset = document.createElement('button');
-    unset.textContent = 'unpin';
+    unset.textContent = '×';
     unset.title = 'hand the variable back to the aircraft model';
     set.addEventListener('click', () => { if (input.value !== '') command(`set ${token} ${input.value}`); });
     input.addEventListener('keydown', (e) => { if (e.key === 'Enter') set.click(); });

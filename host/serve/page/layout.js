@@ -89,11 +89,11 @@ window.Varn.layout = (() => {
   }
 
   // The part of a window the panel covers: its gauges' bounding box with a
-  // small margin, within the picture.
-  function crop(win, gauges, margin) {
+  // small margin (`top` above them), within the picture.
+  function crop(win, gauges, margin, top = margin) {
     if (gauges.length === 0) return { x: 0, y: 0, w: win.w, h: win.h };
     const x0 = Math.max(0, Math.min(...gauges.map((g) => g.x)) - margin);
-    const y0 = Math.max(0, Math.min(...gauges.map((g) => g.y)) - margin);
+    const y0 = Math.max(0, Math.min(...gauges.map((g) => g.y)) - top);
     const x1 = Math.min(win.w, Math.max(...gauges.map((g) => g.x + g.w)) + margin);
     const y1 = Math.min(win.h, Math.max(...gauges.map((g) => g.y + g.h)) + margin);
     return x1 > x0 && y1 > y0 ? { x: x0, y: y0, w: x1 - x0, h: y1 - y0 } : { x: 0, y: 0, w: win.w, h: win.h };
