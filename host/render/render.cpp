@@ -329,11 +329,7 @@ void Renderer::Track(Host& host) {
 }
 
 void Renderer::Attach(Host& host) {
-  std::function<void(Host&)> before = host.after_cycle;
-  host.after_cycle = [this, before](Host& h) {
-    if (before) before(h);
-    Track(h);
-  };
+  tracking_ = host.SubscribeCycleEnd([this](Host& h) { Track(h); });
 }
 
 void Renderer::Invalidate() {
@@ -361,6 +357,12 @@ Renderer::GaugeState& Renderer::StateOf(Placement& p) {
 cairo_surface_t* Renderer::Picture(const Placement& p) {
   auto it = gauges_.find(&p);
   return it != gauges_.end() ? it->second->canvas : nullptr;
+}
+
+std::pair<int, int> Renderer::GaugeSize(const Placement& p) {
+  cairo_surface_t* picture = Picture(p);
+  if (picture == nullptr) return {p.w, p.h};
+  return {cairo_image_surface_get_width(picture), cairo_image_surface_get_height(picture)};
 }
 
 namespace {
@@ -638,8 +640,9 @@ void Renderer::Measure(Placement& p, size_t index, const GaugeState& g, ElementS
     }
     case ElementKind::MovingImage: {
       const MovingImage& m = any->moving_image;
-      s.a = MovingAxis(view.value, m.x_min, m.x_max, m.x_var.token != 0 || m.x_update != nullptr);
-      s.b = MovingAxis(view.value_y, m.y_min, m.y_max, m.y_var.token != 0 || m.y_update != nullptr);
+      const ElementChannel* axes = KindRow(e->kind).channels;
+      s.a = MovingAxis(view.value, m.x_min, m.x_max, Driven(e, axes[0]));
+      s.b = MovingAxis(view.value_y, m.y_min, m.y_max, Driven(e, axes[1]));
       const auto [w, h] = size(e->bitmap + 1);
       s.box = BoxOf(e->x, e->y, e->x + w, e->y + h);
       break;

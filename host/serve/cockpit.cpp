@@ -10,6 +10,7 @@
 #include "host/errors.h"
 #include "host/mouse.h"
 #include "host/serve/token_names.h"
+#include "host/words.h"
 #include "resources/sound_cues.h"
 
 namespace {
@@ -25,15 +26,6 @@ constexpr auto kMostBehind = std::chrono::milliseconds(250);
 // As fast as the host can: cycles between two looks at the inbox.
 constexpr int kFastBatch = 16;
 constexpr const char* kCommandFile = "command";
-
-bool WholeNumber(const std::string& word, long min, long max, long& out) {
-  errno = 0;
-  char* end = nullptr;
-  const long v = std::strtol(word.c_str(), &end, 10);
-  if (word.empty() || *end != '\0' || errno != 0 || v < min || v > max) return false;
-  out = v;
-  return true;
-}
 
 std::vector<std::string> Words(const std::string& line) {
   std::vector<std::string> words;
@@ -78,10 +70,7 @@ Cockpit::Cockpit(Host& host, Renderer& renderer, Script script)
   frames_.Changes(renderer_, titles_);
 }
 
-Cockpit::~Cockpit() {
-  run_.reset();
-  api_runner_.reset();
-}
+Cockpit::~Cockpit() = default;
 
 // ---- from other threads -------------------------------------------------------
 
@@ -271,12 +260,15 @@ void Cockpit::LiveCycle() {
 
 void Cockpit::Repeat(Press& press) {
   ++press.held;
-  if (FiresWhileHeld(*press.rect, press.held)) Click(press.gauge, press.x, press.y);
+  if (FiresWhileHeld(*press.rect, press.held)) {
+    NoteClick(press.gauge, press.x, press.y);
+    host_.Fire(*press.rect, press.x, press.y);
+  }
 }
 
-bool Cockpit::Click(const std::string& gauge, int x, int y) {
+// Every click the live cockpit makes, as the script line that makes it.
+void Cockpit::NoteClick(const std::string& gauge, int x, int y) {
   recording_.Note(host_.cycle(), "click " + ScriptWord(gauge) + " " + std::to_string(x) + " " + std::to_string(y));
-  return host_.Click(gauge, x, y);
 }
 
 // ---- the page's script ------------------------------------------------------------
@@ -330,15 +322,15 @@ void Cockpit::StepScript() {
       if (c.verb == "update") {
         run_->cycles_left = w.empty() ? 1 : std::stoll(w[0]);
       } else if (c.verb == "hold") {
-        Press press{w[0], std::stoi(w[1]), std::stoi(w[2]), nullptr, 0};
-        Placement* p = host_.Find(press.gauge);
-        press.rect = p != nullptr ? HitTest(p->header.mouse, press.x, press.y) : nullptr;
-        if (press.rect != nullptr) {
-          Click(press.gauge, press.x, press.y);
-          run_->hold = press;
+        const int x = std::stoi(w[1]), y = std::stoi(w[2]);
+        Placement* p = host_.Find(w[0]);
+        const MouseRect* rect = p != nullptr ? host_.Click(*p, x, y) : nullptr;
+        if (rect != nullptr) {
+          NoteClick(w[0], x, y);
+          run_->hold = Press{rect, x, y, 0, w[0]};
         } else {
-          std::cerr << script_.file << ":" << c.line << ": warning: no control of " << press.gauge << " at "
-                    << press.x << "," << press.y << "\n";
+          std::cerr << script_.file << ":" << c.line << ": warning: no control of " << w[0] << " at " << x << ","
+                    << y << "\n";
         }
         run_->cycles_left = std::stoll(w[3]);
       } else {
@@ -406,28 +398,22 @@ std::string Cockpit::Control(int client, const std::string& line) {
   return "";
 }
 
-// A press at window pixel x,y: the topmost placement there, in its gauge's
+// A press at window pixel x,y: the placement on top there, in its gauge's
 // own pixels; the rectangle fires now and, if it repeats, while held.
 bool Cockpit::PressAt(int client, int window, int x, int y) {
   presses_.erase(client);
   if (window < 0 || static_cast<size_t>(window) >= titles_.size()) return false;
-  const std::string& title = titles_[static_cast<size_t>(window)];
-  auto& placements = host_.placements();
-  for (auto it = placements.rbegin(); it != placements.rend(); ++it) {
-    Placement& p = **it;
-    if (p.window != title || x < p.x || y < p.y || x >= p.x + p.w || y >= p.y + p.h) continue;
-    cairo_surface_t* picture = renderer_.Picture(p);
-    const int gw = picture != nullptr ? cairo_image_surface_get_width(picture) : p.w;
-    const int gh = picture != nullptr ? cairo_image_surface_get_height(picture) : p.h;
-    Press press{p.name, (x - p.x) * gw / std::max(1, p.w), (y - p.y) * gh / std::max(1, p.h), nullptr, 0};
-    // The gauge's rectangles are the same in every placement; the host clicks the first.
-    press.rect = HitTest(p.header.mouse, press.x, press.y);
-    if (press.rect == nullptr) return false;
-    Click(press.gauge, press.x, press.y);
-    if ((press.rect->flags & MOUSE_REPEAT_BIT) != 0) presses_[client] = press;
-    return true;
-  }
-  return false;
+  const std::optional<GaugePoint> at = FindGaugePoint(host_, titles_[static_cast<size_t>(window)], x, y, GaugeSizes());
+  if (!at) return false;
+  const MouseRect* rect = host_.Click(*at->placement, at->x, at->y);
+  if (rect == nullptr) return false;
+  NoteClick(at->placement->name, at->x, at->y);
+  if ((rect->flags & MOUSE_REPEAT_BIT) != 0) presses_[client] = Press{rect, at->x, at->y, 0, at->placement->name};
+  return true;
+}
+
+GaugeSize Cockpit::GaugeSizes() {
+  return [this](const Placement& p) { return renderer_.GaugeSize(p); };
 }
 
 void Cockpit::SetFailure(uint32_t key, bool active) {
@@ -456,13 +442,23 @@ void Cockpit::SendText(int client, const std::string& text) {
 }
 
 std::shared_ptr<const std::string> Cockpit::Hello(int client) {
+  // Each window with the areas where a click lands, which is all a page
+  // knows of the gauges' rectangles.
+  const GaugeSize size = GaugeSizes();
   Json windows = Json::array();
   for (size_t i = 0; i < titles_.size(); ++i) {
     cairo_surface_t* s = renderer_.WindowPicture(titles_[i]);
+    Json areas = Json::array();
+    for (const ClickArea& a : ClickAreas(host_, titles_[i], size)) {
+      Json area = Json::array({a.x, a.y, a.w, a.h});
+      if (a.rect != nullptr) area.push_back(a.rect->cursor);
+      areas.push_back(std::move(area));
+    }
     Json window = Json{{"index", i},
                        {"title", titles_[i]},
                        {"w", s != nullptr ? cairo_image_surface_get_width(s) : 0},
-                       {"h", s != nullptr ? cairo_image_surface_get_height(s) : 0}};
+                       {"h", s != nullptr ? cairo_image_surface_get_height(s) : 0},
+                       {"areas", std::move(areas)}};
     // The panel file's own number of the window and its place on the screen.
     auto place = places_.find(titles_[i]);
     if (place != places_.end()) {
@@ -480,22 +476,16 @@ std::shared_ptr<const std::string> Cockpit::Hello(int client) {
     names.push_back(Json::array({t.token, t.name, t.unit, ShownWord(t.shown), t.scale}));
   Json gauges = Json::array();
   for (auto& p : host_.placements()) {
-    const auto window = std::find(titles_.begin(), titles_.end(), p->window) - titles_.begin();
-    cairo_surface_t* picture = renderer_.Picture(*p);
-    Json rects = Json::array();
-    for (const MouseRect* r = p->header.mouse; r != nullptr && r->type != MOUSE_END; ++r) {
-      if (r->type != MOUSE_CHILD || (r->flags & MOUSE_LEFT_CLICK) == 0) continue;
-      rects.push_back(Json::array({r->x, r->y, r->w, r->h, r->cursor, (r->flags & MOUSE_REPEAT_BIT) != 0}));
-    }
+    const auto window = std::find(titles_.begin(), titles_.end(), p->window_id) - titles_.begin();
+    const auto [gw, gh] = size(*p);
     gauges.push_back(Json{{"name", p->name},
                           {"window", window},
                           {"x", p->x},
                           {"y", p->y},
                           {"w", p->w},
                           {"h", p->h},
-                          {"gw", picture != nullptr ? cairo_image_surface_get_width(picture) : p->w},
-                          {"gh", picture != nullptr ? cairo_image_surface_get_height(picture) : p->h},
-                          {"rects", rects}});
+                          {"gw", gw},
+                          {"gh", gh}});
   }
   Json cues = Json::array();
   for (const SoundCueFile& cue : kSoundCueFiles) cues.push_back(cue.slot);
@@ -543,11 +533,11 @@ void Cockpit::SendInspector(bool force, int client) {
     if (host_.sim().vars.Pinned(token)) pinned.push_back(token);
   });
   Json links = Json::object();
-  for (const LinkBlockLayout* block : kLinkBlocks) {
+  for (LinkBlockReader& reader : links_) {
+    const LinkBlockLayout& block = reader.block();
     Json fields = Json::array();
-    for (size_t i = 0; i < block->field_count; ++i) fields.push_back(block->fields[i].key);
-    const auto texts = ReadLinkBlock(*block);
-    links[block->name] = Json{{"fields", fields}, {"texts", texts ? Json(*texts) : Json(nullptr)}};
+    for (size_t i = 0; i < block.field_count; ++i) fields.push_back(block.fields[i].key);
+    links[block.name] = Json{{"fields", fields}, {"texts", reader.Read() ? Json(reader.Texts()) : Json(nullptr)}};
   }
   const std::string text = Json{{"t", "vars"}, {"vars", vars}, {"pinned", pinned}, {"links", links}}.dump(
       -1, ' ', false, Json::error_handler_t::replace);

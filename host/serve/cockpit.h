@@ -104,11 +104,13 @@ class Cockpit {
   void StartScript(bool loop);
 
  private:
+  // A press that took a rectangle, which fires again while held if it
+  // repeats.
   struct Press {
-    std::string gauge;
-    int x = 0, y = 0;  // gauge pixels
     const MouseRect* rect = nullptr;
-    int held = 0;  // cycles since the press
+    int x = 0, y = 0;  // gauge pixels
+    int held = 0;      // cycles since the press
+    std::string gauge;  // its gauge's name, for the recording
   };
   struct ScriptRun {
     size_t next = 0;            // the next command
@@ -135,11 +137,12 @@ class Cockpit {
   std::string Control(int client, const std::string& line);
   bool PressAt(int client, int window, int x, int y);
   void Repeat(Press& press);
-  // Every click of the live cockpit goes through here, into the recording.
-  bool Click(const std::string& gauge, int x, int y);
+  // Every click of the live cockpit goes into the recording.
+  void NoteClick(const std::string& gauge, int x, int y);
   void SetFailure(uint32_t key, bool active);
   std::string DumpLine();
   std::shared_ptr<const std::string> Hello(int client);
+  GaugeSize GaugeSizes();
 
   Host& host_;
   Renderer& renderer_;
@@ -175,6 +178,9 @@ class Cockpit {
   std::map<std::string, WindowPlace> places_;
   Recording recording_;
   std::string recording_header_;
+  // The inspector reads the link blocks four times a second: each keeps its
+  // descriptor.
+  LinkBlockReader links_[std::size(kLinkBlocks)] = {LinkBlockReader(kNdPassData), LinkBlockReader(kPassData)};
 };
 
 // The control lines of the page and of POST /api/control.

@@ -120,7 +120,7 @@
     }
     windows = [];
     for (const w of m.windows) {
-      const entry = { index: w.index, w: w.w, h: w.h, place: w.place, title: w.title, gauges: [], shown: shown.includes(w) };
+      const entry = { index: w.index, w: w.w, h: w.h, areas: w.areas || [], place: w.place, title: w.title, gauges: [], shown: shown.includes(w) };
       entry.canvas = document.createElement('canvas');
       entry.canvas.width = w.w;
       entry.canvas.height = w.h;
@@ -241,19 +241,11 @@
     }
   }
 
-  // The gauge and mouse rectangle under a window pixel: the topmost
-  // placement there, in its own pixels.
-  function rectAt(entry, x, y) {
-    for (let i = entry.gauges.length - 1; i >= 0; --i) {
-      const g = entry.gauges[i];
-      if (x < g.x || y < g.y || x >= g.x + g.w || y >= g.y + g.h) continue;
-      const gx = Math.floor((x - g.x) * g.gw / g.w), gy = Math.floor((y - g.y) * g.gh / g.h);
-      for (const r of g.rects) {
-        if (gx >= r[0] && gx < r[0] + r[2] && gy >= r[1] && gy < r[1] + r[3]) return { gauge: g, rect: r };
-      }
-      return null;
-    }
-    return null;
+  // What a click at a window pixel would do, as the cockpit said in its
+  // hello: the first of the window's areas that holds the pixel, which names
+  // the rectangle's cursor, or none for a gauge's box outside its rectangles.
+  function areaAt(entry, x, y) {
+    return entry.areas.find((a) => x >= a[0] && x < a[0] + a[2] && y >= a[1] && y < a[1] + a[3]);
   }
 
   function windowPixel(entry, event) {
@@ -266,8 +258,8 @@
     const canvas = entry.canvas;
     canvas.addEventListener('pointermove', (event) => {
       const [x, y] = windowPixel(entry, event);
-      const hit = rectAt(entry, x, y);
-      canvas.dataset.cursor = hit ? (CURSORS[hit.rect[4]] || 'hand') : '';
+      const area = areaAt(entry, x, y);
+      canvas.dataset.cursor = area && area.length > 4 ? (CURSORS[area[4]] || 'hand') : '';
     });
     canvas.addEventListener('pointerdown', (event) => {
       if (event.button !== 0) return;
@@ -276,8 +268,9 @@
       const [x, y] = windowPixel(entry, event);
       pressing = true;
       if (control(`press ${index} ${x} ${y}`)) {
-        const hit = rectAt(entry, x, y);
-        pressedAt = { time: performance.now(), window: index, box: hit ? gaugeBox(hit) : { x, y, w: 1, h: 1 } };
+        const area = areaAt(entry, x, y);
+        const box = area ? { x: area[0], y: area[1], w: area[2], h: area[3] } : { x, y, w: 1, h: 1 };
+        pressedAt = { time: performance.now(), window: index, box };
       }
       if (only !== null) goFullscreen(false);
     });
@@ -293,13 +286,6 @@
       release(event);
     });
     canvas.addEventListener('contextmenu', (event) => event.preventDefault());
-  }
-
-  // The window pixels of a hit's mouse rectangle.
-  function gaugeBox(hit) {
-    const g = hit.gauge, r = hit.rect;
-    return { x: g.x + Math.floor((r[0] * g.w) / g.gw), y: g.y + Math.floor((r[1] * g.h) / g.gh),
-      w: Math.max(1, Math.ceil((r[2] * g.w) / g.gw)), h: Math.max(1, Math.ceil((r[3] * g.h) / g.gh)) };
   }
 
   // ---- the readouts: frames a second, click to frame ---------------------------------
