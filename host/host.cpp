@@ -88,8 +88,10 @@ void Host::RunCycle() {
   for (auto& p : placements_) {
     CallGauge(*p, SVC_UPDATE);
     RefreshSlots(sim_.vars, *p);
+    caller_ = p.get();
     RunElements(*p);
   }
+  caller_ = nullptr;
   NotifyCycleEnd();
   TrimLogs();
 }
@@ -153,7 +155,11 @@ void Host::Fire(const MouseRect& rect, int x, int y) {
 
 const MouseRect* Host::Click(Placement& placement, int x, int y) {
   const MouseRect* rect = HitTest(placement.header.mouse, x, y);
-  if (rect != nullptr) Fire(*rect, x, y);
+  if (rect != nullptr) {
+    caller_ = &placement;
+    Fire(*rect, x, y);
+    caller_ = nullptr;
+  }
   return rect;
 }
 
@@ -164,8 +170,13 @@ bool Host::Click(const std::string& gauge, int x, int y) {
 
 const MouseRect* Host::Hold(Placement& placement, int x, int y, int cycles) {
   const MouseRect* rect = Click(placement, x, y);
+  auto fire = [&] {
+    caller_ = &placement;
+    Fire(*rect, x, y);
+    caller_ = nullptr;
+  };
   for (int i = 1; i <= cycles; ++i) {
-    if (rect != nullptr && FiresWhileHeld(*rect, i)) Fire(*rect, x, y);
+    if (rect != nullptr && FiresWhileHeld(*rect, i)) fire();
     RunCycle();
   }
   return rect;

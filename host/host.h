@@ -133,6 +133,17 @@ class CycleSubscription {
   uint64_t id_ = 0;
 };
 
+// Told what each placement asks of the host's services while one is set: the
+// variables it looks up and the events sent for it (by its callbacks, or by
+// the host from its mouse rectangles). The declaration test watches; a run
+// sets none, and the services then only test for it.
+struct ServiceWatch {
+  virtual ~ServiceWatch() = default;
+  // `caller` is null for a call made outside any gauge's callback.
+  virtual void LookedUp(const Placement* caller, uint32_t token) = 0;
+  virtual void Sent(const Placement* caller, uint32_t id) = 0;
+};
+
 struct HostOptions {
   std::filesystem::path module;
   std::optional<std::filesystem::path> sound_library;  // none: the module is silent
@@ -206,6 +217,8 @@ class Host {
   // renderer's needles and the soak's checks listen here).
   [[nodiscard]] CycleSubscription SubscribeCycleEnd(std::function<void(Host&)> observer);
 
+  void WatchServices(ServiceWatch* watch) { service_watch_ = watch; }
+
   // The host services the module reaches through the service table.
   void OnLookupVar(SimVar* var);
   void OnTriggerKeyEvent(uint32_t id, uint32_t value);
@@ -219,8 +232,11 @@ class Host {
   ElementHeader* CopyTree(Placement& p, ElementHeader* source);
   void ListSlots(Placement& p) const;
   static void ListCalls(Placement& p);
-  static void CallGauge(Placement& p, int32_t code) {
+  void CallGauge(Placement& p, int32_t code) {
+    const Placement* before = caller_;
+    caller_ = &p;
     if (p.header.callback != nullptr) p.header.callback(&p.header, code, 0);
+    caller_ = before;
   }
   void NotifyCycleEnd();
   // The panel-service table (services.cpp).
@@ -238,6 +254,9 @@ class Host {
   std::shared_ptr<CycleSubscription::List> cycle_end_ = std::make_shared<CycleSubscription::List>();
   int64_t cycle_ = 0;
   bool killed_ = false;
+  // The placement whose callbacks run now, for a service watch.
+  const Placement* caller_ = nullptr;
+  ServiceWatch* service_watch_ = nullptr;
 };
 
 // ---- window points ------------------------------------------------------------
