@@ -10,6 +10,7 @@
 #include "host/errors.h"
 #include "host/io/panel.h"
 #include "host/mouse.h"
+#include "host/serve/token_names.h"
 #include "host/words.h"
 #include "resources/sound_cues.h"
 
@@ -120,7 +121,7 @@ const char* PaceName(int pace) {
 
 const char* const kControlHelp =
     "pause | resume | step | pace 1|4|16|max | night on|off | script start|loop|stop | "
-    "press WINDOW X Y | release";
+    "press WINDOW X Y | release | recording";
 
 Cockpit::Cockpit(Host& host, Renderer& renderer, Script script)
     : host_(host), renderer_(renderer), script_(std::move(script)) {
@@ -219,10 +220,14 @@ void Cockpit::ApiCommand(std::string line, ReplyFn reply) {
           throw UserError(kCommandFile, 1, "expected dump without a file (the answer is the dump)");
         answer.type = "application/json";
         answer.body = DumpLine() + "\n";
+        recording_.Note(host_.cycle(), "dump");
       } else {
         CheckApiCycles(*c);
+        const int64_t before = host_.cycle();
         api_runner_->Execute(*c, kCommandFile);
         if (c->verb == "place") CheckApiPlace(host_);
+        // The cycles an update runs are counted by the recording itself.
+        if (c->verb != "update") recording_.Note(before, ScriptLine(*c), host_.cycle());
         if (c->verb == "link") {
           if (const LinkBlockLayout* block = FindLinkBlockLayout(c->words[0].c_str())) api_dumper_.NoteLink(*block);
         }
@@ -238,7 +243,10 @@ void Cockpit::ApiCommand(std::string line, ReplyFn reply) {
 }
 
 void Cockpit::ApiState(ReplyFn reply) {
-  Post([this, reply = std::move(reply)] { reply(ApiReply{200, "application/json", DumpLine() + "\n"}); });
+  Post([this, reply = std::move(reply)] {
+    recording_.Note(host_.cycle(), "dump");
+    reply(ApiReply{200, "application/json", DumpLine() + "\n"});
+  });
 }
 
 void Cockpit::ApiWindow(int window, ReplyFn reply) {
@@ -326,7 +334,15 @@ void Cockpit::LiveCycle() {
 
 void Cockpit::Repeat(Press& press) {
   ++press.held;
-  if (FiresWhileHeld(*press.rect, press.held)) host_.Fire(*press.rect, press.x, press.y);
+  if (FiresWhileHeld(*press.rect, press.held)) {
+    NoteClick(press.gauge, press.x, press.y);
+    host_.Fire(*press.rect, press.x, press.y);
+  }
+}
+
+// Every click the live cockpit makes, as the script line that makes it.
+void Cockpit::NoteClick(const std::string& gauge, int x, int y) {
+  recording_.Note(host_.cycle(), "click " + ScriptWord(gauge) + " " + std::to_string(x) + " " + std::to_string(y));
 }
 
 // ---- the page's script ------------------------------------------------------------
@@ -384,7 +400,8 @@ void Cockpit::StepScript() {
         Placement* p = host_.Find(w[0]);
         const MouseRect* rect = p != nullptr ? host_.Click(*p, x, y) : nullptr;
         if (rect != nullptr) {
-          run_->hold = Press{rect, x, y, 0};
+          NoteClick(w[0], x, y);
+          run_->hold = Press{rect, x, y, 0, w[0]};
         } else {
           std::cerr << script_.file << ":" << c.line << ": warning: no control of " << w[0] << " at " << x << ","
                     << y << "\n";
@@ -393,6 +410,7 @@ void Cockpit::StepScript() {
       } else {
         if (c.verb == "phase") run_->phase = w[0];
         run_->runner->Execute(c, script_.file);
+        recording_.Note(host_.cycle(), ScriptLine(c));
       }
       frame_wanted_ = true;
     }
@@ -442,6 +460,12 @@ std::string Cockpit::Control(int client, const std::string& line) {
     PressAt(client, static_cast<int>(window), static_cast<int>(x), static_cast<int>(y));
   } else if (verb == "release" && w.size() == 1) {
     presses_.erase(client);
+  } else if (verb == "recording" && w.size() == 1) {
+    // The answer is a script, which only a page's WebSocket can carry.
+    if (client == kAllPages) return "control: recording is answered to a page (the page's save script)";
+    SendText(client, Json{{"t", "recording"}, {"cycle", host_.cycle()},
+                          {"script", recording_.Script(host_.cycle(), recording_header_)}}
+                         .dump(-1, ' ', false, Json::error_handler_t::replace));
   } else {
     return expected("one of: " + std::string(kControlHelp));
   }
@@ -457,7 +481,8 @@ bool Cockpit::PressAt(int client, int window, int x, int y) {
   if (!at) return false;
   const MouseRect* rect = host_.Click(*at->placement, at->x, at->y);
   if (rect == nullptr) return false;
-  if ((rect->flags & MOUSE_REPEAT_BIT) != 0) presses_[client] = Press{rect, at->x, at->y, 0};
+  NoteClick(at->placement->name, at->x, at->y);
+  if ((rect->flags & MOUSE_REPEAT_BIT) != 0) presses_[client] = Press{rect, at->x, at->y, 0, at->placement->name};
   return true;
 }
 
@@ -503,12 +528,26 @@ std::shared_ptr<const std::string> Cockpit::Hello(int client) {
       if (a.rect != nullptr) area.push_back(a.rect->cursor);
       areas.push_back(std::move(area));
     }
-    windows.push_back(Json{{"index", i},
-                           {"title", titles_[i]},
-                           {"w", s != nullptr ? cairo_image_surface_get_width(s) : 0},
-                           {"h", s != nullptr ? cairo_image_surface_get_height(s) : 0},
-                           {"areas", std::move(areas)}});
+    Json window = Json{{"index", i},
+                       {"title", titles_[i]},
+                       {"w", s != nullptr ? cairo_image_surface_get_width(s) : 0},
+                       {"h", s != nullptr ? cairo_image_surface_get_height(s) : 0},
+                       {"areas", std::move(areas)}};
+    // The panel file's own number of the window and its place on the screen.
+    auto place = places_.find(titles_[i]);
+    if (place != places_.end()) {
+      const WindowPlace& wp = place->second;
+      window["section"] = wp.section;
+      if (wp.number) window["number"] = *wp.number;
+      if (wp.x) window["place"] = Json::array({*wp.x, *wp.y, *wp.w, *wp.h});
+    }
+    windows.push_back(std::move(window));
   }
+  // The inspector's words: every token the host names, its unit and how
+  // the panel shows it.
+  Json names = Json::array();
+  for (const TokenName& t : TokenNames())
+    names.push_back(Json::array({t.token, t.name, t.unit, ShownWord(t.shown), t.scale}));
   Json gauges = Json::array();
   for (auto& p : host_.placements()) {
     const auto window = std::find(titles_.begin(), titles_.end(), p->window_id) - titles_.begin();
@@ -531,7 +570,8 @@ std::shared_ptr<const std::string> Cockpit::Hello(int client) {
                                                   {"cues", cues},
                                                   {"failureKeys", failure_keys_},
                                                   {"script", script_.file},
-                                                  {"targets", AircraftTargetNames()}}
+                                                  {"targets", AircraftTargetNames()},
+                                                  {"tokens", names}}
                                                  .dump());
 }
 
