@@ -211,8 +211,11 @@ class PlainPage {
     bool binary = false;
     nlohmann::json json;  // a text message, or a frame's header
   };
-  // The next text or binary message (pings are skipped); false at the end.
+  // The next text or binary message (pings are skipped, fragments joined);
+  // false at the end.
   bool Next(Message& m) {
+    std::string message;
+    int message_opcode = 0;
     for (;;) {
       while (in_.size() < 2 && More()) {
       }
@@ -231,13 +234,22 @@ class PlainPage {
       while (in_.size() < at + length && More()) {
       }
       if (in_.size() < at + length) return false;
-      const std::string payload = in_.substr(at, length);
+      const bool fin = (in_[0] & 0x80) != 0;
+      std::string payload = in_.substr(at, length);
       in_.erase(0, at + length);
-      if (opcode == 1) {
+      if (opcode == 8) return false;
+      if (opcode > 2) continue;  // a ping or pong
+      {
+        if (opcode != 0) message_opcode = opcode;
+        message += payload;
+        if (!fin) continue;
+        payload.swap(message);
+      }
+      if (message_opcode == 1) {
         m = Message{false, nlohmann::json::parse(payload)};
         return true;
       }
-      if (opcode == 2) {
+      if (message_opcode == 2) {
         const uint32_t n = static_cast<unsigned char>(payload[0]) | static_cast<unsigned char>(payload[1]) << 8 |
                            static_cast<unsigned char>(payload[2]) << 16 |
                            static_cast<uint32_t>(static_cast<unsigned char>(payload[3])) << 24;
