@@ -156,7 +156,7 @@ TEST(ServeApi, ABadLineGets400WithTheParsersMessageAndChangesNothing) {
       {"set 61 fast", "command:1: expected a number, found \"fast\""},
       {"update -1", "command:1: expected a number of cycles, found \"-1\""},
       {"click FCU 1 1", "command:1: expected a placed gauge, found \"FCU\""},
-      {"model speed 1", "command:1: expected a model setting (ias, vs, elevation, altitude, heading, flap-detents), "
+      {"model speed 1", "command:1: expected a model setting (ias, vs, elevation, altitude, heading, flap-detents, flight), "
                         "found \"speed\""},
       {"link NDPassData Colour 1", "command:1: expected a field of NDPassData (NDMode, MapMode, Item, Range), found "
                                    "\"Colour\""},
