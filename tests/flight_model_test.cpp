@@ -4,7 +4,10 @@
 // the aircraft keeps to its limits.
 #include <algorithm>
 #include <cmath>
+#include <sstream>
 
+#include "host/errors.h"
+#include "host/io/script.h"
 #include "test_bed.h"
 
 namespace {
@@ -224,3 +227,58 @@ TEST(FlightModel, LimitsStallCeilingSpeedAndGround) {
   }
 }
 }  // namespace
+
+// ---- the pilot's controls as script verbs ----
+
+namespace {
+void RunLines(Host& host, const std::string& text) {
+  std::ostringstream dumps;
+  RunScript(host, ParseScript(text, "controls"), dumps, nullptr);
+}
+}  // namespace
+
+TEST(FlightControls, ScriptVerbsSetThePilotsControls) {
+  TestBed bed;
+  RunLines(bed.host,
+           "model flight 1\n"
+           "thrust all 0.5\nthrust 3 -0.7\npitch 7.5\nbank -20\ntrim 0.02\nbrakes 0.25\n");
+  const Sim& sim = bed.host.sim();
+  EXPECT_TRUE(sim.aircraft.flies);
+  for (int e = 0; e < 4; ++e)
+    EXPECT_EQ(sim.vars.Get(EngineToken(kThrottleLever, e)), e == 2 ? -0.7 : 0.5) << e;
+  EXPECT_EQ(sim.aircraft.pitch_target_deg, 7.5);
+  EXPECT_EQ(sim.aircraft.bank_target_deg, -20.0);
+  EXPECT_EQ(sim.vars.Get(kPitchTrim), 0.02);
+  EXPECT_EQ(sim.aircraft.wheel_brakes, 0.25);
+  // The levers stay where the pilot put them; the reverser follows.
+  RunLines(bed.host, "update 18\n");
+  EXPECT_EQ(sim.vars.Get(EngineToken(kThrottleLever, 2)), -0.7);
+  EXPECT_EQ(sim.vars.Get(EngineToken(kReverser, 2)), 1.0);
+  EXPECT_EQ(sim.vars.Get(EngineToken(kReverser, 0)), 0.0);
+  RunLines(bed.host, "model flight 0\n");
+  EXPECT_FALSE(sim.aircraft.flies);
+}
+
+TEST(FlightControls, ValuesOutsideTheTravelAreRefusedWithTheRange) {
+  const struct {
+    const char* line;
+    const char* message;
+  } cases[] = {
+      {"thrust all 1.5", "controls:1: expected a thrust lever position from -1 (full reverse) to 1, found \"1.5\""},
+      {"thrust 5 0.5", "controls:1: expected an engine (1 to 4) or all, found \"5\""},
+      {"thrust 0.5", "controls:1: expected thrust 1|2|3|4|all POSITION"},
+      {"pitch nan", "controls:1: expected a pitch in degrees from -15 to 30, found \"nan\""},
+      {"bank 90", "controls:1: expected a bank in degrees from -67 to 67, found \"90\""},
+      {"trim -1", "controls:1: expected an elevator trim from -0.3 to 0.3, found \"-1\""},
+      {"brakes full", "controls:1: expected a number, found \"full\""},
+      {"brakes -0.1", "controls:1: expected a brake pressure from 0 to 1, found \"-0.1\""},
+  };
+  for (const auto& c : cases) {
+    try {
+      ParseScript(c.line, "controls");
+      ADD_FAILURE() << c.line << " was taken";
+    } catch (const UserError& e) {
+      EXPECT_EQ(std::string(e.what()), c.message);
+    }
+  }
+}

@@ -102,7 +102,8 @@ class Cockpit {
     std::string gauge;
     int x = 0, y = 0;  // gauge pixels
     const MouseRect* rect = nullptr;
-    int held = 0;  // cycles since the press
+    int held = 0;  // cycles since the press (of the host's 18 a second, on the wall clock for a page's press)
+    std::chrono::steady_clock::time_point next_repeat{};  // a page's press: when it counts the next cycle
   };
   struct ScriptRun {
     size_t next = 0;            // the next command
@@ -129,6 +130,8 @@ class Cockpit {
   std::string Control(int client, const std::string& line);
   bool PressAt(int client, int window, int x, int y);
   void Repeat(Press& press);
+  // The pages' held controls repeat by the wall clock, whatever the pace.
+  void RepeatHeld(std::chrono::steady_clock::time_point now);
   void SetFailure(uint32_t key, bool active);
   std::string DumpLine();
   std::shared_ptr<const std::string> Hello(int client);
@@ -158,6 +161,12 @@ class Cockpit {
   std::set<uint32_t> failures_;
   std::vector<uint32_t> failure_keys_;
   int pace_ = 1;
+  bool clock_reset_ = false;
+  // The model the cockpit flew before the page's script took over.
+  bool live_flies_ = false, script_took_over_ = false;  // the pace changed: the live cycle starts its count again now
+  // Since the pace last left 1x: simulated seconds run and wall seconds
+  // spent running at it; what it gained is their difference.
+  double fast_simulated_ = 0.0, fast_wall_ = 0.0;
   bool paused_ = false;
   int step_cycles_ = 0;  // cycles still to run while paused
   bool frame_wanted_ = true;
