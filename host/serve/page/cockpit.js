@@ -204,6 +204,7 @@
 
   function onState(m) {
     state = m;
+    document.dispatchEvent(new CustomEvent('varn:state', { detail: m }));
     body.dataset.paused = m.paused;
     body.dataset.pace = m.pace;
     body.dataset.night = m.night;
@@ -265,7 +266,7 @@
   document.addEventListener('keydown', (event) => {
     if (event.target.closest('input, textarea')) return;
     if (event.key === ' ') { event.preventDefault(); control(state && state.paused ? 'resume' : 'pause'); }
-    else if (event.key === '.') control('step');
+    else if (event.key === '.' && state && state.paused) control('step');
     else if (event.key === 'n') control('night ' + (state && state.night ? 'off' : 'on'));
   });
 
