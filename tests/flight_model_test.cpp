@@ -5,8 +5,11 @@
 #include <algorithm>
 #include <cmath>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "host/errors.h"
+#include "host/io/panel.h"
 #include "host/io/script.h"
 #include "test_bed.h"
 
@@ -281,4 +284,36 @@ TEST(FlightControls, ValuesOutsideTheTravelAreRefusedWithTheRange) {
       EXPECT_EQ(std::string(e.what()), c.message);
     }
   }
+}
+
+// ---- a whole flight from a script ----
+
+TEST(FlightModel, AWholeFlightFromAScriptFromTheGateToTheGate) {
+  TestBed bed;
+  bed.host.PlacePanel(ReadPanelFile(std::string(VARN_FIXTURES) + "/flight_panel.cfg"));
+  std::ostringstream out;
+  RunScript(bed.host, ReadScriptFile(std::string(VARN_FIXTURES) + "/whole_flight.vps"), out, nullptr);
+  std::vector<Json> dumps;
+  std::istringstream lines(out.str());
+  for (std::string line; std::getline(lines, line);) dumps.push_back(Json::parse(line));
+  ASSERT_EQ(dumps.size(), 10u);
+  auto var = [&](size_t dump, uint32_t token) { return dumps[dump - 1]["vars"][std::to_string(token)].get<double>(); };
+  for (int e = 0; e < 4; ++e) EXPECT_GT(var(1, EngineToken(kN2, e)), 55.0) << "engine " << e + 1 << " at idle";
+  EXPECT_GT(var(2, kGroundSpeed), 2.0) << "taxiing";
+  EXPECT_EQ(var(3, kGroundSpeed), 0.0) << "stopped on the brakes";
+  EXPECT_EQ(var(4, kOnGround), 0.0);
+  EXPECT_GT(var(4, kVerticalSpeed), 1000.0) << "climbing away";
+  EXPECT_NEAR(var(5, kIndicatedAltitude), 10000.0, 5.0) << "level at the selected altitude";
+  EXPECT_EQ(var(5, kApAltitudeHold), 1.0);
+  EXPECT_NEAR(var(5, kIndicatedAirspeed), 280.0, 3.0);
+  EXPECT_NEAR(var(6, kIndicatedAltitude), 3000.0, 20.0) << "down on the autopilot";
+  EXPECT_NEAR(var(7, kIndicatedAirspeed), 160.0, 3.0) << "slowed for the approach";
+  EXPECT_EQ(var(8, kOnGround), 1.0) << "landed by hand";
+  EXPECT_EQ(var(8, kSpoilerHandle), kSpoilerHandleFull) << "the ground spoilers deployed";
+  EXPECT_GT(var(8, kLeftBrake), 4000.0) << "the autobrake braking";
+  EXPECT_GT(bed.host.sim().aircraft.touchdown_fpm, -400.0) << "flared";
+  EXPECT_EQ(var(9, kAutobrake), 1.0) << "the panel switched the autobrake off at taxi speed";
+  EXPECT_EQ(var(10, kGroundSpeed), 0.0);
+  EXPECT_NE(var(10, kParkingBrake), 0.0);
+  for (int e = 0; e < 4; ++e) EXPECT_LT(var(10, EngineToken(kN2, e)), 10.0) << "engine " << e + 1 << " off";
 }

@@ -31,6 +31,8 @@ constexpr const char* kFlyingKey = "flight";
 bool SetAircraftTarget(Aircraft& aircraft, const std::string& key, double value) {
   if (key == kFlyingKey) {
     aircraft.flies = value >= 0.5;  // 1 flies; 0, and anything not a number, the targets
+    // A flying aircraft is the autopilot's to fly while it is engaged.
+    if (aircraft.flies) aircraft.autopilot_flies = true;
     return true;
   }
   for (const Target& t : kTargets) {

@@ -155,6 +155,7 @@
     pace = m.pace;
     if (!m.flight) return;
     flight = m.flight;
+    window.varnFlight = flight;  // for tests
     showStatus(flight);
     showControls(flight);
   });
