@@ -12,6 +12,7 @@
 #include "host/mouse.h"
 #include "host/serve/token_names.h"
 #include "host/words.h"
+#include "host/serve/flight_state.h"
 #include "resources/sound_cues.h"
 
 namespace {
@@ -275,7 +276,7 @@ void Cockpit::DrainInbox() {
 }
 
 void Cockpit::Run(std::optional<int64_t> until_cycle) {
-  Clock::time_point next_cycle = Clock::now(), next_frame = Clock::now();
+  Clock::time_point next_cycle = Clock::now(), next_frame = Clock::now(), last_look = Clock::now();
   for (;;) {
     {
       std::lock_guard<std::mutex> lock(mutex_);
@@ -284,6 +285,13 @@ void Cockpit::Run(std::optional<int64_t> until_cycle) {
     if (until_cycle && host_.cycle() >= *until_cycle) break;
     DrainInbox();
     Clock::time_point now = Clock::now();
+    if (clock_reset_) {
+      next_cycle = now;
+      clock_reset_ = false;
+    }
+    if (!paused_ && pace_ != 1) fast_wall_ += std::chrono::duration<double>(now - last_look).count();
+    last_look = now;
+    RepeatHeld(now);
     bool ran = false;
     if (step_cycles_ > 0) {
       LiveCycle();
@@ -320,6 +328,9 @@ void Cockpit::Run(std::optional<int64_t> until_cycle) {
     // Sleep until the next cycle (or the next frame), or until work comes in.
     Clock::time_point until = paused_ ? now + std::chrono::seconds(1) : next_cycle;
     if (frame_wanted_) until = std::min(until, next_frame);
+    if (!paused_) {
+      for (const auto& [client, press] : presses_) until = std::min(until, press.next_repeat);
+    }
     std::unique_lock<std::mutex> lock(mutex_);
     wake_.wait_until(lock, until, [this] { return stopping_ || !inbox_.empty(); });
   }
@@ -327,9 +338,27 @@ void Cockpit::Run(std::optional<int64_t> until_cycle) {
 
 void Cockpit::LiveCycle() {
   StepScript();
-  for (auto& [client, press] : presses_) Repeat(press);
   host_.RunCycle();
+  if (pace_ != 1) fast_simulated_ += host_.sim().vars.Get(tokens::kSimulationRate) / kCyclesPerSecond;
   frame_wanted_ = true;
+}
+
+// A held control counts the host's cycles at 18 a second of wall time and
+// fires as a script's hold would at that count; paused, it waits.
+void Cockpit::RepeatHeld(Clock::time_point now) {
+  for (auto& [client, press] : presses_) {
+    if (paused_) {
+      press.next_repeat = now + kCyclePeriod;
+      continue;
+    }
+    // After a long API update the count goes on from now, without a burst.
+    if (now - press.next_repeat > kMostBehind) press.next_repeat = now;
+    while (press.next_repeat <= now) {
+      Repeat(press);
+      press.next_repeat += kCyclePeriod;
+      frame_wanted_ = true;
+    }
+  }
 }
 
 void Cockpit::Repeat(Press& press) {
@@ -356,6 +385,11 @@ void Cockpit::StartScript(bool loop) {
     StopScript(e.what());
     return;
   }
+  // A script flies as varn-panel run flies it: on the targets unless it
+  // asks for the flying model; the cockpit's own model comes back after it.
+  if (!script_took_over_) live_flies_ = host_.sim().aircraft.flies;
+  script_took_over_ = true;
+  host_.sim().aircraft.flies = false;
   run_.emplace();
   run_->loop = loop;
   run_->runner = std::make_unique<ScriptRunner>(host_, std::cout, nullptr, &hooks_);
@@ -364,6 +398,8 @@ void Cockpit::StartScript(bool loop) {
 
 void Cockpit::StopScript(const std::string& error) {
   run_.reset();
+  if (script_took_over_) host_.sim().aircraft.flies = live_flies_;
+  script_took_over_ = false;
   script_error_ = error;
   if (!error.empty()) std::cerr << error << "\n";
   frame_wanted_ = true;
@@ -433,6 +469,7 @@ std::string Cockpit::Control(int client, const std::string& line) {
   if (verb == "pause" && w.size() == 1) {
     paused_ = true;
   } else if (verb == "resume" && w.size() == 1) {
+    if (paused_) clock_reset_ = true;
     paused_ = false;
     step_cycles_ = 0;
   } else if (verb == "step" && w.size() == 1) {
@@ -440,9 +477,15 @@ std::string Cockpit::Control(int client, const std::string& line) {
     ++step_cycles_;
   } else if (verb == "pace" && w.size() == 2) {
     long pace = 0;
-    if (w[1] == "max") pace_ = kPaceMax;
-    else if (WholeNumber(w[1], 1, 16, pace) && (pace == 1 || pace == 4 || pace == 16)) pace_ = static_cast<int>(pace);
+    int chosen = pace_;
+    if (w[1] == "max") chosen = kPaceMax;
+    else if (WholeNumber(w[1], 1, 16, pace) && (pace == 1 || pace == 4 || pace == 16)) chosen = static_cast<int>(pace);
     else return expected("pace 1, 4, 16 or max");
+    // Leaving 1x starts the count of the time gained; any change starts the
+    // live cycle's count again, so that no pace runs cycles owed to another.
+    if (pace_ == 1 && chosen != 1) fast_simulated_ = fast_wall_ = 0.0;
+    if (chosen != pace_) clock_reset_ = true;
+    pace_ = chosen;
   } else if (verb == "night" && w.size() == 2 && (w[1] == "on" || w[1] == "off")) {
     const bool night = w[1] == "on";
     if (renderer_.options().night != night) {
@@ -482,7 +525,8 @@ bool Cockpit::PressAt(int client, int window, int x, int y) {
   const MouseRect* rect = host_.Click(*at->placement, at->x, at->y);
   if (rect == nullptr) return false;
   NoteClick(at->placement->name, at->x, at->y);
-  if ((rect->flags & MOUSE_REPEAT_BIT) != 0) presses_[client] = Press{rect, at->x, at->y, 0, at->placement->name};
+  if ((rect->flags & MOUSE_REPEAT_BIT) != 0)
+    presses_[client] = Press{rect, at->x, at->y, 0, at->placement->name, Clock::now() + kCyclePeriod};
   return true;
 }
 
@@ -592,7 +636,8 @@ void Cockpit::SendState(bool force, int client) {
            {"pages", joined_.size()},
            {"script", script},
            {"model", Json{{"ias", Number(a.target_ias_kt)}, {"vs", Number(a.target_vs_fpm)}, {"heading", Number(a.target_heading_deg)}}},
-           {"autopilot", host_.sim().vars.Get(tokens::kApEngaged) != 0.0}}
+           {"autopilot", host_.sim().vars.Get(tokens::kApEngaged) != 0.0},
+           {"flight", FlightState(host_.sim(), fast_simulated_ - fast_wall_)}}
           .dump(-1, ' ', false, Json::error_handler_t::replace);
   if (!force && text == last_state_) return;
   if (client == kAllPages) last_state_ = text;

@@ -110,8 +110,9 @@ class Cockpit {
   struct Press {
     const MouseRect* rect = nullptr;
     int x = 0, y = 0;  // gauge pixels
-    int held = 0;      // cycles since the press
+    int held = 0;      // cycles since the press (of the host's 18 a second, on the wall clock for a page's press)
     std::string gauge;  // its gauge's name, for the recording
+    std::chrono::steady_clock::time_point next_repeat{};  // a page's press: when it counts the next cycle
   };
   struct ScriptRun {
     size_t next = 0;            // the next command
@@ -140,6 +141,8 @@ class Cockpit {
   void Repeat(Press& press);
   // Every click of the live cockpit goes into the recording.
   void NoteClick(const std::string& gauge, int x, int y);
+  // The pages' held controls repeat by the wall clock, whatever the pace.
+  void RepeatHeld(std::chrono::steady_clock::time_point now);
   void SetFailure(uint32_t key, bool active);
   std::string DumpLine();
   std::shared_ptr<const std::string> Hello(int client);
@@ -170,6 +173,12 @@ class Cockpit {
   std::set<uint32_t> failures_;
   std::vector<uint32_t> failure_keys_;
   int pace_ = 1;
+  bool clock_reset_ = false;
+  // The model the cockpit flew before the page's script took over.
+  bool live_flies_ = false, script_took_over_ = false;  // the pace changed: the live cycle starts its count again now
+  // Since the pace last left 1x: simulated seconds run and wall seconds
+  // spent running at it; what it gained is their difference.
+  double fast_simulated_ = 0.0, fast_wall_ = 0.0;
   bool paused_ = false;
   int step_cycles_ = 0;  // cycles still to run while paused
   bool frame_wanted_ = true;

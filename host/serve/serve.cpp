@@ -84,6 +84,8 @@ ServeSession::ServeSession(const ServeOptions& options, const fs::path& program_
   // them is still served.
   // The aircraft answers the cockpit: an engaged autopilot flies it.
   p.host.sim().aircraft.autopilot_flies = true;
+  // ... and flies: the pilot's controls and the autopilot fly it, it lands.
+  p.host.sim().aircraft.flies = true;
   p.renderer.Attach(p.host);
   p.cockpit = std::make_unique<Cockpit>(p.host, p.renderer, p.script);
   p.cockpit->SetWindowPlaces(WindowPlaces(panel));

@@ -329,6 +329,7 @@
 
   function onState(m) {
     state = m;
+    document.dispatchEvent(new CustomEvent('varn:state', { detail: m }));
     body.dataset.paused = m.paused;
     body.dataset.pace = m.pace;
     body.dataset.night = m.night;
@@ -424,7 +425,7 @@
   // Key, what it does, and the action.
   const SHORTCUTS = [
     [' ', 'space', 'pause or resume', () => control(state && state.paused ? 'resume' : 'pause')],
-    ['.', '.', 'one cycle while paused', () => control('step')],
+    ['.', '.', 'one cycle while paused', () => { if (state && state.paused) control('step'); }],
     ['1', '1', 'pace 1× (18 cycles a second)', () => control('pace 1')],
     ['2', '2', 'pace 4×', () => control('pace 4')],
     ['3', '3', 'pace 16×', () => control('pace 16')],
@@ -453,6 +454,8 @@
   }
   document.addEventListener('keydown', (event) => {
     if (event.target.closest('input, textarea') || event.ctrlKey || event.metaKey || event.altKey) return;
+    // The number pad is the flight controls' (flight.js), whatever Num Lock says.
+    if (event.code && event.code.startsWith('Numpad')) return;
     if (event.key === 'Escape') { toggleHelp(false); return; }
     const key = event.key === '=' ? '+' : event.key;
     const found = SHORTCUTS.find(([k]) => k === key);
