@@ -66,14 +66,16 @@ TEST(VarnPanel, CommandLineMistakesSayWhatWasExpected) {
   EXPECT_EQ(nothing.err.rfind("usage:", 0), 0u) << nothing.err;
 }
 
-TEST(VarnPanel, QuietLeavesOutThePanelWarningsAlone) {
+TEST(VarnPanel, QuietLeavesOutThePanelWarningsButThoseAboutVarnAndWindows) {
   const std::string run = "run --panel " VARN_FIXTURES "/two_windows.cfg --script " VARN_FIXTURES "/baro_std.vps";
   const PanelRun told = RunPanel(run);
   const PanelRun quiet = RunPanel(run + " --quiet");
   ASSERT_EQ(told.status, 0) << told.err;
   ASSERT_EQ(quiet.status, 0) << quiet.err;
-  EXPECT_NE(told.err.find("two_windows.cfg:12: gauge \"Compass\" of module \"OTHER\" skipped"), std::string::npos) << told.err;
+  EXPECT_NE(told.err.find("two_windows.cfg: 1 gauge of module \"OTHER\" skipped (line 12)"), std::string::npos) << told.err;
   EXPECT_EQ(quiet.err.find("skipped"), std::string::npos) << quiet.err;
+  for (const PanelRun* r : {&told, &quiet})
+    EXPECT_NE(r->err.find("the panel places Baro but no Autopilot2"), std::string::npos) << r->err;
   EXPECT_EQ(told.out, quiet.out) << "the dumps are the same";
 }
 

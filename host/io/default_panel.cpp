@@ -36,7 +36,7 @@ gauge07=VARN!Clock, 620, 110, 69, 69
 gauge08=VARN!DDRMI, 700, 110, 99, 123
 
 [Window02]
-size_mm=600,800
+size_mm=500,440
 position=6
 visible=1
 gauge00=VARN!Radio, 20, 20, 222, 103
@@ -50,7 +50,7 @@ gauge07=VARN!Rudder Trim, 260, 330, 63, 57
 gauge08=VARN!Parking Brake, 340, 330, 63, 46
 
 [Window03]
-size_mm=600,200
+size_mm=420,80
 position=1
 visible=1
 gauge00=VARN!Lights switches, 20, 20, 150, 41

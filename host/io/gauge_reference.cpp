@@ -178,3 +178,23 @@ std::string GaugeReferenceMarkdown(const LinkageHeader& linkage) {
   }
   return out.str();
 }
+
+PanelReading PanelReadingFor(const LinkageHeader& linkage, ScreenSize screen) {
+  PanelReading reading;
+  reading.screen = screen;
+  const LinkageHeader* module = &linkage;
+  reading.gauge_size = [module](const std::string& name, std::optional<int> w) -> std::optional<std::pair<int, int>> {
+    const GaugeHeader* g = FindGauge(*module, name);
+    if (g == nullptr) return std::nullopt;
+    const int width = w.value_or(static_cast<int>(g->width_mm));
+    return std::make_pair(width, DefaultHeight(*g, width));
+  };
+  reading.nearest_names = [module](const std::string& name) {
+    std::vector<std::string> names;
+    for (GaugeHeader* const* g = LinkageGauges(*module); *g != nullptr; ++g) {
+      if ((*g)->name != nullptr) names.emplace_back((*g)->name);
+    }
+    return NearestNames(name, names);
+  };
+  return reading;
+}

@@ -180,14 +180,25 @@ void Cockpit::ApiState(ReplyFn reply) {
 
 void Cockpit::ApiWindow(int window, ReplyFn reply) {
   Post([this, window, reply = std::move(reply)] {
-    if (window < 0 || static_cast<size_t>(window) >= titles_.size()) {
+    // The panel's own number: 0 is [Window00]. A window the renderer was
+    // not told of keeps its place in panel order.
+    std::optional<size_t> found;
+    std::string numbers;
+    for (size_t i = 0; i < titles_.size(); ++i) {
+      const WindowFrame* frame = renderer_.FrameOf(titles_[i]);
+      const int number = frame != nullptr ? frame->number : static_cast<int>(i);
+      if (number < 0) continue;
+      numbers += (numbers.empty() ? "" : ", ") + std::to_string(number);
+      if (number == window) found = i;
+    }
+    if (!found) {
       reply(ApiReply{404, "text/plain; charset=utf-8",
-                     "no window " + std::to_string(window) + "; the panel has " + std::to_string(titles_.size()) +
-                         " (0 to " + std::to_string(static_cast<int>(titles_.size()) - 1) + ")\n"});
+                     "no window " + std::to_string(window) + " holds a VARN gauge; those that do: " +
+                         (numbers.empty() ? std::string("none") : numbers) + "\n"});
       return;
     }
     renderer_.DrawWindows(host_);
-    std::vector<FramePatch> whole = WindowFrames::Whole(renderer_, {titles_[static_cast<size_t>(window)]});
+    std::vector<FramePatch> whole = WindowFrames::Whole(renderer_, {titles_[*found]});
     reply(ApiReply{200, "image/png", whole.empty() ? std::string() : std::move(whole[0].png)});
   });
 }
@@ -437,10 +448,16 @@ std::shared_ptr<const std::string> Cockpit::Hello(int client) {
   Json windows = Json::array();
   for (size_t i = 0; i < titles_.size(); ++i) {
     cairo_surface_t* s = renderer_.WindowPicture(titles_[i]);
-    windows.push_back(Json{{"index", i},
-                           {"title", titles_[i]},
-                           {"w", s != nullptr ? cairo_image_surface_get_width(s) : 0},
-                           {"h", s != nullptr ? cairo_image_surface_get_height(s) : 0}});
+    Json window{{"index", i},
+                {"title", titles_[i]},
+                {"w", s != nullptr ? cairo_image_surface_get_width(s) : 0},
+                {"h", s != nullptr ? cairo_image_surface_get_height(s) : 0}};
+    // Where the simulator puts it: its number, and its place and size on the screen.
+    if (const WindowFrame* f = renderer_.FrameOf(titles_[i])) {
+      window["number"] = f->number >= 0 ? Json(f->number) : Json(nullptr);
+      window["screen"] = Json{{"x", f->screen_x}, {"y", f->screen_y}, {"w", f->screen_w}, {"h", f->screen_h}};
+    }
+    windows.push_back(std::move(window));
   }
   Json gauges = Json::array();
   for (auto& p : host_.placements()) {

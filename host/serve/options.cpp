@@ -4,10 +4,11 @@
 #include <cstdlib>
 
 #include "host/errors.h"
+#include "host/io/panel.h"
 
 const char* const kServeUsage =
     "       varn-panel serve [--panel FILE] [--script FILE] [--module FILE] [--no-sound] [--night]\n"
-    "                        [--port N] [--listen ADDR]\n";
+    "                        [--port N] [--listen ADDR] [--screen WxH]\n";
 
 ServeOptions ParseServeOptions(int argc, char** argv, int first) {
   ServeOptions options;
@@ -23,6 +24,11 @@ ServeOptions ParseServeOptions(int argc, char** argv, int first) {
     else if (arg == "--no-sound") options.sound = false;
     else if (arg == "--night") options.night = true;
     else if (arg == "--listen") options.listen = value("an address");
+    else if (arg == "--screen") {
+      const ScreenSize screen = ParseScreenSize(value("WxH"), "--screen");
+      options.screen_w = screen.w;
+      options.screen_h = screen.h;
+    }
     else if (arg == "--port") {
       const std::string text = value("a port number");
       errno = 0;

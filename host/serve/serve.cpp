@@ -11,6 +11,7 @@
 
 #include "host/errors.h"
 #include "host/host.h"
+#include "host/io/gauge_reference.h"
 #include "host/io/panel.h"
 #include "host/io/script.h"
 #include "host/platform.h"
@@ -30,10 +31,11 @@ HostOptions MakeHostOptions(const ServeOptions& options, const fs::path& dir) {
   return host;
 }
 
-PanelConfig LoadPanel(const ServeOptions& options) {
-  PanelConfig panel =
-      options.panel_file ? ReadPanelFile(*options.panel_file) : ParsePanel(kDefaultPanel, "default panel");
-  for (const std::string& warning : panel.warnings) std::cerr << warning << "\n";
+PanelConfig LoadPanel(const ServeOptions& options, const Host& host) {
+  const PanelReading reading = PanelReadingFor(host.linkage(), ScreenSize{options.screen_w, options.screen_h});
+  PanelConfig panel = options.panel_file ? ReadPanelFile(*options.panel_file, reading)
+                                         : ParsePanel(kDefaultPanel, "default panel", reading);
+  for (const std::string& warning : PanelReport(panel, false)) std::cerr << warning << "\n";
   return panel;
 }
 
@@ -67,7 +69,9 @@ struct ServeSession::Parts {
 ServeSession::ServeSession(const ServeOptions& options, const fs::path& program_dir)
     : parts_(std::make_unique<Parts>(options, program_dir)) {
   Parts& p = *parts_;
-  p.host.PlacePanel(LoadPanel(options));
+  const PanelConfig panel = LoadPanel(options, p.host);
+  p.host.PlacePanel(panel);
+  p.renderer.SetWindows(panel);
   // The script's gauges are checked when the page runs it: a panel without
   // them is still served.
   // The aircraft answers the cockpit: an engaged autopilot flies it.
