@@ -267,7 +267,8 @@ struct Renderer::GaugeState {
   cairo_surface_t* canvas = nullptr;
   int w = 0, h = 0;
   std::vector<ElementState> drawn;
-  bool changed = false;  // since the window last took the picture
+  std::vector<Box> dirty;  // the areas the draw under way repaints
+  bool changed = false;    // since the window last took the picture
   ~GaugeState() {
     if (canvas != nullptr) cairo_surface_destroy(canvas);
   }
@@ -399,189 +400,207 @@ void SetRgb(cairo_t* cr, uint32_t colour, double factor) {
 }
 }  // namespace
 
+namespace {
+// The picture, drawn with its top left corner at x, y.
+void PaintImage(cairo_t* cr, cairo_surface_t* img, double x, double y) {
+  if (img == nullptr) return;
+  cairo_set_source_surface(cr, img, x, y);
+  cairo_paint(cr);
+}
+
+void PaintNeedle(cairo_t* cr, const ElementHeader* e, cairo_surface_t* img, double angle) {
+  if (img == nullptr) return;
+  cairo_translate(cr, e->x, e->y);
+  cairo_rotate(cr, angle * kPi / 180.0);
+  cairo_set_source_surface(cr, img, -e->offset_x, -e->offset_y);
+  cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_BILINEAR);
+  cairo_paint(cr);
+}
+
+void PaintString(cairo_t* cr, const ElementHeader* e, const StringElement& str, const std::string& text,
+                 uint32_t colour) {
+  cairo_rectangle(cr, e->x, e->y, str.box_w, str.box_h);
+  cairo_clip(cr);
+  SetRgb(cr, str.background, 1.0);
+  cairo_paint(cr);
+  if (text.empty()) return;
+  const char* face = DrawnFace(str.font);
+  const FontFit fit = FitFont(cr, str, face);
+  cairo_set_font_size(cr, fit.size);
+  // A seven-segment window shows a blank as a dark digit: DSEG's '!'.
+  std::string shown = text;
+  if (std::strcmp(face, "DSEG7 Classic") == 0) std::replace(shown.begin(), shown.end(), ' ', '!');
+  cairo_text_extents_t ext;
+  cairo_text_extents(cr, shown.c_str(), &ext);
+  const bool centred = (str.format & 0x1) != 0;
+  const double x = centred ? e->x + (str.box_w - ext.x_advance) / 2.0 : e->x + 1.0;
+  const double baseline = e->y + (str.box_h + fit.digit_height) / 2.0;
+  SetRgb(cr, colour, 1.0);
+  cairo_move_to(cr, std::round(x), std::round(baseline));
+  cairo_show_text(cr, shown.c_str());
+}
+
+// The moving picture seen through the window picture's rectangle; u and v
+// place it from top/left-aligned (0) to bottom/right-aligned (1).
+void PaintMovingImage(cairo_t* cr, const ElementHeader* e, cairo_surface_t* moving, cairo_surface_t* window, double u,
+                      double v) {
+  if (moving == nullptr || window == nullptr) return;
+  const int ww = cairo_image_surface_get_width(window), wh = cairo_image_surface_get_height(window);
+  cairo_set_source_surface(cr, window, e->x, e->y);
+  cairo_paint(cr);
+  cairo_rectangle(cr, e->x, e->y, ww, wh);
+  cairo_clip(cr);
+  const int mw = cairo_image_surface_get_width(moving), mh = cairo_image_surface_get_height(moving);
+  cairo_set_source_surface(cr, moving, e->x + u * (ww - mw), e->y + v * (wh - mh));
+  cairo_paint(cr);
+}
+
+// The texture shifted by dx, dy and turned by angle degrees about its centre,
+// seen through the mask's non-black pixels (everywhere without a mask).
+void PaintSprite(cairo_t* cr, const ElementHeader* e, const Sprite& sp, cairo_surface_t* texture, cairo_surface_t* mask,
+                 double dx, double dy, double angle) {
+  if (texture == nullptr) return;
+  cairo_push_group(cr);
+  const double cx = e->x + e->offset_x + dx, cy = e->y + e->offset_y + dy;
+  cairo_translate(cr, cx, cy);
+  cairo_rotate(cr, angle * kPi / 180.0);
+  cairo_scale(cr, std::isfinite(sp.texture_scale_x) ? sp.texture_scale_x : 1.0,
+              std::isfinite(sp.texture_scale_y) ? sp.texture_scale_y : 1.0);
+  const double tw = cairo_image_surface_get_width(texture), th = cairo_image_surface_get_height(texture);
+  cairo_set_source_surface(cr, texture, -tw / 2.0, -th / 2.0);
+  cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_BILINEAR);
+  cairo_paint(cr);
+  cairo_pattern_t* ball = cairo_pop_group(cr);
+  cairo_identity_matrix(cr);
+  cairo_set_source(cr, ball);
+  if (mask != nullptr) cairo_mask_surface(cr, mask, e->x, e->y);
+  else cairo_paint(cr);
+  cairo_pattern_destroy(ball);
+}
+
+// What was drawn since the group was pushed, darkened to the night's light.
+void PopDimmed(cairo_t* cr, double light) {
+  cairo_pattern_t* drawn = cairo_pop_group(cr);
+  cairo_set_source(cr, drawn);
+  cairo_paint(cr);
+  cairo_set_source_rgba(cr, 0, 0, 0, 1.0 - light);
+  cairo_mask(cr, drawn);
+  cairo_pattern_destroy(drawn);
+}
+
+// The value of a moving image's axis as a place from 0 to 1; 0 for an axis
+// nothing drives.
+double MovingAxis(double v, double lo, double hi, bool driven) {
+  if (!driven || !(hi != lo) || std::isnan(v)) return 0.0;
+  const double a = std::min(lo, hi), b = std::max(lo, hi);
+  return (std::clamp(v, a, b) - lo) / (hi - lo);
+}
+}  // namespace
+
 void Renderer::DrawElement(cairo_t* cr, Placement& p, size_t index, const ElementState& s) {
   ElementHeader* e = p.views[index].element;
   auto* any = reinterpret_cast<AnyElement*>(e);
+  // A gauge's background is drawn as is, black and all.
   const bool root = index == 0;
-  const double light = s.dim ? 1.0 - kNightDim : 1.0;
+  auto picture = [&](uint32_t id) { return root ? store_.Plain(id) : store_.Keyed(id); };
   cairo_save(cr);
   if (s.dim) cairo_push_group(cr);
-  auto image = [&](uint32_t id, double x, double y) {
-    cairo_surface_t* img = root ? store_.Plain(id) : store_.Keyed(id);
-    if (img == nullptr) return;
-    cairo_set_source_surface(cr, img, x, y);
-    cairo_paint(cr);
-  };
   switch (e->kind) {
-    case ElementKind::StaticImage: image(e->bitmap, e->x, e->y); break;
-    case ElementKind::Icon: image(e->bitmap + static_cast<uint32_t>(s.picture), e->x, e->y); break;
-    case ElementKind::Slider: image(e->bitmap, e->x + s.a, e->y + s.b); break;
+    case ElementKind::StaticImage: PaintImage(cr, picture(e->bitmap), e->x, e->y); break;
+    case ElementKind::Icon: PaintImage(cr, picture(e->bitmap + static_cast<uint32_t>(s.picture)), e->x, e->y); break;
+    case ElementKind::Slider: PaintImage(cr, picture(e->bitmap), e->x + s.a, e->y + s.b); break;
+    case ElementKind::Needle: PaintNeedle(cr, e, store_.Keyed(e->bitmap), s.a); break;
+    case ElementKind::StringElement: PaintString(cr, e, any->string, s.text, s.colour); break;
+    case ElementKind::MovingImage:
+      PaintMovingImage(cr, e, store_.Keyed(e->bitmap), store_.Keyed(e->bitmap + 1), s.a, s.b);
+      break;
+    case ElementKind::Sprite:
+      PaintSprite(cr, e, any->sprite, store_.Keyed(e->bitmap), store_.Keyed(e->bitmap + 1), s.a, s.b, s.c);
+      break;
+  }
+  if (s.dim) PopDimmed(cr, 1.0 - kNightDim);
+  cairo_restore(cr);
+}
+
+void Renderer::Measure(Placement& p, size_t index, const GaugeState& g, ElementState& s) {
+  ElementView& view = p.views[index];
+  ElementHeader* e = view.element;
+  auto* any = reinterpret_cast<AnyElement*>(e);
+  s.valid = true;
+  s.shown = (e->flags & DRAW_HIDDEN) == 0 && !Failed(e);
+  s.dim = options_.night && (e->flags & DRAW_LIT) == 0;
+  auto size = [&](uint32_t id) { return store_.Size(id).value_or(std::make_pair(0, 0)); };
+  switch (e->kind) {
+    case ElementKind::StaticImage: {
+      const auto [w, h] = size(e->bitmap);
+      s.box = BoxOf(e->x, e->y, e->x + w, e->y + h);
+      break;
+    }
+    case ElementKind::Icon: {
+      s.picture = view.picture;
+      const auto [w, h] = size(e->bitmap + static_cast<uint32_t>(view.picture));
+      s.box = BoxOf(e->x, e->y, e->x + w, e->y + h);
+      break;
+    }
+    case ElementKind::Slider: {
+      s.a = Drawable(view.value * any->slider.x_scale);
+      s.b = Drawable(view.value_y * any->slider.y_scale);
+      const auto [w, h] = size(e->bitmap);
+      s.box = BoxOf(e->x + s.a, e->y + s.b, e->x + s.a + w, e->y + s.b + h);
+      break;
+    }
     case ElementKind::Needle: {
-      cairo_surface_t* img = store_.Keyed(e->bitmap);
-      if (img == nullptr) break;
-      cairo_translate(cr, e->x, e->y);
-      cairo_rotate(cr, s.a * kPi / 180.0);
-      cairo_set_source_surface(cr, img, -e->offset_x, -e->offset_y);
-      cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_BILINEAR);
-      cairo_paint(cr);
+      Needle& needle = any->needle;
+      if (needle.host_work[0] == 0) Track(p);  // drawn before any update: jump
+      s.a = needle.host_angle;
+      const auto [w, h] = size(e->bitmap);
+      // Any turn stays inside the circle through the bitmap's farthest corner.
+      const double r = std::hypot(std::max(e->offset_x, w - e->offset_x), std::max(e->offset_y, h - e->offset_y));
+      s.box = BoxOf(e->x - r, e->y - r, e->x + r, e->y + r);
       break;
     }
     case ElementKind::StringElement: {
-      const StringElement& str = any->string;
-      cairo_rectangle(cr, e->x, e->y, str.box_w, str.box_h);
-      cairo_clip(cr);
-      SetRgb(cr, str.background, 1.0);
-      cairo_paint(cr);
-      if (!s.text.empty()) {
-        const char* face = DrawnFace(str.font);
-        const FontFit fit = FitFont(cr, str, face);
-        cairo_set_font_size(cr, fit.size);
-        // A seven-segment window shows a blank as a dark digit: DSEG's '!'.
-        std::string shown = s.text;
-        if (std::strcmp(face, "DSEG7 Classic") == 0) std::replace(shown.begin(), shown.end(), ' ', '!');
-        cairo_text_extents_t ext;
-        cairo_text_extents(cr, shown.c_str(), &ext);
-        const bool centred = (str.format & 0x1) != 0;
-        const double x = centred ? e->x + (str.box_w - ext.x_advance) / 2.0 : e->x + 1.0;
-        const double baseline = e->y + (str.box_h + fit.digit_height) / 2.0;
-        SetRgb(cr, s.colour, 1.0);
-        cairo_move_to(cr, std::round(x), std::round(baseline));
-        cairo_show_text(cr, shown.c_str());
-      }
+      StringElement& str = any->string;
+      s.colour = str.colour;
+      if (str.text != nullptr) s.text.assign(str.text, strnlen(str.text, str.char_count));
+      s.box = BoxOf(e->x, e->y, e->x + str.box_w, e->y + str.box_h);
       break;
     }
     case ElementKind::MovingImage: {
-      cairo_surface_t* moving = store_.Keyed(e->bitmap);
-      cairo_surface_t* window = store_.Keyed(e->bitmap + 1);
-      if (moving == nullptr || window == nullptr) break;
-      const int ww = cairo_image_surface_get_width(window), wh = cairo_image_surface_get_height(window);
-      cairo_set_source_surface(cr, window, e->x, e->y);
-      cairo_paint(cr);
-      cairo_rectangle(cr, e->x, e->y, ww, wh);
-      cairo_clip(cr);
-      const int mw = cairo_image_surface_get_width(moving), mh = cairo_image_surface_get_height(moving);
-      cairo_set_source_surface(cr, moving, e->x + s.a * (ww - mw), e->y + s.b * (wh - mh));
-      cairo_paint(cr);
+      const MovingImage& m = any->moving_image;
+      s.a = MovingAxis(view.value, m.x_min, m.x_max, m.x_var.token != 0 || m.x_update != nullptr);
+      s.b = MovingAxis(view.value_y, m.y_min, m.y_max, m.y_var.token != 0 || m.y_update != nullptr);
+      const auto [w, h] = size(e->bitmap + 1);
+      s.box = BoxOf(e->x, e->y, e->x + w, e->y + h);
       break;
     }
     case ElementKind::Sprite: {
       const Sprite& sp = any->sprite;
-      cairo_surface_t* texture = store_.Keyed(e->bitmap);
-      if (texture == nullptr) break;
-      cairo_surface_t* mask = store_.Keyed(e->bitmap + 1);
-      cairo_push_group(cr);
-      const double cx = e->x + e->offset_x + s.a, cy = e->y + e->offset_y + s.b;
-      cairo_translate(cr, cx, cy);
-      cairo_rotate(cr, s.c * kPi / 180.0);
-      cairo_scale(cr, std::isfinite(sp.texture_scale_x) ? sp.texture_scale_x : 1.0,
-                  std::isfinite(sp.texture_scale_y) ? sp.texture_scale_y : 1.0);
-      const double tw = cairo_image_surface_get_width(texture), th = cairo_image_surface_get_height(texture);
-      cairo_set_source_surface(cr, texture, -tw / 2.0, -th / 2.0);
-      cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_BILINEAR);
-      cairo_paint(cr);
-      cairo_pattern_t* ball = cairo_pop_group(cr);
-      cairo_identity_matrix(cr);
-      cairo_set_source(cr, ball);
-      if (mask != nullptr) cairo_mask_surface(cr, mask, e->x, e->y);
-      else cairo_paint(cr);
-      cairo_pattern_destroy(ball);
+      s.a = Drawable(view.value * sp.h_scale);
+      s.b = Drawable(view.value_y * sp.v_scale);
+      s.c = Drawable(view.value_r * sp.r_scale);
+      auto mask = store_.Size(e->bitmap + 1);
+      s.box = mask ? BoxOf(e->x, e->y, e->x + mask->first, e->y + mask->second) : BoxOf(0, 0, g.w, g.h);
       break;
     }
   }
-  if (s.dim) {
-    cairo_pattern_t* drawn = cairo_pop_group(cr);
-    cairo_set_source(cr, drawn);
-    cairo_paint(cr);
-    cairo_set_source_rgba(cr, 0, 0, 0, 1.0 - light);
-    cairo_mask(cr, drawn);
-    cairo_pattern_destroy(drawn);
-  }
-  cairo_restore(cr);
 }
 
-int Renderer::Draw(Placement& p) {
-  GaugeState& g = StateOf(p);
-  const size_t n = p.views.size();
-  std::vector<ElementState> now(n);
-  std::vector<Box> dirty;
-  for (size_t i = 0; i < n; ++i) {
-    ElementView& view = p.views[i];
-    ElementHeader* e = view.element;
-    auto* any = reinterpret_cast<AnyElement*>(e);
-    ElementState& s = now[i];
-    s.valid = true;
-    s.shown = (e->flags & DRAW_HIDDEN) == 0 && !Failed(e);
-    s.dim = options_.night && (e->flags & DRAW_LIT) == 0;
-    auto size = [&](uint32_t id) { return store_.Size(id).value_or(std::make_pair(0, 0)); };
-    switch (e->kind) {
-      case ElementKind::StaticImage: {
-        const auto [w, h] = size(e->bitmap);
-        s.box = BoxOf(e->x, e->y, e->x + w, e->y + h);
-        break;
-      }
-      case ElementKind::Icon: {
-        s.picture = view.picture;
-        const auto [w, h] = size(e->bitmap + static_cast<uint32_t>(view.picture));
-        s.box = BoxOf(e->x, e->y, e->x + w, e->y + h);
-        break;
-      }
-      case ElementKind::Slider: {
-        s.a = Drawable(view.value * any->slider.x_scale);
-        s.b = Drawable(view.value_y * any->slider.y_scale);
-        const auto [w, h] = size(e->bitmap);
-        s.box = BoxOf(e->x + s.a, e->y + s.b, e->x + s.a + w, e->y + s.b + h);
-        break;
-      }
-      case ElementKind::Needle: {
-        Needle& needle = any->needle;
-        if (needle.host_work[0] == 0) Track(p);  // drawn before any update: jump
-        s.a = needle.host_angle;
-        const auto [w, h] = size(e->bitmap);
-        // Any turn stays inside the circle through the bitmap's farthest corner.
-        const double r = std::hypot(std::max(e->offset_x, w - e->offset_x), std::max(e->offset_y, h - e->offset_y));
-        s.box = BoxOf(e->x - r, e->y - r, e->x + r, e->y + r);
-        break;
-      }
-      case ElementKind::StringElement: {
-        StringElement& str = any->string;
-        s.colour = str.colour;
-        if (str.text != nullptr) s.text.assign(str.text, strnlen(str.text, str.char_count));
-        s.box = BoxOf(e->x, e->y, e->x + str.box_w, e->y + str.box_h);
-        break;
-      }
-      case ElementKind::MovingImage: {
-        const MovingImage& m = any->moving_image;
-        auto axis = [](double v, double lo, double hi, bool driven) {
-          if (!driven || !(hi != lo) || std::isnan(v)) return 0.0;
-          const double a = std::min(lo, hi), b = std::max(lo, hi);
-          return (std::clamp(v, a, b) - lo) / (hi - lo);
-        };
-        s.a = axis(view.value, m.x_min, m.x_max, m.x_var.token != 0 || m.x_update != nullptr);
-        s.b = axis(view.value_y, m.y_min, m.y_max, m.y_var.token != 0 || m.y_update != nullptr);
-        const auto [w, h] = size(e->bitmap + 1);
-        s.box = BoxOf(e->x, e->y, e->x + w, e->y + h);
-        break;
-      }
-      case ElementKind::Sprite: {
-        const Sprite& sp = any->sprite;
-        s.a = Drawable(view.value * sp.h_scale);
-        s.b = Drawable(view.value_y * sp.v_scale);
-        s.c = Drawable(view.value_r * sp.r_scale);
-        auto mask = store_.Size(e->bitmap + 1);
-        s.box = mask ? BoxOf(e->x, e->y, e->x + mask->first, e->y + mask->second) : BoxOf(0, 0, g.w, g.h);
-        break;
-      }
-    }
-    const ElementState& before = g.drawn[i];
-    const bool changed = !before.valid || (e->flags & DRAW_DRAWN) == 0 || !(before == s);
-    if (changed) {
-      if (before.valid && before.shown) dirty.push_back(before.box);
-      if (s.shown) dirty.push_back(s.box);
-      if (!before.valid && !s.shown) dirty.push_back(s.box);
-    }
-  }
-  if (dirty.empty()) return 0;
+namespace {
+// The areas to redraw for one element: where it was and where it is, once it
+// changed or the module cleared its drawn marker.
+template <typename State>
+void NoteDirty(const State& before, const State& now, uint32_t flags, std::vector<Box>& dirty) {
+  const bool changed = !before.valid || (flags & DRAW_DRAWN) == 0 || !(before == now);
+  if (!changed) return;
+  if (before.valid && before.shown) dirty.push_back(before.box);
+  if (now.shown) dirty.push_back(now.box);
+  if (!before.valid && !now.shown) dirty.push_back(now.box);
+}
+}  // namespace
 
+int Renderer::Repaint(Placement& p, GaugeState& g, const std::vector<ElementState>& now) {
+  const std::vector<Box>& dirty = g.dirty;
   cairo_t* cr = cairo_create(g.canvas);
   for (const Box& b : dirty) cairo_rectangle(cr, b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0);
   cairo_clip(cr);
@@ -590,8 +609,8 @@ int Renderer::Draw(Placement& p) {
   cairo_paint(cr);
   cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
   int redrawn = 0;
-  for (size_t i = 0; i < n; ++i) {
-    ElementState& s = now[i];
+  for (size_t i = 0; i < now.size(); ++i) {
+    const ElementState& s = now[i];
     if (s.shown && std::any_of(dirty.begin(), dirty.end(), [&](const Box& b) { return b.Meets(s.box); })) {
       DrawElement(cr, p, i, s);
       ++redrawn;
@@ -599,6 +618,20 @@ int Renderer::Draw(Placement& p) {
     p.views[i].element->flags |= DRAW_DRAWN;
   }
   cairo_destroy(cr);
+  return redrawn;
+}
+
+int Renderer::Draw(Placement& p) {
+  GaugeState& g = StateOf(p);
+  const size_t n = p.views.size();
+  std::vector<ElementState> now(n);
+  g.dirty.clear();
+  for (size_t i = 0; i < n; ++i) {
+    Measure(p, i, g, now[i]);
+    NoteDirty(g.drawn[i], now[i], p.views[i].element->flags, g.dirty);
+  }
+  if (g.dirty.empty()) return 0;
+  const int redrawn = Repaint(p, g, now);
   g.drawn = std::move(now);
   g.changed = true;
   return redrawn;

@@ -162,6 +162,11 @@ class Renderer {
   struct GaugeState;
   struct WindowState;
   GaugeState& StateOf(Placement& p);
+  // What the element looks like now, and where.
+  void Measure(Placement& p, size_t index, const GaugeState& g, ElementState& s);
+  // Clears the gauge's dirty areas and draws every shown element that meets
+  // them; the number drawn.
+  int Repaint(Placement& p, GaugeState& g, const std::vector<ElementState>& now);
   void DrawElement(cairo_t* cr, Placement& p, size_t index, const ElementState& s);
   bool Failed(const ElementHeader* e) const;
   NeedleAngles& NeedleTableOf(const Needle& needle);
