@@ -568,14 +568,14 @@ void PanelReader::Needs() {
     for (const PanelGauge& g : w.gauges) placed.insert(g.name);
   }
   if (placed.empty()) return;
-  for (const GaugeNeed& need : kGaugeNeeds) {
-    if (placed.count(need.needs) != 0) continue;
+  for (const GaugeLink& link : kGaugeLinks) {
+    if (link.without == nullptr || placed.count(link.from) != 0) continue;
     std::string users;
     for (const std::string& name : placed) {
-      if (need.of == nullptr ? name != need.needs : name == need.of) users += (users.empty() ? "" : ", ") + name;
+      if (link.to == nullptr ? name != link.from : name == link.to) users += (users.empty() ? "" : ", ") + name;
     }
     if (users.empty()) continue;
-    Warn(0, "the panel places " + users + " but no " + need.needs + ": " + need.without, WarningAbout::Varn);
+    Warn(0, "the panel places " + users + " but no " + link.from + ": " + link.without, WarningAbout::Varn);
   }
 }
 
