@@ -230,7 +230,9 @@ void Cockpit::Run(std::optional<int64_t> until_cycle) {
       --step_cycles_;
       ran = true;
     } else if (!paused_ && pace_ == kPaceMax) {
-      for (int i = 0; i < kFastBatch && Clock::now() < next_frame; ++i) {
+      // At least one cycle a turn: a frame that took longer than its period
+      // leaves next_frame behind, and a turn with no cycle would want no frame.
+      for (int i = 0; i < kFastBatch && (i == 0 || Clock::now() < next_frame); ++i) {
         LiveCycle();
         if (until_cycle && host_.cycle() >= *until_cycle) break;
       }
