@@ -1,5 +1,6 @@
 // Windows drawn as the simulator makes them: at their design size, over
 // their background bitmap, each gauge at its design position and size.
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -64,5 +65,21 @@ TEST(RenderWindow, AWindowIsItsDesignSizeOverItsBackgroundWithTheGaugeWhereThePa
     EXPECT_EQ(w.frame.size_from, DesignSize::SizeMm) << w.name;
   }
   fs::remove_all(folder);
+}
+}  // namespace
+
+namespace {
+// `render` without a script draws the panel once: its windows, no snapshots.
+TEST(RenderCommand, WithoutAScriptDrawsThePanelOnce) {
+  const fs::path dir = fs::path(testing::TempDir()) / ("varn_render_once_" + std::to_string(platform::ProcessId()));
+  fs::remove_all(dir);
+  const std::string command = std::string(VARN_PANEL_PATH) + " render --panel " VARN_FIXTURES
+                              "/two_windows.cfg --out " + dir.string() + " >/dev/null 2>&1";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  std::vector<std::string> files;
+  for (const auto& entry : fs::directory_iterator(dir)) files.push_back(entry.path().filename().string());
+  std::sort(files.begin(), files.end());
+  EXPECT_EQ(files, (std::vector<std::string>{"glareshield.png", "pedestal.png"})) << "no snapshot, no index";
+  fs::remove_all(dir);
 }
 }  // namespace
