@@ -62,9 +62,9 @@
 #include <vector>
 
 #include "frame/gauge_model.h"
+#include "host/host.h"
 #include "host/io/panel.h"
 
-class Host;
 struct Placement;
 
 // The module's pictures by bitmap id, read from png/XXXX.png under a folder
@@ -128,7 +128,8 @@ class Renderer {
   // After every update cycle: the needles turn towards their values.
   void Track(Placement& p);
   void Track(Host& host);
-  // Tracks after every update cycle of the host from now on.
+  // Tracks after every update cycle of the host from now on, until the
+  // renderer goes (or is attached to another host).
   void Attach(Host& host);
 
   // Brings the gauge's picture up to date; the number of elements redrawn.
@@ -141,6 +142,9 @@ class Renderer {
   // The gauge's picture in its own pixels (its background's size), or null
   // before the first draw.
   cairo_surface_t* Picture(const Placement& p);
+  // The gauge's own pixels: its picture's size, or the placement's before
+  // the first draw.
+  std::pair<int, int> GaugeSize(const Placement& p);
   // Panel windows in panel order by their names (the title; for windows that
   // share a title, title and section) and their pictures: every placement at
   // its position and size, on the panel, with a margin.
@@ -180,6 +184,7 @@ class Renderer {
   std::map<std::string, std::unique_ptr<WindowState>> windows_;
   struct WindowLook;
   std::map<std::string, std::unique_ptr<WindowLook>> looks_;
+  CycleSubscription tracking_;
 };
 
 bool WritePng(cairo_surface_t* surface, const std::filesystem::path& path);

@@ -82,9 +82,9 @@ TEST(SoakChecks, EachBrokenRuleIsNamedInTheCycleItHappens) {
     bed.EnginesRunning();
     bed.PowerUp();
     bool armed = false;
-    bed.host.after_cycle = [&](Host& h) {
+    const CycleSubscription tampering = bed.host.SubscribeCycleEnd([&](Host& h) {
       if (armed) c.tamper(h);
-    };
+    });
     SoakChecker checker(bed.host, SoakRules{c.check_copies}, VARN_ART_DIR);
     bed.Update(3);
     EXPECT_FALSE(checker.violation()) << *checker.violation();
