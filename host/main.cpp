@@ -111,7 +111,8 @@ const std::vector<Command> kCommands = {
       {"--night", nullptr, "draw the panel at night"},
       {"--port", "N", "the port to serve on (default 8318)"},
       {"--listen", "ADDR", "serve beyond this machine, on ADDR, with an access token in the URL"},
-      {"--screen", "WxH", "the screen the panel's windows are placed on (default 1024x768)"}},
+      {"--screen", "WxH", "the screen the panel's windows are placed on (default 1024x768)"},
+      {"--edit", nullptr, "the layout editor: move, resize and add gauges in the page and save them into --panel FILE"}},
      nullptr, Serve},
     {"soak",
      "Drives the module with seeded hostile input and checks after every update cycle that texts fit\n"

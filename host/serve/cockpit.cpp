@@ -56,7 +56,7 @@ const char* PaceName(int pace) {
 
 const char* const kControlHelp =
     "pause | resume | step | pace 1|4|16|max | night on|off | script start|loop|stop | "
-    "press WINDOW X Y | release";
+    "press WINDOW X Y | release | edit ... (serve --edit)";
 
 Cockpit::Cockpit(Host& host, Renderer& renderer, Script script)
     : host_(host), renderer_(renderer), script_(std::move(script)) {
@@ -137,8 +137,9 @@ void Cockpit::PageLine(int client, std::string line) {
 
 void Cockpit::ApiControl(std::string line, ReplyFn reply) {
   Post([this, line = std::move(line), reply = std::move(reply)] {
+    edit_reply_.clear();
     const std::string error = Control(kAllPages, line);
-    reply(error.empty() ? ApiReply{200, "text/plain; charset=utf-8", "ok\n"}
+    reply(error.empty() ? ApiReply{200, "text/plain; charset=utf-8", edit_reply_.empty() ? "ok\n" : edit_reply_}
                         : ApiReply{400, "text/plain; charset=utf-8", error + "\n"});
   });
 }
@@ -387,6 +388,15 @@ std::string Cockpit::Control(int client, const std::string& line) {
     PressAt(client, static_cast<int>(window), static_cast<int>(x), static_cast<int>(y));
   } else if (verb == "release" && w.size() == 1) {
     presses_.erase(client);
+  } else if (verb == "edit") {
+    if (!edit_) return "control: the layout editor is off; start serve with --panel FILE --edit";
+    std::string reply;
+    const std::string error = edit_(line, titles_, reply);
+    if (!error.empty()) return error;
+    edit_reply_ = reply;
+    // Every page starts again from what the panel now is.
+    renderer_.Invalidate();
+    want_hello_ = joined_;
   } else {
     return expected("one of: " + std::string(kControlHelp));
   }

@@ -17,6 +17,7 @@
 #include "host/platform.h"
 #include "host/render/render.h"
 #include "host/serve/cockpit.h"
+#include "host/serve/editor.h"
 #include "host/serve/server.h"
 
 namespace fs = std::filesystem;
@@ -60,6 +61,7 @@ struct ServeSession::Parts {
   Host host;
   BitmapStore bitmaps;
   Renderer renderer;
+  std::unique_ptr<PanelEditor> editor;
   std::unique_ptr<Cockpit> cockpit;
   std::unique_ptr<Server> server;
   std::string address;
@@ -78,6 +80,12 @@ ServeSession::ServeSession(const ServeOptions& options, const fs::path& program_
   p.host.sim().aircraft.autopilot_flies = true;
   p.renderer.Attach(p.host);
   p.cockpit = std::make_unique<Cockpit>(p.host, p.renderer, p.script);
+  if (options.edit) {
+    // Only the file named by --panel is ever written.
+    p.editor = std::make_unique<PanelEditor>(*options.panel_file, p.host, panel);
+    p.cockpit->SetEditor([editor = p.editor.get()](const std::string& line, const std::vector<std::string>& windows,
+                                                   std::string& reply) { return editor->Line(line, windows, reply); });
+  }
 
   ServerSetup setup;
   setup.address = options.listen.value_or("127.0.0.1");
