@@ -394,6 +394,7 @@ std::string Cockpit::Control(int client, const std::string& line) {
     const std::string error = edit_(line, titles_, reply);
     if (!error.empty()) return error;
     edit_reply_ = reply;
+    if (client != kAllPages && !reply.empty()) SendText(client, Json{{"t", "edit"}, {"reply", reply}}.dump());
     // Every page starts again from what the panel now is.
     renderer_.Invalidate();
     want_hello_ = joined_;
@@ -445,6 +446,15 @@ void Cockpit::SendText(int client, const std::string& text) {
   Send(std::move(m));
 }
 
+// The module's gauges by name, for the layout editor's list.
+std::vector<std::string> Cockpit::GaugeNames() const {
+  std::vector<std::string> names;
+  for (GaugeHeader* const* g = LinkageGauges(host_.linkage()); *g != nullptr; ++g) {
+    if ((*g)->name != nullptr) names.emplace_back((*g)->name);
+  }
+  return names;
+}
+
 std::shared_ptr<const std::string> Cockpit::Hello(int client) {
   // Each window with the areas where a click lands, which is all a page
   // knows of the gauges' rectangles.
@@ -492,6 +502,8 @@ std::shared_ptr<const std::string> Cockpit::Hello(int client) {
                                                   {"cues", cues},
                                                   {"failureKeys", failure_keys_},
                                                   {"script", script_.file},
+                                                  {"edit", edit_ != nullptr},
+                                                  {"gaugeNames", GaugeNames()},
                                                   {"targets", AircraftTargetNames()}}
                                                  .dump());
 }

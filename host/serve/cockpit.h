@@ -163,6 +163,7 @@ class Cockpit {
   std::string script_error_;
   std::set<int> joined_, want_whole_, want_hello_;
   EditFn edit_;
+  std::vector<std::string> GaugeNames() const;
   std::string edit_reply_;  // the last edit's answer, for the API
   std::map<int, Press> presses_;
   std::set<uint32_t> failures_;

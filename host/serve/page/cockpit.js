@@ -83,6 +83,7 @@
       case 'log': onLog(m); break;
       case 'vars': onVars(m); break;
       case 'error': setMessage(m.message, 'error'); break;
+      case 'edit': document.dispatchEvent(new CustomEvent('varn:edit', { detail: m })); break;
     }
   }
 
@@ -114,6 +115,7 @@
     buildFailures(m.failureKeys);
     loadSounds(m.cues);
     body.dataset.windows = windows.length;
+    document.dispatchEvent(new CustomEvent('varn:hello', { detail: m }));
   }
 
   async function drawFrame(buffer) {
