@@ -63,6 +63,11 @@ TEST(GaugeReference, PlacesEveryGaugeAndSaysWhatEachMouseAreaDoes) {
     EXPECT_NE(baro["mouse_areas"][i]["click"].get<std::string>().find(baro_areas[i].second), std::string::npos);
   }
   EXPECT_EQ(baro["panel_line"], "gaugeNN=VARN!Baro, x, y, 58, 67");
+  // By name, also what it looks up itself (the altitude, read for STD).
+  std::vector<std::string> reads;
+  for (const Json& v : baro["reads"]) reads.push_back(v["name"]);
+  EXPECT_EQ(reads, (std::vector<std::string>{"IndicatedAltitude", "BaroHpa", "BaroInHg"}));
+  EXPECT_FALSE(baro["sends"].empty());
   EXPECT_EQ(gauge("Landing Light")["panel_line"], "gaugeNN=VARN!Landing Light, x, y, 68, 29")
       << "its native size, not the header's 23 x 10";
   EXPECT_EQ(gauge("Warnings")["panel_line"], "gaugeNN=VARN!Warnings, x, y, 31, 65, 25000");

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "fcu/link_layout.h"
+#include "frame/host_names.h"
 #include "host/host.h"
 #include "host/io/gauge_needs.h"
 #include "host/io/mouse_words.h"
@@ -82,21 +83,9 @@ std::string Hex(uint32_t id) {
 }
 
 void SlotTokens(const ElementHeader* e, std::set<uint32_t>& tokens) {
-  const auto* any = reinterpret_cast<const AnyElement*>(e);
-  auto add = [&](const SimVar& v) {
+  ForEachSlot(e, [&](const SimVar& v) {
     if (v.token != 0) tokens.insert(v.token);
-  };
-  switch (e->kind) {
-    case ElementKind::StaticImage: break;
-    case ElementKind::Needle: add(any->needle.var); break;
-    case ElementKind::StringElement:
-      for (const SimVar& slot : any->string.slots) add(slot);
-      break;
-    case ElementKind::Slider: add(any->slider.x_var), add(any->slider.y_var); break;
-    case ElementKind::Icon: add(any->icon.var); break;
-    case ElementKind::MovingImage: add(any->moving_image.x_var), add(any->moving_image.y_var); break;
-    case ElementKind::Sprite: add(any->sprite.h_var), add(any->sprite.v_var), add(any->sprite.r_var); break;
-  }
+  });
   if (e->children != nullptr) {
     for (ElementHeader** child = e->children; *child != nullptr; ++child) SlotTokens(*child, tokens);
   }
@@ -146,6 +135,24 @@ Json DescribeGauge(const GaugeHeader& g) {
   std::set<uint32_t> tokens;
   if (root != nullptr) SlotTokens(root, tokens);
   j["variables"] = tokens;
+  // What it reads of the host, its slots and its own look-ups, and the events
+  // it sends, by name, as the gauge declares them.
+  Json reads = Json::array(), sends = Json::array();
+  if (const GaugeDeclaration* d = FindGaugeDeclaration(name)) {
+    for (uint32_t token : d->reads) {
+      const FoundHostVariable v = FindHostVariable(token);
+      std::string shown = v.row != nullptr ? v.row->name : std::to_string(token);
+      if (v.engine >= 0) shown += " (engine " + std::to_string(v.engine + 1) + ")";
+      reads.push_back({{"token", token}, {"name", shown}, {"means", v.row != nullptr ? v.row->meaning : ""}});
+    }
+    for (uint32_t id : d->sends) {
+      const HostEventName* e = FindHostEvent(id);
+      sends.push_back({{"id", id}, {"name", e != nullptr ? e->name : std::to_string(id)},
+                       {"means", e != nullptr ? e->meaning : ""}});
+    }
+  }
+  j["reads"] = std::move(reads);
+  j["sends"] = std::move(sends);
   // How it works with the other gauges.
   Json needs = Json::array(), feeds = Json::array();
   for (const GaugeLink& link : kGaugeLinks) {
@@ -228,6 +235,14 @@ std::string GaugeReferenceMarkdown(const LinkageHeader& linkage) {
     std::string vars;
     for (const Json& t : g["variables"]) vars += (vars.empty() ? "" : ", ") + std::to_string(t.get<uint32_t>());
     out << "- Host variables in its elements' slots: " << (vars.empty() ? "none" : vars) << "\n";
+    auto names = [&](const Json& list, const char* number) {
+      std::string text;
+      for (const Json& v : list)
+        text += (text.empty() ? "" : ", ") + v["name"].get<std::string>() + " (" + std::to_string(v[number].get<uint32_t>()) + ")";
+      return text.empty() ? std::string("none") : text;
+    };
+    out << "- Reads (slots and look-ups): " << names(g["reads"], "token") << "\n";
+    out << "- Sends (events, which change the host's variables): " << names(g["sends"], "id") << "\n";
     if (!g["link_block"].is_null()) {
       const Json& b = g["link_block"];
       out << "- Link block `" << b["name"].get<std::string>() << "` (" << b["bytes"] << " bytes), shared with the "

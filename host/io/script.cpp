@@ -17,6 +17,8 @@
 #include "host/errors.h"
 #include "host/io/text.h"
 #include "host/devices/link_blocks.h"
+#include "host/io/whole_file.h"
+#include "host/words.h"
 
 namespace {
 struct Verb {
@@ -82,12 +84,9 @@ std::vector<std::string> SplitWords(const std::string& line, const std::string& 
 
 long long WholeNumber(const std::string& word, long long min, long long max, const ScriptCommand& c,
                       const std::string& file, const char* what) {
-  errno = 0;
-  char* end = nullptr;
-  const long long v = std::strtoll(word.c_str(), &end, 10);
-  if (word.empty() || end != word.c_str() + word.size() || errno != 0 || v < min || v > max)
-    throw UserError(file, c.line, std::string("expected ") + what + ", found " + Quoted(word));
-  return v;
+  const std::optional<long long> v = ::WholeNumber(word, min, max);
+  if (!v) throw UserError(file, c.line, std::string("expected ") + what + ", found " + Quoted(word));
+  return *v;
 }
 
 // "inf" and "nan" stand for themselves; a number too large for a double is a
@@ -354,13 +353,13 @@ void ScriptRunner::Execute(const ScriptCommand& c, const std::string& file) {
       dumps_.flush();
       if (!dumps_) throw std::runtime_error(file + ":" + std::to_string(c.line) + ": cannot write the dump");
     } else {
-      std::ofstream out(w[0], std::ios::binary);
-      if (!out) throw UserError(file, c.line, "cannot write the dump file " + Quoted(w[0]));
-      dumper_.Write(host, out);
-      out.flush();
-      if (!out)
+      // Written whole under its name, or not at all (whole_file.h).
+      WholeFile out(w[0]);
+      if (!out.ok()) throw UserError(file, c.line, "cannot write the dump file " + Quoted(w[0]) + ": " + out.error());
+      dumper_.Write(host, out.out());
+      if (!out.Commit())
         throw std::runtime_error(file + ":" + std::to_string(c.line) + ": cannot write the dump file " +
-                                 Quoted(w[0]) + ": " + std::strerror(errno));
+                                 Quoted(w[0]) + ": " + out.error());
     }
   }
 }

@@ -1,10 +1,13 @@
 // The layout editor of serve --edit, through the control lines the page
 // sends: a gauge moved live and saved changes that one line of the file.
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
-#include <future>
 #include <sstream>
 #include <thread>
 
@@ -37,12 +40,34 @@ class Editing {
     session_->Stop();
     thread_.join();
   }
+  // POST /api/control, as the page's controls are sent by a script.
   ApiReply Control(const std::string& line) {
-    std::promise<ApiReply> answer;
-    session_->cockpit().ApiControl(line, [&](ApiReply r) { answer.set_value(std::move(r)); });
-    return answer.get_future().get();
+    const int fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(session_->port());
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ApiReply reply{0, "", ""};
+    if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+      close(fd);
+      return reply;
+    }
+    const std::string request = "POST /api/control HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(session_->port()) +
+                                "\r\nConnection: close\r\nContent-Length: " + std::to_string(line.size()) + "\r\n\r\n" + line;
+    for (size_t sent = 0; sent < request.size();) {
+      const ssize_t n = send(fd, request.data() + sent, request.size() - sent, MSG_NOSIGNAL);
+      if (n <= 0) break;
+      sent += static_cast<size_t>(n);
+    }
+    std::string raw;
+    char buffer[65536];
+    for (ssize_t n; (n = recv(fd, buffer, sizeof buffer, 0)) > 0;) raw.append(buffer, static_cast<size_t>(n));
+    close(fd);
+    if (raw.size() > 12) reply.status = std::stoi(raw.substr(9, 3));
+    const size_t end = raw.find("\r\n\r\n");
+    if (end != std::string::npos) reply.body = raw.substr(end + 4);
+    return reply;
   }
-  Host& host() { return session_->host(); }
 
  private:
   std::unique_ptr<ServeSession> session_;

@@ -98,7 +98,7 @@
   document.addEventListener('varn:hello', (event) => {
     hello = event.detail;
     $('editor').hidden = !hello.edit;
-    document.body.dataset.edit = hello.edit ? 'ready' : 'off';
+    document.body.dataset.edit = hello.edit ? 'ready' : 'off';  // absent: the editor is off
     const names = $('edit-gauge');
     if (hello.edit && names.options.length === 0) {
       for (const name of hello.gaugeNames || []) names.append(new Option(name, name));
