@@ -101,6 +101,7 @@
       case 'vars': onVars(m); break;
       case 'recording': recording.onRecording(m); break;
       case 'error': setMessage(m.message, 'error'); break;
+      case 'edit': document.dispatchEvent(new CustomEvent('varn:edit', { detail: m })); break;
     }
   }
 
@@ -152,6 +153,7 @@
     $('help-urls').append(windowUrls(m.windows, false));
     body.dataset.windows = windows.length;
     relayout();
+    document.dispatchEvent(new CustomEvent('varn:hello', { detail: m }));
   }
 
   // The server sends a page only a few frames it has not drawn yet: each is
