@@ -53,9 +53,13 @@ void Host::Deactivate() {
 
 void (*Host::PlayObserver())(const char*) { return ServicePlayObserved; }
 
-void Host::OnLookupVar(SimVar* var) { sim_.vars.Fill(*var); }
+void Host::OnLookupVar(SimVar* var) {
+  if (service_watch_ != nullptr) [[unlikely]] service_watch_->LookedUp(caller_, var->token);
+  sim_.vars.Fill(*var);
+}
 
 void Host::OnTriggerKeyEvent(uint32_t id, uint32_t value) {
+  if (service_watch_ != nullptr) [[unlikely]] service_watch_->Sent(caller_, id);
   events.push_back(EventLogEntry{cycle_, id, value});
   ApplyEvent(sim_, id, value);
 }

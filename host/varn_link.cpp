@@ -9,6 +9,9 @@
 //   varn-link remove                 removes both block names (status 1 when
 //                                    one stays)
 //
+// With VARN_LINK_NAMESPACE set it plays the companion of the panel run with
+// the same namespace (fcu/link_layout.h).
+//
 // Field texts are printed with every byte outside printable ASCII (and the
 // space) written as \xNN, since another process wrote them.
 #include <chrono>
@@ -123,6 +126,10 @@ int Remove() {
 
 int main(int argc, char** argv) {
   if (argc < 2) return Usage();
+  if (const std::string problem = platform::SharedBlockNamespaceProblem(); !problem.empty()) {
+    std::cerr << "varn-link: " << problem << "\n";
+    return kStatusUsage;
+  }
   const std::string command = argv[1];
   if (command == "show" && argc == 2) return Show();
   if (command == "set" && argc == 4) return Set(argv[2], argv[3]);

@@ -329,11 +329,7 @@ void Renderer::Track(Host& host) {
 }
 
 void Renderer::Attach(Host& host) {
-  std::function<void(Host&)> before = host.after_cycle;
-  host.after_cycle = [this, before](Host& h) {
-    if (before) before(h);
-    Track(h);
-  };
+  tracking_ = host.SubscribeCycleEnd([this](Host& h) { Track(h); });
 }
 
 void Renderer::Invalidate() {
@@ -361,6 +357,12 @@ Renderer::GaugeState& Renderer::StateOf(Placement& p) {
 cairo_surface_t* Renderer::Picture(const Placement& p) {
   auto it = gauges_.find(&p);
   return it != gauges_.end() ? it->second->canvas : nullptr;
+}
+
+std::pair<int, int> Renderer::GaugeSize(const Placement& p) {
+  cairo_surface_t* picture = Picture(p);
+  if (picture == nullptr) return {p.w, p.h};
+  return {cairo_image_surface_get_width(picture), cairo_image_surface_get_height(picture)};
 }
 
 namespace {

@@ -69,10 +69,7 @@ Cockpit::Cockpit(Host& host, Renderer& renderer, Script script)
   frames_.Changes(renderer_, titles_);
 }
 
-Cockpit::~Cockpit() {
-  run_.reset();
-  api_runner_.reset();
-}
+Cockpit::~Cockpit() = default;
 
 // ---- from other threads -------------------------------------------------------
 
@@ -255,7 +252,7 @@ void Cockpit::LiveCycle() {
 
 void Cockpit::Repeat(Press& press) {
   ++press.held;
-  if (FiresWhileHeld(*press.rect, press.held)) host_.Click(press.gauge, press.x, press.y);
+  if (FiresWhileHeld(*press.rect, press.held)) host_.Fire(*press.rect, press.x, press.y);
 }
 
 // ---- the page's script ------------------------------------------------------------
@@ -309,15 +306,14 @@ void Cockpit::StepScript() {
       if (c.verb == "update") {
         run_->cycles_left = w.empty() ? 1 : std::stoll(w[0]);
       } else if (c.verb == "hold") {
-        Press press{w[0], std::stoi(w[1]), std::stoi(w[2]), nullptr, 0};
-        Placement* p = host_.Find(press.gauge);
-        press.rect = p != nullptr ? HitTest(p->header.mouse, press.x, press.y) : nullptr;
-        if (press.rect != nullptr) {
-          host_.Click(press.gauge, press.x, press.y);
-          run_->hold = press;
+        const int x = std::stoi(w[1]), y = std::stoi(w[2]);
+        Placement* p = host_.Find(w[0]);
+        const MouseRect* rect = p != nullptr ? host_.Click(*p, x, y) : nullptr;
+        if (rect != nullptr) {
+          run_->hold = Press{rect, x, y, 0};
         } else {
-          std::cerr << script_.file << ":" << c.line << ": warning: no control of " << press.gauge << " at "
-                    << press.x << "," << press.y << "\n";
+          std::cerr << script_.file << ":" << c.line << ": warning: no control of " << w[0] << " at " << x << ","
+                    << y << "\n";
         }
         run_->cycles_left = std::stoll(w[3]);
       } else {
@@ -378,28 +374,21 @@ std::string Cockpit::Control(int client, const std::string& line) {
   return "";
 }
 
-// A press at window pixel x,y: the topmost placement there, in its gauge's
+// A press at window pixel x,y: the placement on top there, in its gauge's
 // own pixels; the rectangle fires now and, if it repeats, while held.
 bool Cockpit::PressAt(int client, int window, int x, int y) {
   presses_.erase(client);
   if (window < 0 || static_cast<size_t>(window) >= titles_.size()) return false;
-  const std::string& title = titles_[static_cast<size_t>(window)];
-  auto& placements = host_.placements();
-  for (auto it = placements.rbegin(); it != placements.rend(); ++it) {
-    Placement& p = **it;
-    if (p.window != title || x < p.x || y < p.y || x >= p.x + p.w || y >= p.y + p.h) continue;
-    cairo_surface_t* picture = renderer_.Picture(p);
-    const int gw = picture != nullptr ? cairo_image_surface_get_width(picture) : p.w;
-    const int gh = picture != nullptr ? cairo_image_surface_get_height(picture) : p.h;
-    Press press{p.name, (x - p.x) * gw / std::max(1, p.w), (y - p.y) * gh / std::max(1, p.h), nullptr, 0};
-    // The gauge's rectangles are the same in every placement; the host clicks the first.
-    press.rect = HitTest(p.header.mouse, press.x, press.y);
-    if (press.rect == nullptr) return false;
-    host_.Click(press.gauge, press.x, press.y);
-    if ((press.rect->flags & MOUSE_REPEAT_BIT) != 0) presses_[client] = press;
-    return true;
-  }
-  return false;
+  const std::optional<GaugePoint> at = FindGaugePoint(host_, titles_[static_cast<size_t>(window)], x, y, GaugeSizes());
+  if (!at) return false;
+  const MouseRect* rect = host_.Click(*at->placement, at->x, at->y);
+  if (rect == nullptr) return false;
+  if ((rect->flags & MOUSE_REPEAT_BIT) != 0) presses_[client] = Press{rect, at->x, at->y, 0};
+  return true;
+}
+
+GaugeSize Cockpit::GaugeSizes() {
+  return [this](const Placement& p) { return renderer_.GaugeSize(p); };
 }
 
 void Cockpit::SetFailure(uint32_t key, bool active) {
@@ -428,32 +417,36 @@ void Cockpit::SendText(int client, const std::string& text) {
 }
 
 std::shared_ptr<const std::string> Cockpit::Hello(int client) {
+  // Each window with the areas where a click lands, which is all a page
+  // knows of the gauges' rectangles.
+  const GaugeSize size = GaugeSizes();
   Json windows = Json::array();
   for (size_t i = 0; i < titles_.size(); ++i) {
     cairo_surface_t* s = renderer_.WindowPicture(titles_[i]);
+    Json areas = Json::array();
+    for (const ClickArea& a : ClickAreas(host_, titles_[i], size)) {
+      Json area = Json::array({a.x, a.y, a.w, a.h});
+      if (a.rect != nullptr) area.push_back(a.rect->cursor);
+      areas.push_back(std::move(area));
+    }
     windows.push_back(Json{{"index", i},
                            {"title", titles_[i]},
                            {"w", s != nullptr ? cairo_image_surface_get_width(s) : 0},
-                           {"h", s != nullptr ? cairo_image_surface_get_height(s) : 0}});
+                           {"h", s != nullptr ? cairo_image_surface_get_height(s) : 0},
+                           {"areas", std::move(areas)}});
   }
   Json gauges = Json::array();
   for (auto& p : host_.placements()) {
-    const auto window = std::find(titles_.begin(), titles_.end(), p->window) - titles_.begin();
-    cairo_surface_t* picture = renderer_.Picture(*p);
-    Json rects = Json::array();
-    for (const MouseRect* r = p->header.mouse; r != nullptr && r->type != MOUSE_END; ++r) {
-      if (r->type != MOUSE_CHILD || (r->flags & MOUSE_LEFT_CLICK) == 0) continue;
-      rects.push_back(Json::array({r->x, r->y, r->w, r->h, r->cursor, (r->flags & MOUSE_REPEAT_BIT) != 0}));
-    }
+    const auto window = std::find(titles_.begin(), titles_.end(), p->window_id) - titles_.begin();
+    const auto [gw, gh] = size(*p);
     gauges.push_back(Json{{"name", p->name},
                           {"window", window},
                           {"x", p->x},
                           {"y", p->y},
                           {"w", p->w},
                           {"h", p->h},
-                          {"gw", picture != nullptr ? cairo_image_surface_get_width(picture) : p->w},
-                          {"gh", picture != nullptr ? cairo_image_surface_get_height(picture) : p->h},
-                          {"rects", rects}});
+                          {"gw", gw},
+                          {"gh", gh}});
   }
   Json cues = Json::array();
   for (const SoundCueFile& cue : kSoundCueFiles) cues.push_back(cue.slot);

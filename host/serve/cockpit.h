@@ -98,11 +98,12 @@ class Cockpit {
   void StartScript(bool loop);
 
  private:
+  // A press that took a rectangle, which fires again while held if it
+  // repeats.
   struct Press {
-    std::string gauge;
-    int x = 0, y = 0;  // gauge pixels
     const MouseRect* rect = nullptr;
-    int held = 0;  // cycles since the press
+    int x = 0, y = 0;  // gauge pixels
+    int held = 0;      // cycles since the press
   };
   struct ScriptRun {
     size_t next = 0;            // the next command
@@ -132,6 +133,7 @@ class Cockpit {
   void SetFailure(uint32_t key, bool active);
   std::string DumpLine();
   std::shared_ptr<const std::string> Hello(int client);
+  GaugeSize GaugeSizes();
 
   Host& host_;
   Renderer& renderer_;

@@ -198,15 +198,9 @@ std::optional<std::string> CheckCopy(const Placement& first, const Placement& co
 
 SoakChecker::SoakChecker(Host& host, SoakRules rules, const fs::path& art)
     : host_(host), rules_(rules), bitmaps_(std::make_unique<BitmapStore>(art)),
-      renderer_(std::make_unique<Renderer>(*bitmaps_)), cursor_(host.OpenLogCursor()),
-      chained_(host.after_cycle) {
-  host.after_cycle = [this](Host& h) {
-    if (chained_) chained_(h);
-    AfterCycle(h);
-  };
+      renderer_(std::make_unique<Renderer>(*bitmaps_)), cursor_(host.OpenLogCursor()) {
+  checking_ = host.SubscribeCycleEnd([this](Host& h) { AfterCycle(h); });
 }
-
-SoakChecker::~SoakChecker() { host_.after_cycle = chained_; }
 
 void SoakChecker::Fail(Host& host, std::string what) {
   if (violation_) return;

@@ -82,9 +82,9 @@ TEST(SoakChecks, EachBrokenRuleIsNamedInTheCycleItHappens) {
     bed.EnginesRunning();
     bed.PowerUp();
     bool armed = false;
-    bed.host.after_cycle = [&](Host& h) {
+    const CycleSubscription tampering = bed.host.SubscribeCycleEnd([&](Host& h) {
       if (armed) c.tamper(h);
-    };
+    });
     SoakChecker checker(bed.host, SoakRules{c.check_copies}, VARN_ART_DIR);
     bed.Update(3);
     EXPECT_FALSE(checker.violation()) << *checker.violation();
@@ -116,14 +116,14 @@ TEST(SoakChecks, CopiesAreComparedOnTheBallsBank) {
     bed.Place("Standby Attitude");
     bed.PowerUp();
     bool armed = false;
-    bed.host.after_cycle = [&](Host& h) {
+    CycleSubscription tamper = bed.host.SubscribeCycleEnd([&](Host& h) {
       if (!armed) return;
       for (ElementView& view : h.Find("Standby Attitude", 1)->views) {
         if (view.element->kind != ElementKind::Sprite) continue;
         reinterpret_cast<Sprite*>(view.element)->r_var.value += c.slot_shift;
         view.value_r += c.shown_shift;
       }
-    };
+    });
     SoakChecker checker(bed.host, SoakRules{true}, VARN_ART_DIR);
     bed.Update(3);
     EXPECT_FALSE(checker.violation()) << *checker.violation();

@@ -107,11 +107,10 @@
       canvas.dataset.drawn = '0';
       section.append(title, canvas);
       holder.append(section);
-      const entry = { section, canvas, ctx: canvas.getContext('2d'), w: w.w, h: w.h, gauges: [] };
+      const entry = { section, canvas, ctx: canvas.getContext('2d'), w: w.w, h: w.h, areas: w.areas };
       attachPointer(entry, w.index);
       return entry;
     });
-    for (const g of m.gauges) if (windows[g.window]) windows[g.window].gauges.push(g);
     buildFailures(m.failureKeys);
     loadSounds(m.cues);
     body.dataset.windows = windows.length;
@@ -150,19 +149,11 @@
     }
   }
 
-  // The gauge and mouse rectangle under a window pixel: the topmost
-  // placement there, in its own pixels.
-  function rectAt(entry, x, y) {
-    for (let i = entry.gauges.length - 1; i >= 0; --i) {
-      const g = entry.gauges[i];
-      if (x < g.x || y < g.y || x >= g.x + g.w || y >= g.y + g.h) continue;
-      const gx = Math.floor((x - g.x) * g.gw / g.w), gy = Math.floor((y - g.y) * g.gh / g.h);
-      for (const r of g.rects) {
-        if (gx >= r[0] && gx < r[0] + r[2] && gy >= r[1] && gy < r[1] + r[3]) return { gauge: g, rect: r };
-      }
-      return null;
-    }
-    return null;
+  // What a click at a window pixel would do, as the cockpit said in its
+  // hello: the first of the window's areas that holds the pixel, which names
+  // the rectangle's cursor, or none for a gauge's box outside its rectangles.
+  function areaAt(entry, x, y) {
+    return entry.areas.find((a) => x >= a[0] && x < a[0] + a[2] && y >= a[1] && y < a[1] + a[3]);
   }
 
   function windowPixel(entry, event) {
@@ -175,8 +166,8 @@
     const canvas = entry.canvas;
     canvas.addEventListener('pointermove', (event) => {
       const [x, y] = windowPixel(entry, event);
-      const hit = rectAt(entry, x, y);
-      canvas.dataset.cursor = hit ? (CURSORS[hit.rect[4]] || 'hand') : '';
+      const area = areaAt(entry, x, y);
+      canvas.dataset.cursor = area && area.length > 4 ? (CURSORS[area[4]] || 'hand') : '';
     });
     canvas.addEventListener('pointerdown', (event) => {
       if (event.button !== 0) return;
