@@ -127,6 +127,8 @@ const char* const kControlHelp =
 Cockpit::Cockpit(Host& host, Renderer& renderer, Script script)
     : host_(host), renderer_(renderer), script_(std::move(script)) {
   titles_ = renderer_.WindowTitles(host_);
+  // The recording replays on the model the cockpit flies.
+  if (host_.sim().aircraft.flies) recording_.Note(host_.cycle(), "model flight 1");
   pages_seen_ = host_.OpenLogCursor();
   api_dumper_.KeepAtMost(host_, kApiLogEntries);
   hooks_.failure = [this](uint32_t key, bool active) { SetFailure(key, active); };
