@@ -66,7 +66,6 @@ void Host::OnTriggerKeyEvent(uint32_t id, uint32_t value) {
 
 void Host::OnPlay(const char* path) { sounds.push_back(SoundLogEntry{cycle_, CueName(path)}); }
 
-uintptr_t Host::OnElementListService(int service, ElementHeader* element, uint32_t argument) {
-  element_service_calls.push_back(ElementServiceCall{service, element, argument});
+uintptr_t Host::OnElementListService(int service, ElementHeader*, uint32_t argument) {
   return static_cast<uintptr_t>(service) * 1000 + argument;
 }
