@@ -473,7 +473,7 @@ std::shared_ptr<const std::string> Cockpit::Hello(int client) {
   // the panel shows it.
   Json names = Json::array();
   for (const TokenName& t : TokenNames())
-    names.push_back(Json::array({t.token, t.name, t.unit, ShownWord(t.shown), t.scale}));
+    names.push_back(Json::array({t.token, t.name, t.unit, ShownWord(t.shown), t.scale, t.meaning}));
   Json gauges = Json::array();
   for (auto& p : host_.placements()) {
     const auto window = std::find(titles_.begin(), titles_.end(), p->window_id) - titles_.begin();
