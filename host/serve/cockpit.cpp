@@ -8,9 +8,11 @@
 
 #include "host/devices/link_blocks.h"
 #include "host/errors.h"
+#include "host/io/panel.h"
 #include "host/mouse.h"
 #include "host/serve/token_names.h"
 #include "host/words.h"
+#include "host/serve/flight_state.h"
 #include "resources/sound_cues.h"
 
 namespace {
@@ -26,6 +28,77 @@ constexpr auto kMostBehind = std::chrono::milliseconds(250);
 // As fast as the host can: cycles between two looks at the inbox.
 constexpr int kFastBatch = 16;
 constexpr const char* kCommandFile = "command";
+// A command through the API runs on the cycle thread, between two live
+// cycles: it may take at most this many cycles (a few tenths of a second),
+// so that frames keep coming and a stop is heard.
+constexpr int64_t kApiMostCycles = 10000;
+// Through the API a window grows to at most this many pixels a side (or
+// stays as the panel file made it).
+constexpr int kApiWindowSide = 4096;
+
+// The cycles an update or hold takes, refused past the API's bound.
+void CheckApiCycles(const ScriptCommand& c) {
+  int64_t cycles = 0;
+  if (c.verb == "update") cycles = c.words.empty() ? 1 : std::stoll(c.words[0]);
+  else if (c.verb == "hold") cycles = std::stoll(c.words[3]);
+  if (cycles > kApiMostCycles)
+    throw UserError(kCommandFile, 1, "expected at most " + std::to_string(kApiMostCycles) + " cycles in one " +
+                                         c.verb + " through the API (found " + std::to_string(cycles) +
+                                         "); send it in parts, each runs between live cycles");
+}
+
+// The panel as it stands, as the panel reader would give it, for the
+// reader's own picture memory bound.
+PanelConfig PanelAsPlaced(Host& host) {
+  PanelConfig panel;
+  panel.file = kCommandFile;
+  for (auto& p : host.placements()) {
+    auto it = std::find_if(panel.windows.begin(), panel.windows.end(),
+                           [&](const PanelWindow& w) { return w.title == p->window_id; });
+    if (it == panel.windows.end()) {
+      panel.windows.push_back(PanelWindow{});
+      it = panel.windows.end() - 1;
+      it->title = p->window_id;
+    }
+    it->gauges.push_back(PanelGauge{p->name, p->x, p->y, p->w, p->h, std::nullopt, 1});
+  }
+  return panel;
+}
+
+int WindowSide(Host& host, const std::string& window_id, const Placement* without) {
+  int side = 0;
+  for (auto& p : host.placements()) {
+    if (p.get() == without || p->window_id != window_id) continue;
+    side = std::max({side, p->x + p->w, p->y + p->h});
+  }
+  return side;
+}
+
+// After a place through the API: the new placement keeps its window within
+// the API's bound and the panel's pictures within the panel reader's, or it
+// is killed again and the command refused.
+void CheckApiPlace(Host& host) {
+  Placement& placed = *host.placements().back();
+  const int before = WindowSide(host, placed.window_id, &placed);
+  const int after = WindowSide(host, placed.window_id, nullptr);
+  std::string refusal;
+  if (after > std::max(before, kApiWindowSide)) {
+    refusal = "expected the window to stay within " + std::to_string(kApiWindowSide) + " x " +
+              std::to_string(kApiWindowSide) + " pixels through the API; " + placed.name + " at " +
+              std::to_string(placed.x) + "," + std::to_string(placed.y) + " would make " + placed.window_id + " " +
+              std::to_string(after) + " pixels a side";
+  } else {
+    try {
+      CheckPictureMemory(PanelAsPlaced(host));
+    } catch (const UserError& e) {
+      refusal = e.what();
+      refusal = refusal.substr(refusal.find(": ", std::string(kCommandFile).size() + 1) + 2);
+    }
+  }
+  if (refusal.empty()) return;
+  host.Kill(placed);
+  throw UserError(kCommandFile, 1, refusal);
+}
 
 std::vector<std::string> Words(const std::string& line) {
   std::vector<std::string> words;
@@ -49,7 +122,7 @@ const char* PaceName(int pace) {
 
 const char* const kControlHelp =
     "pause | resume | step | pace 1|4|16|max | night on|off | script start|loop|stop | "
-    "press WINDOW X Y | release | recording";
+    "press WINDOW X Y | release | recording | edit ... (serve --edit)";
 
 Cockpit::Cockpit(Host& host, Renderer& renderer, Script script)
     : host_(host), renderer_(renderer), script_(std::move(script)) {
@@ -58,6 +131,9 @@ Cockpit::Cockpit(Host& host, Renderer& renderer, Script script)
   api_dumper_.KeepAtMost(host_, kApiLogEntries);
   hooks_.failure = [this](uint32_t key, bool active) { SetFailure(key, active); };
   api_runner_ = std::make_unique<ScriptRunner>(host_, api_dumps_, nullptr, &hooks_);
+  // A replay flies as the cockpit does: serve starts the flying model, run
+  // does not.
+  if (host_.sim().aircraft.flies) recording_.Note(host_.cycle(), "model flight 1");
   // The failure keys the elements declare, for the page's switches.
   std::set<uint32_t> keys;
   for (auto& p : host_.placements()) {
@@ -130,8 +206,9 @@ void Cockpit::PageLine(int client, std::string line) {
 
 void Cockpit::ApiControl(std::string line, ReplyFn reply) {
   Post([this, line = std::move(line), reply = std::move(reply)] {
+    edit_reply_.clear();
     const std::string error = Control(kAllPages, line);
-    reply(error.empty() ? ApiReply{200, "text/plain; charset=utf-8", "ok\n"}
+    reply(error.empty() ? ApiReply{200, "text/plain; charset=utf-8", edit_reply_.empty() ? "ok\n" : edit_reply_}
                         : ApiReply{400, "text/plain; charset=utf-8", error + "\n"});
   });
 }
@@ -150,8 +227,10 @@ void Cockpit::ApiCommand(std::string line, ReplyFn reply) {
         answer.body = DumpLine() + "\n";
         recording_.Note(host_.cycle(), "dump");
       } else {
+        CheckApiCycles(*c);
         const int64_t before = host_.cycle();
         api_runner_->Execute(*c, kCommandFile);
+        if (c->verb == "place") CheckApiPlace(host_);
         // The cycles an update runs are counted by the recording itself.
         if (c->verb != "update") recording_.Note(before, ScriptLine(*c), host_.cycle());
         if (c->verb == "link") {
@@ -177,14 +256,25 @@ void Cockpit::ApiState(ReplyFn reply) {
 
 void Cockpit::ApiWindow(int window, ReplyFn reply) {
   Post([this, window, reply = std::move(reply)] {
-    if (window < 0 || static_cast<size_t>(window) >= titles_.size()) {
+    // The panel's own number: 0 is [Window00]. A window the renderer was
+    // not told of keeps its place in panel order.
+    std::optional<size_t> found;
+    std::string numbers;
+    for (size_t i = 0; i < titles_.size(); ++i) {
+      const WindowFrame* frame = renderer_.FrameOf(titles_[i]);
+      const int number = frame != nullptr ? frame->number : static_cast<int>(i);
+      if (number < 0) continue;
+      numbers += (numbers.empty() ? "" : ", ") + std::to_string(number);
+      if (number == window) found = i;
+    }
+    if (!found) {
       reply(ApiReply{404, "text/plain; charset=utf-8",
-                     "no window " + std::to_string(window) + "; the panel has " + std::to_string(titles_.size()) +
-                         " (0 to " + std::to_string(static_cast<int>(titles_.size()) - 1) + ")\n"});
+                     "no window " + std::to_string(window) + " holds a VARN gauge; those that do: " +
+                         (numbers.empty() ? std::string("none") : numbers) + "\n"});
       return;
     }
     renderer_.DrawWindows(host_);
-    std::vector<FramePatch> whole = WindowFrames::Whole(renderer_, {titles_[static_cast<size_t>(window)]});
+    std::vector<FramePatch> whole = WindowFrames::Whole(renderer_, {titles_[*found]});
     reply(ApiReply{200, "image/png", whole.empty() ? std::string() : std::move(whole[0].png)});
   });
 }
@@ -201,7 +291,7 @@ void Cockpit::DrainInbox() {
 }
 
 void Cockpit::Run(std::optional<int64_t> until_cycle) {
-  Clock::time_point next_cycle = Clock::now(), next_frame = Clock::now();
+  Clock::time_point next_cycle = Clock::now(), next_frame = Clock::now(), last_look = Clock::now();
   for (;;) {
     {
       std::lock_guard<std::mutex> lock(mutex_);
@@ -210,6 +300,13 @@ void Cockpit::Run(std::optional<int64_t> until_cycle) {
     if (until_cycle && host_.cycle() >= *until_cycle) break;
     DrainInbox();
     Clock::time_point now = Clock::now();
+    if (clock_reset_) {
+      next_cycle = now;
+      clock_reset_ = false;
+    }
+    if (!paused_ && pace_ != 1) fast_wall_ += std::chrono::duration<double>(now - last_look).count();
+    last_look = now;
+    RepeatHeld(now);
     bool ran = false;
     if (step_cycles_ > 0) {
       LiveCycle();
@@ -246,6 +343,9 @@ void Cockpit::Run(std::optional<int64_t> until_cycle) {
     // Sleep until the next cycle (or the next frame), or until work comes in.
     Clock::time_point until = paused_ ? now + std::chrono::seconds(1) : next_cycle;
     if (frame_wanted_) until = std::min(until, next_frame);
+    if (!paused_) {
+      for (const auto& [client, press] : presses_) until = std::min(until, press.next_repeat);
+    }
     std::unique_lock<std::mutex> lock(mutex_);
     wake_.wait_until(lock, until, [this] { return stopping_ || !inbox_.empty(); });
   }
@@ -253,9 +353,27 @@ void Cockpit::Run(std::optional<int64_t> until_cycle) {
 
 void Cockpit::LiveCycle() {
   StepScript();
-  for (auto& [client, press] : presses_) Repeat(press);
   host_.RunCycle();
+  if (pace_ != 1) fast_simulated_ += host_.sim().vars.Get(tokens::kSimulationRate) / kCyclesPerSecond;
   frame_wanted_ = true;
+}
+
+// A held control counts the host's cycles at 18 a second of wall time and
+// fires as a script's hold would at that count; paused, it waits.
+void Cockpit::RepeatHeld(Clock::time_point now) {
+  for (auto& [client, press] : presses_) {
+    if (paused_) {
+      press.next_repeat = now + kCyclePeriod;
+      continue;
+    }
+    // After a long API update the count goes on from now, without a burst.
+    if (now - press.next_repeat > kMostBehind) press.next_repeat = now;
+    while (press.next_repeat <= now) {
+      Repeat(press);
+      press.next_repeat += kCyclePeriod;
+      frame_wanted_ = true;
+    }
+  }
 }
 
 void Cockpit::Repeat(Press& press) {
@@ -282,6 +400,12 @@ void Cockpit::StartScript(bool loop) {
     StopScript(e.what());
     return;
   }
+  // A script flies as varn-panel run flies it: on the targets unless it
+  // asks for the flying model; the cockpit's own model comes back after it.
+  if (!script_took_over_) live_flies_ = host_.sim().aircraft.flies;
+  script_took_over_ = true;
+  if (host_.sim().aircraft.flies) recording_.Note(host_.cycle(), "model flight 0");
+  host_.sim().aircraft.flies = false;
   run_.emplace();
   run_->loop = loop;
   run_->runner = std::make_unique<ScriptRunner>(host_, std::cout, nullptr, &hooks_);
@@ -290,6 +414,12 @@ void Cockpit::StartScript(bool loop) {
 
 void Cockpit::StopScript(const std::string& error) {
   run_.reset();
+  if (script_took_over_) {
+    Aircraft& a = host_.sim().aircraft;
+    if (a.flies != live_flies_) recording_.Note(host_.cycle(), live_flies_ ? "model flight 1" : "model flight 0");
+    a.flies = live_flies_;
+  }
+  script_took_over_ = false;
   script_error_ = error;
   if (!error.empty()) std::cerr << error << "\n";
   frame_wanted_ = true;
@@ -359,6 +489,7 @@ std::string Cockpit::Control(int client, const std::string& line) {
   if (verb == "pause" && w.size() == 1) {
     paused_ = true;
   } else if (verb == "resume" && w.size() == 1) {
+    if (paused_) clock_reset_ = true;
     paused_ = false;
     step_cycles_ = 0;
   } else if (verb == "step" && w.size() == 1) {
@@ -366,9 +497,15 @@ std::string Cockpit::Control(int client, const std::string& line) {
     ++step_cycles_;
   } else if (verb == "pace" && w.size() == 2) {
     long pace = 0;
-    if (w[1] == "max") pace_ = kPaceMax;
-    else if (WholeNumber(w[1], 1, 16, pace) && (pace == 1 || pace == 4 || pace == 16)) pace_ = static_cast<int>(pace);
+    int chosen = pace_;
+    if (w[1] == "max") chosen = kPaceMax;
+    else if (WholeNumber(w[1], 1, 16, pace) && (pace == 1 || pace == 4 || pace == 16)) chosen = static_cast<int>(pace);
     else return expected("pace 1, 4, 16 or max");
+    // Leaving 1x starts the count of the time gained; any change starts the
+    // live cycle's count again, so that no pace runs cycles owed to another.
+    if (pace_ == 1 && chosen != 1) fast_simulated_ = fast_wall_ = 0.0;
+    if (chosen != pace_) clock_reset_ = true;
+    pace_ = chosen;
   } else if (verb == "night" && w.size() == 2 && (w[1] == "on" || w[1] == "off")) {
     const bool night = w[1] == "on";
     if (renderer_.options().night != night) {
@@ -386,6 +523,16 @@ std::string Cockpit::Control(int client, const std::string& line) {
     PressAt(client, static_cast<int>(window), static_cast<int>(x), static_cast<int>(y));
   } else if (verb == "release" && w.size() == 1) {
     presses_.erase(client);
+  } else if (verb == "edit") {
+    if (!edit_) return "control: the layout editor is off; start serve with --panel FILE --edit";
+    std::string reply;
+    const std::string error = edit_(line, titles_, reply);
+    if (!error.empty()) return error;
+    edit_reply_ = reply;
+    if (client != kAllPages && !reply.empty()) SendText(client, Json{{"t", "edit"}, {"reply", reply}}.dump());
+    // Every page starts again from what the panel now is.
+    renderer_.Invalidate();
+    want_hello_ = joined_;
   } else if (verb == "recording" && w.size() == 1) {
     // The answer is a script, which only a page's WebSocket can carry.
     if (client == kAllPages) return "control: recording is answered to a page (the page's save script)";
@@ -408,7 +555,8 @@ bool Cockpit::PressAt(int client, int window, int x, int y) {
   const MouseRect* rect = host_.Click(*at->placement, at->x, at->y);
   if (rect == nullptr) return false;
   NoteClick(at->placement->name, at->x, at->y);
-  if ((rect->flags & MOUSE_REPEAT_BIT) != 0) presses_[client] = Press{rect, at->x, at->y, 0, at->placement->name};
+  if ((rect->flags & MOUSE_REPEAT_BIT) != 0)
+    presses_[client] = Press{rect, at->x, at->y, 0, at->placement->name, Clock::now() + kCyclePeriod};
   return true;
 }
 
@@ -441,6 +589,15 @@ void Cockpit::SendText(int client, const std::string& text) {
   Send(std::move(m));
 }
 
+// The module's gauges by name, for the layout editor's list.
+std::vector<std::string> Cockpit::GaugeNames() const {
+  std::vector<std::string> names;
+  for (GaugeHeader* const* g = LinkageGauges(host_.linkage()); *g != nullptr; ++g) {
+    if ((*g)->name != nullptr) names.emplace_back((*g)->name);
+  }
+  return names;
+}
+
 std::shared_ptr<const std::string> Cockpit::Hello(int client) {
   // Each window with the areas where a click lands, which is all a page
   // knows of the gauges' rectangles.
@@ -467,6 +624,10 @@ std::shared_ptr<const std::string> Cockpit::Hello(int client) {
       if (wp.number) window["number"] = *wp.number;
       if (wp.x) window["place"] = Json::array({*wp.x, *wp.y, *wp.w, *wp.h});
     }
+    // Its place and size in pixels on the stated screen.
+    if (const WindowFrame* f = renderer_.FrameOf(titles_[i])) {
+      window["screen"] = Json{{"x", f->screen_x}, {"y", f->screen_y}, {"w", f->screen_w}, {"h", f->screen_h}};
+    }
     windows.push_back(std::move(window));
   }
   // The inspector's words: every token the host names, its unit and how
@@ -489,16 +650,21 @@ std::shared_ptr<const std::string> Cockpit::Hello(int client) {
   }
   Json cues = Json::array();
   for (const SoundCueFile& cue : kSoundCueFiles) cues.push_back(cue.slot);
-  return std::make_shared<const std::string>(Json{{"t", "hello"},
-                                                  {"client", client},
-                                                  {"windows", windows},
-                                                  {"gauges", gauges},
-                                                  {"cues", cues},
-                                                  {"failureKeys", failure_keys_},
-                                                  {"script", script_.file},
-                                                  {"targets", AircraftTargetNames()},
-                                                  {"tokens", names}}
-                                                 .dump());
+  Json hello{{"t", "hello"},
+              {"client", client},
+              {"windows", windows},
+              {"gauges", gauges},
+              {"cues", cues},
+              {"failureKeys", failure_keys_},
+              {"script", script_.file},
+              {"targets", AircraftTargetNames()},
+              {"tokens", names}};
+  // The layout editor's part, only when it is on.
+  if (edit_) {
+    hello["edit"] = true;
+    hello["gaugeNames"] = GaugeNames();
+  }
+  return std::make_shared<const std::string>(hello.dump());
 }
 
 void Cockpit::SendState(bool force, int client) {
@@ -518,7 +684,8 @@ void Cockpit::SendState(bool force, int client) {
            {"pages", joined_.size()},
            {"script", script},
            {"model", Json{{"ias", Number(a.target_ias_kt)}, {"vs", Number(a.target_vs_fpm)}, {"heading", Number(a.target_heading_deg)}}},
-           {"autopilot", host_.sim().vars.Get(tokens::kApEngaged) != 0.0}}
+           {"autopilot", host_.sim().vars.Get(tokens::kApEngaged) != 0.0},
+           {"flight", FlightState(host_.sim(), fast_simulated_ - fast_wall_)}}
           .dump(-1, ' ', false, Json::error_handler_t::replace);
   if (!force && text == last_state_) return;
   if (client == kAllPages) last_state_ = text;
@@ -575,7 +742,8 @@ void Cockpit::ProduceFrame() {
   if (!patches.empty() || host_.cycle() != last_frame_cycle_) {
     last_frame_cycle_ = host_.cycle();
     PageMessage m;
-    m.data = FrameMessage(host_.cycle(), false, patches);
+    m.seq = ++frame_seq_;
+    m.data = FrameMessage(host_.cycle(), false, patches, m.seq);
     m.binary = true;
     m.frame = true;
     Send(std::move(m));
@@ -584,10 +752,15 @@ void Cockpit::ProduceFrame() {
   // Pages that joined: who they are, the state, every window; pages that
   // fell behind: every window.
   std::shared_ptr<const std::string> whole;
+  uint64_t whole_seq = 0;
   auto send_whole = [&](int client) {
-    if (!whole) whole = FrameMessage(host_.cycle(), true, WindowFrames::Whole(renderer_, titles_));
+    if (!whole) {
+      whole_seq = ++frame_seq_;
+      whole = FrameMessage(host_.cycle(), true, WindowFrames::Whole(renderer_, titles_), whole_seq);
+    }
     PageMessage m;
     m.client = client;
+    m.seq = whole_seq;
     m.data = whole;
     m.binary = m.frame = m.full = true;
     Send(std::move(m));
