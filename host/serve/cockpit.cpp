@@ -127,12 +127,13 @@ const char* const kControlHelp =
 Cockpit::Cockpit(Host& host, Renderer& renderer, Script script)
     : host_(host), renderer_(renderer), script_(std::move(script)) {
   titles_ = renderer_.WindowTitles(host_);
-  // The recording replays on the model the cockpit flies.
-  if (host_.sim().aircraft.flies) recording_.Note(host_.cycle(), "model flight 1");
   pages_seen_ = host_.OpenLogCursor();
   api_dumper_.KeepAtMost(host_, kApiLogEntries);
   hooks_.failure = [this](uint32_t key, bool active) { SetFailure(key, active); };
   api_runner_ = std::make_unique<ScriptRunner>(host_, api_dumps_, nullptr, &hooks_);
+  // A replay flies as the cockpit does: serve starts the flying model, run
+  // does not.
+  if (host_.sim().aircraft.flies) recording_.Note(host_.cycle(), "model flight 1");
   // The failure keys the elements declare, for the page's switches.
   std::set<uint32_t> keys;
   for (auto& p : host_.placements()) {
@@ -406,6 +407,7 @@ void Cockpit::StartScript(bool loop) {
   // asks for the flying model; the cockpit's own model comes back after it.
   if (!script_took_over_) live_flies_ = host_.sim().aircraft.flies;
   script_took_over_ = true;
+  if (host_.sim().aircraft.flies) recording_.Note(host_.cycle(), "model flight 0");
   host_.sim().aircraft.flies = false;
   run_.emplace();
   run_->loop = loop;
@@ -415,7 +417,11 @@ void Cockpit::StartScript(bool loop) {
 
 void Cockpit::StopScript(const std::string& error) {
   run_.reset();
-  if (script_took_over_) host_.sim().aircraft.flies = live_flies_;
+  if (script_took_over_) {
+    Aircraft& a = host_.sim().aircraft;
+    if (a.flies != live_flies_) recording_.Note(host_.cycle(), live_flies_ ? "model flight 1" : "model flight 0");
+    a.flies = live_flies_;
+  }
   script_took_over_ = false;
   script_error_ = error;
   if (!error.empty()) std::cerr << error << "\n";
@@ -631,7 +637,7 @@ std::shared_ptr<const std::string> Cockpit::Hello(int client) {
   // the panel shows it.
   Json names = Json::array();
   for (const TokenName& t : TokenNames())
-    names.push_back(Json::array({t.token, t.name, t.unit, ShownWord(t.shown), t.scale}));
+    names.push_back(Json::array({t.token, t.name, t.unit, ShownWord(t.shown), t.scale, t.meaning}));
   Json gauges = Json::array();
   for (auto& p : host_.placements()) {
     const auto window = std::find(titles_.begin(), titles_.end(), p->window_id) - titles_.begin();
