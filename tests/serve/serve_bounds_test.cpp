@@ -288,6 +288,13 @@ TEST(ServeBounds, APageThatDoesNotSayItDrewIsSentFewerFramesEachTheChangesItMiss
     page.Line(i % 2 == 0 ? "night on" : "night off");
     for (const auto& f : page.FramesUntilState()) sent.push_back(f);
   }
+  // A line the cockpit refuses: its answer comes after the last frame
+  // reached the server's side of the page.
+  page.Line("frobnicate");
+  for (PlainPage::Message m; page.Next(m);) {
+    if (m.binary) sent.push_back(m.json);
+    else if (m.json["t"] == "error") break;
+  }
   // Undrawn: the whole one and the first frame of changes; then none.
   ASSERT_EQ(sent.size(), static_cast<size_t>(kMaxUndrawnFrames - 1)) << nlohmann::json(sent).dump();
   // Once it drew them, one frame with what changed since, numbered as the
@@ -343,6 +350,11 @@ long CpuTicks(long pid) {
 }
 
 TEST(ServeBounds, OutOfDescriptorsTheServerWaitsInsteadOfSpinning) {
+#if defined(__SANITIZE_ADDRESS__)
+  // The sanitizers' runtime needs descriptors of its own to check memory
+  // (a pipe), and out of them takes good objects for bad ones.
+  GTEST_SKIP() << "a server out of descriptors is tested in the plain build";
+#endif
   const std::filesystem::path dir = platform::MakePrivateDir("varn-serve-fd-test");
   ASSERT_FALSE(dir.empty());
   const std::string err = (dir / "err.txt").string();
