@@ -40,8 +40,8 @@ constexpr auto kWriteTimeout = std::chrono::seconds(30);
 // Out of descriptors: the first wait before accepting again, and the longest.
 constexpr auto kLeastBackoff = std::chrono::milliseconds(20);
 constexpr auto kMostBackoff = std::chrono::milliseconds(1000);
-// A slow page's merged frame larger than this is given up for every window
-// whole.
+// A slow page's merged frame larger than this, or than every window whole
+// was, is given up for every window whole.
 constexpr size_t kMaxMergedBytes = 4u << 20;
 using Request = http::request<http::string_body>;
 using Response = http::response<http::string_body>;
@@ -184,6 +184,7 @@ struct PageSession : std::enable_shared_from_this<PageSession> {
     size_t bytes = 0;
   };
   std::optional<Merged> merged;
+  size_t whole_bytes = 0;  // of the last every-window frame: a merge that costs more is not worth it
   bool writing = false;
   bool greeted = false;   // the cockpit's hello was sent: messages may follow
   bool behind = false;    // frames were dropped: waiting for every window whole
@@ -274,7 +275,7 @@ struct PageSession : std::enable_shared_from_this<PageSession> {
     }
     merged->cycle = header.value("cycle", int64_t{0});
     merged->seq = m.seq;
-    return merged->bytes <= kMaxMergedBytes;
+    return merged->bytes <= (whole_bytes != 0 ? std::min(whole_bytes, kMaxMergedBytes) : kMaxMergedBytes);
   }
 
   void Close() {
@@ -294,6 +295,7 @@ struct PageSession : std::enable_shared_from_this<PageSession> {
       behind = false;
       asked_whole = false;
       merged.reset();  // every window whole is newer than what was merged
+      whole_bytes = m.data->size();
     } else if (m.frame) {
       if (behind) return;
       if (static_cast<int>(undrawn.size()) >= kMaxUndrawnFrames) {
