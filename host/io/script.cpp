@@ -18,6 +18,7 @@
 #include "host/io/text.h"
 #include "host/devices/link_blocks.h"
 #include "host/io/whole_file.h"
+#include "host/words.h"
 
 namespace {
 struct Verb {
@@ -46,7 +47,33 @@ const Verb kVerbs[] = {
     {"place", 3, 4, "place GAUGE X Y [\"PARAMETERS\"]"},
     {"kill", 1, 2, "kill GAUGE [N]"},
     {"link-bytes", 3, 3, "link-bytes BLOCK FIELD HEX"},
+    // The pilot's controls of the flying model.
+    {"thrust", 2, 2, "thrust 1|2|3|4|all POSITION"},
+    {"pitch", 1, 1, "pitch DEGREES"},
+    {"bank", 1, 1, "bank DEGREES"},
+    {"trim", 1, 1, "trim VALUE"},
+    {"brakes", 1, 1, "brakes PRESSURE"},
 };
+
+// The pilot's controls: each verb's travel and what it sets.
+struct FlightControl {
+  const char* verb;
+  double low, high;
+  const char* what;
+};
+const FlightControl kFlightControls[] = {
+    {"thrust", -1.0, 1.0, "a thrust lever position from -1 (full reverse) to 1"},
+    {"pitch", -15.0, 30.0, "a pitch in degrees from -15 to 30"},
+    {"bank", -67.0, 67.0, "a bank in degrees from -67 to 67"},
+    {"trim", -0.3, 0.3, "an elevator trim from -0.3 to 0.3"},
+    {"brakes", 0.0, 1.0, "a brake pressure from 0 to 1"},
+};
+const FlightControl* FindFlightControl(const std::string& verb) {
+  for (const FlightControl& f : kFlightControls) {
+    if (verb == f.verb) return &f;
+  }
+  return nullptr;
+}
 
 const Verb* FindVerb(const std::string& name) {
   for (const Verb& v : kVerbs) {
@@ -83,12 +110,9 @@ std::vector<std::string> SplitWords(const std::string& line, const std::string& 
 
 long long WholeNumber(const std::string& word, long long min, long long max, const ScriptCommand& c,
                       const std::string& file, const char* what) {
-  errno = 0;
-  char* end = nullptr;
-  const long long v = std::strtoll(word.c_str(), &end, 10);
-  if (word.empty() || end != word.c_str() + word.size() || errno != 0 || v < min || v > max)
-    throw UserError(file, c.line, std::string("expected ") + what + ", found " + Quoted(word));
-  return v;
+  const std::optional<long long> v = ::WholeNumber(word, min, max);
+  if (!v) throw UserError(file, c.line, std::string("expected ") + what + ", found " + Quoted(word));
+  return *v;
 }
 
 // "inf" and "nan" stand for themselves; a number too large for a double is a
@@ -165,7 +189,32 @@ std::string FieldBytes(const std::string& word, const ScriptCommand& c, const st
   return bytes;
 }
 
+// The engine of a thrust command (-1 for all four) and the control's value.
+std::pair<int, double> FlightControlValue(const FlightControl& f, const ScriptCommand& c, const std::string& file) {
+  int engine = -1;
+  if (c.verb == "thrust" && c.words[0] != "all")
+    engine = static_cast<int>(WholeNumber(c.words[0], 1, 4, c, file, "an engine (1 to 4) or all")) - 1;
+  const std::string& word = c.words.back();
+  const double v = Decimal(word, c, file);
+  if (!(v >= f.low && v <= f.high)) throw UserError(file, c.line, std::string("expected ") + f.what + ", found " + Quoted(word));
+  return {engine, v};
+}
+
+void ApplyFlightControl(Sim& sim, const FlightControl& f, const ScriptCommand& c, const std::string& file) {
+  const auto [engine, v] = FlightControlValue(f, c, file);
+  const std::string verb = f.verb;
+  if (verb == "thrust") SetThrustLever(sim, engine, v);
+  else if (verb == "pitch") SetPitchTarget(sim.aircraft, v);
+  else if (verb == "bank") SetBankTarget(sim.aircraft, v);
+  else if (verb == "trim") SetPitchTrim(sim, v);
+  else SetWheelBrakes(sim.aircraft, v);
+}
+
 void Validate(const ScriptCommand& c, const std::string& file) {
+  if (const FlightControl* f = FindFlightControl(c.verb)) {
+    FlightControlValue(*f, c, file);
+    return;
+  }
   const std::vector<std::string>& w = c.words;
   if (c.verb == "set") {
     Token(w[0], c, file);
@@ -288,7 +337,9 @@ void ScriptRunner::Execute(const ScriptCommand& c, const std::string& file) {
       c.verb == "kill" && w.size() > 1 ? static_cast<int>(WholeNumber(w[1], 0, 100000, c, file, "n")) : 0;
   if ((ActsOnAGauge(c) || c.verb == "kill") && host.Find(w[0], placement) == nullptr)
     throw UserError(file, c.line, "expected a placed gauge, found " + Quoted(w[0]));
-  if (c.verb == "set") {
+  if (const FlightControl* f = FindFlightControl(c.verb)) {
+    ApplyFlightControl(host.sim(), *f, c, file);
+  } else if (c.verb == "set") {
     host.sim().vars.Pin(Token(w[0], c, file), VariableValue(w[1], c, file));
   } else if (c.verb == "unset") {
     host.sim().vars.Unpin(Token(w[0], c, file));

@@ -10,6 +10,9 @@
 #include "host/errors.h"
 #include "host/io/panel.h"
 #include "host/mouse.h"
+#include "host/serve/token_names.h"
+#include "host/words.h"
+#include "host/serve/flight_state.h"
 #include "resources/sound_cues.h"
 
 namespace {
@@ -97,15 +100,6 @@ void CheckApiPlace(Host& host) {
   throw UserError(kCommandFile, 1, refusal);
 }
 
-bool WholeNumber(const std::string& word, long min, long max, long& out) {
-  errno = 0;
-  char* end = nullptr;
-  const long v = std::strtol(word.c_str(), &end, 10);
-  if (word.empty() || *end != '\0' || errno != 0 || v < min || v > max) return false;
-  out = v;
-  return true;
-}
-
 std::vector<std::string> Words(const std::string& line) {
   std::vector<std::string> words;
   std::istringstream in(line);
@@ -128,7 +122,7 @@ const char* PaceName(int pace) {
 
 const char* const kControlHelp =
     "pause | resume | step | pace 1|4|16|max | night on|off | script start|loop|stop | "
-    "press WINDOW X Y | release";
+    "press WINDOW X Y | release | recording | edit ... (serve --edit)";
 
 Cockpit::Cockpit(Host& host, Renderer& renderer, Script script)
     : host_(host), renderer_(renderer), script_(std::move(script)) {
@@ -209,8 +203,9 @@ void Cockpit::PageLine(int client, std::string line) {
 
 void Cockpit::ApiControl(std::string line, ReplyFn reply) {
   Post([this, line = std::move(line), reply = std::move(reply)] {
+    edit_reply_.clear();
     const std::string error = Control(kAllPages, line);
-    reply(error.empty() ? ApiReply{200, "text/plain; charset=utf-8", "ok\n"}
+    reply(error.empty() ? ApiReply{200, "text/plain; charset=utf-8", edit_reply_.empty() ? "ok\n" : edit_reply_}
                         : ApiReply{400, "text/plain; charset=utf-8", error + "\n"});
   });
 }
@@ -227,10 +222,14 @@ void Cockpit::ApiCommand(std::string line, ReplyFn reply) {
           throw UserError(kCommandFile, 1, "expected dump without a file (the answer is the dump)");
         answer.type = "application/json";
         answer.body = DumpLine() + "\n";
+        recording_.Note(host_.cycle(), "dump");
       } else {
         CheckApiCycles(*c);
+        const int64_t before = host_.cycle();
         api_runner_->Execute(*c, kCommandFile);
         if (c->verb == "place") CheckApiPlace(host_);
+        // The cycles an update runs are counted by the recording itself.
+        if (c->verb != "update") recording_.Note(before, ScriptLine(*c), host_.cycle());
         if (c->verb == "link") {
           if (const LinkBlockLayout* block = FindLinkBlockLayout(c->words[0].c_str())) api_dumper_.NoteLink(*block);
         }
@@ -246,19 +245,33 @@ void Cockpit::ApiCommand(std::string line, ReplyFn reply) {
 }
 
 void Cockpit::ApiState(ReplyFn reply) {
-  Post([this, reply = std::move(reply)] { reply(ApiReply{200, "application/json", DumpLine() + "\n"}); });
+  Post([this, reply = std::move(reply)] {
+    recording_.Note(host_.cycle(), "dump");
+    reply(ApiReply{200, "application/json", DumpLine() + "\n"});
+  });
 }
 
 void Cockpit::ApiWindow(int window, ReplyFn reply) {
   Post([this, window, reply = std::move(reply)] {
-    if (window < 0 || static_cast<size_t>(window) >= titles_.size()) {
+    // The panel's own number: 0 is [Window00]. A window the renderer was
+    // not told of keeps its place in panel order.
+    std::optional<size_t> found;
+    std::string numbers;
+    for (size_t i = 0; i < titles_.size(); ++i) {
+      const WindowFrame* frame = renderer_.FrameOf(titles_[i]);
+      const int number = frame != nullptr ? frame->number : static_cast<int>(i);
+      if (number < 0) continue;
+      numbers += (numbers.empty() ? "" : ", ") + std::to_string(number);
+      if (number == window) found = i;
+    }
+    if (!found) {
       reply(ApiReply{404, "text/plain; charset=utf-8",
-                     "no window " + std::to_string(window) + "; the panel has " + std::to_string(titles_.size()) +
-                         " (0 to " + std::to_string(static_cast<int>(titles_.size()) - 1) + ")\n"});
+                     "no window " + std::to_string(window) + " holds a VARN gauge; those that do: " +
+                         (numbers.empty() ? std::string("none") : numbers) + "\n"});
       return;
     }
     renderer_.DrawWindows(host_);
-    std::vector<FramePatch> whole = WindowFrames::Whole(renderer_, {titles_[static_cast<size_t>(window)]});
+    std::vector<FramePatch> whole = WindowFrames::Whole(renderer_, {titles_[*found]});
     reply(ApiReply{200, "image/png", whole.empty() ? std::string() : std::move(whole[0].png)});
   });
 }
@@ -275,7 +288,7 @@ void Cockpit::DrainInbox() {
 }
 
 void Cockpit::Run(std::optional<int64_t> until_cycle) {
-  Clock::time_point next_cycle = Clock::now(), next_frame = Clock::now();
+  Clock::time_point next_cycle = Clock::now(), next_frame = Clock::now(), last_look = Clock::now();
   for (;;) {
     {
       std::lock_guard<std::mutex> lock(mutex_);
@@ -284,6 +297,13 @@ void Cockpit::Run(std::optional<int64_t> until_cycle) {
     if (until_cycle && host_.cycle() >= *until_cycle) break;
     DrainInbox();
     Clock::time_point now = Clock::now();
+    if (clock_reset_) {
+      next_cycle = now;
+      clock_reset_ = false;
+    }
+    if (!paused_ && pace_ != 1) fast_wall_ += std::chrono::duration<double>(now - last_look).count();
+    last_look = now;
+    RepeatHeld(now);
     bool ran = false;
     if (step_cycles_ > 0) {
       LiveCycle();
@@ -320,6 +340,9 @@ void Cockpit::Run(std::optional<int64_t> until_cycle) {
     // Sleep until the next cycle (or the next frame), or until work comes in.
     Clock::time_point until = paused_ ? now + std::chrono::seconds(1) : next_cycle;
     if (frame_wanted_) until = std::min(until, next_frame);
+    if (!paused_) {
+      for (const auto& [client, press] : presses_) until = std::min(until, press.next_repeat);
+    }
     std::unique_lock<std::mutex> lock(mutex_);
     wake_.wait_until(lock, until, [this] { return stopping_ || !inbox_.empty(); });
   }
@@ -327,14 +350,40 @@ void Cockpit::Run(std::optional<int64_t> until_cycle) {
 
 void Cockpit::LiveCycle() {
   StepScript();
-  for (auto& [client, press] : presses_) Repeat(press);
   host_.RunCycle();
+  if (pace_ != 1) fast_simulated_ += host_.sim().vars.Get(tokens::kSimulationRate) / kCyclesPerSecond;
   frame_wanted_ = true;
+}
+
+// A held control counts the host's cycles at 18 a second of wall time and
+// fires as a script's hold would at that count; paused, it waits.
+void Cockpit::RepeatHeld(Clock::time_point now) {
+  for (auto& [client, press] : presses_) {
+    if (paused_) {
+      press.next_repeat = now + kCyclePeriod;
+      continue;
+    }
+    // After a long API update the count goes on from now, without a burst.
+    if (now - press.next_repeat > kMostBehind) press.next_repeat = now;
+    while (press.next_repeat <= now) {
+      Repeat(press);
+      press.next_repeat += kCyclePeriod;
+      frame_wanted_ = true;
+    }
+  }
 }
 
 void Cockpit::Repeat(Press& press) {
   ++press.held;
-  if (FiresWhileHeld(*press.rect, press.held)) host_.Fire(*press.rect, press.x, press.y);
+  if (FiresWhileHeld(*press.rect, press.held)) {
+    NoteClick(press.gauge, press.x, press.y);
+    host_.Fire(*press.rect, press.x, press.y);
+  }
+}
+
+// Every click the live cockpit makes, as the script line that makes it.
+void Cockpit::NoteClick(const std::string& gauge, int x, int y) {
+  recording_.Note(host_.cycle(), "click " + ScriptWord(gauge) + " " + std::to_string(x) + " " + std::to_string(y));
 }
 
 // ---- the page's script ------------------------------------------------------------
@@ -348,6 +397,11 @@ void Cockpit::StartScript(bool loop) {
     StopScript(e.what());
     return;
   }
+  // A script flies as varn-panel run flies it: on the targets unless it
+  // asks for the flying model; the cockpit's own model comes back after it.
+  if (!script_took_over_) live_flies_ = host_.sim().aircraft.flies;
+  script_took_over_ = true;
+  host_.sim().aircraft.flies = false;
   run_.emplace();
   run_->loop = loop;
   run_->runner = std::make_unique<ScriptRunner>(host_, std::cout, nullptr, &hooks_);
@@ -356,6 +410,8 @@ void Cockpit::StartScript(bool loop) {
 
 void Cockpit::StopScript(const std::string& error) {
   run_.reset();
+  if (script_took_over_) host_.sim().aircraft.flies = live_flies_;
+  script_took_over_ = false;
   script_error_ = error;
   if (!error.empty()) std::cerr << error << "\n";
   frame_wanted_ = true;
@@ -392,7 +448,8 @@ void Cockpit::StepScript() {
         Placement* p = host_.Find(w[0]);
         const MouseRect* rect = p != nullptr ? host_.Click(*p, x, y) : nullptr;
         if (rect != nullptr) {
-          run_->hold = Press{rect, x, y, 0};
+          NoteClick(w[0], x, y);
+          run_->hold = Press{rect, x, y, 0, w[0]};
         } else {
           std::cerr << script_.file << ":" << c.line << ": warning: no control of " << w[0] << " at " << x << ","
                     << y << "\n";
@@ -401,6 +458,7 @@ void Cockpit::StepScript() {
       } else {
         if (c.verb == "phase") run_->phase = w[0];
         run_->runner->Execute(c, script_.file);
+        recording_.Note(host_.cycle(), ScriptLine(c));
       }
       frame_wanted_ = true;
     }
@@ -423,6 +481,7 @@ std::string Cockpit::Control(int client, const std::string& line) {
   if (verb == "pause" && w.size() == 1) {
     paused_ = true;
   } else if (verb == "resume" && w.size() == 1) {
+    if (paused_) clock_reset_ = true;
     paused_ = false;
     step_cycles_ = 0;
   } else if (verb == "step" && w.size() == 1) {
@@ -430,9 +489,15 @@ std::string Cockpit::Control(int client, const std::string& line) {
     ++step_cycles_;
   } else if (verb == "pace" && w.size() == 2) {
     long pace = 0;
-    if (w[1] == "max") pace_ = kPaceMax;
-    else if (WholeNumber(w[1], 1, 16, pace) && (pace == 1 || pace == 4 || pace == 16)) pace_ = static_cast<int>(pace);
+    int chosen = pace_;
+    if (w[1] == "max") chosen = kPaceMax;
+    else if (WholeNumber(w[1], 1, 16, pace) && (pace == 1 || pace == 4 || pace == 16)) chosen = static_cast<int>(pace);
     else return expected("pace 1, 4, 16 or max");
+    // Leaving 1x starts the count of the time gained; any change starts the
+    // live cycle's count again, so that no pace runs cycles owed to another.
+    if (pace_ == 1 && chosen != 1) fast_simulated_ = fast_wall_ = 0.0;
+    if (chosen != pace_) clock_reset_ = true;
+    pace_ = chosen;
   } else if (verb == "night" && w.size() == 2 && (w[1] == "on" || w[1] == "off")) {
     const bool night = w[1] == "on";
     if (renderer_.options().night != night) {
@@ -450,6 +515,22 @@ std::string Cockpit::Control(int client, const std::string& line) {
     PressAt(client, static_cast<int>(window), static_cast<int>(x), static_cast<int>(y));
   } else if (verb == "release" && w.size() == 1) {
     presses_.erase(client);
+  } else if (verb == "edit") {
+    if (!edit_) return "control: the layout editor is off; start serve with --panel FILE --edit";
+    std::string reply;
+    const std::string error = edit_(line, titles_, reply);
+    if (!error.empty()) return error;
+    edit_reply_ = reply;
+    if (client != kAllPages && !reply.empty()) SendText(client, Json{{"t", "edit"}, {"reply", reply}}.dump());
+    // Every page starts again from what the panel now is.
+    renderer_.Invalidate();
+    want_hello_ = joined_;
+  } else if (verb == "recording" && w.size() == 1) {
+    // The answer is a script, which only a page's WebSocket can carry.
+    if (client == kAllPages) return "control: recording is answered to a page (the page's save script)";
+    SendText(client, Json{{"t", "recording"}, {"cycle", host_.cycle()},
+                          {"script", recording_.Script(host_.cycle(), recording_header_)}}
+                         .dump(-1, ' ', false, Json::error_handler_t::replace));
   } else {
     return expected("one of: " + std::string(kControlHelp));
   }
@@ -465,7 +546,9 @@ bool Cockpit::PressAt(int client, int window, int x, int y) {
   if (!at) return false;
   const MouseRect* rect = host_.Click(*at->placement, at->x, at->y);
   if (rect == nullptr) return false;
-  if ((rect->flags & MOUSE_REPEAT_BIT) != 0) presses_[client] = Press{rect, at->x, at->y, 0};
+  NoteClick(at->placement->name, at->x, at->y);
+  if ((rect->flags & MOUSE_REPEAT_BIT) != 0)
+    presses_[client] = Press{rect, at->x, at->y, 0, at->placement->name, Clock::now() + kCyclePeriod};
   return true;
 }
 
@@ -498,6 +581,15 @@ void Cockpit::SendText(int client, const std::string& text) {
   Send(std::move(m));
 }
 
+// The module's gauges by name, for the layout editor's list.
+std::vector<std::string> Cockpit::GaugeNames() const {
+  std::vector<std::string> names;
+  for (GaugeHeader* const* g = LinkageGauges(host_.linkage()); *g != nullptr; ++g) {
+    if ((*g)->name != nullptr) names.emplace_back((*g)->name);
+  }
+  return names;
+}
+
 std::shared_ptr<const std::string> Cockpit::Hello(int client) {
   // Each window with the areas where a click lands, which is all a page
   // knows of the gauges' rectangles.
@@ -511,12 +603,30 @@ std::shared_ptr<const std::string> Cockpit::Hello(int client) {
       if (a.rect != nullptr) area.push_back(a.rect->cursor);
       areas.push_back(std::move(area));
     }
-    windows.push_back(Json{{"index", i},
-                           {"title", titles_[i]},
-                           {"w", s != nullptr ? cairo_image_surface_get_width(s) : 0},
-                           {"h", s != nullptr ? cairo_image_surface_get_height(s) : 0},
-                           {"areas", std::move(areas)}});
+    Json window = Json{{"index", i},
+                       {"title", titles_[i]},
+                       {"w", s != nullptr ? cairo_image_surface_get_width(s) : 0},
+                       {"h", s != nullptr ? cairo_image_surface_get_height(s) : 0},
+                       {"areas", std::move(areas)}};
+    // The panel file's own number of the window and its place on the screen.
+    auto place = places_.find(titles_[i]);
+    if (place != places_.end()) {
+      const WindowPlace& wp = place->second;
+      window["section"] = wp.section;
+      if (wp.number) window["number"] = *wp.number;
+      if (wp.x) window["place"] = Json::array({*wp.x, *wp.y, *wp.w, *wp.h});
+    }
+    // Its place and size in pixels on the stated screen.
+    if (const WindowFrame* f = renderer_.FrameOf(titles_[i])) {
+      window["screen"] = Json{{"x", f->screen_x}, {"y", f->screen_y}, {"w", f->screen_w}, {"h", f->screen_h}};
+    }
+    windows.push_back(std::move(window));
   }
+  // The inspector's words: every token the host names, its unit and how
+  // the panel shows it.
+  Json names = Json::array();
+  for (const TokenName& t : TokenNames())
+    names.push_back(Json::array({t.token, t.name, t.unit, ShownWord(t.shown), t.scale}));
   Json gauges = Json::array();
   for (auto& p : host_.placements()) {
     const auto window = std::find(titles_.begin(), titles_.end(), p->window_id) - titles_.begin();
@@ -532,15 +642,21 @@ std::shared_ptr<const std::string> Cockpit::Hello(int client) {
   }
   Json cues = Json::array();
   for (const SoundCueFile& cue : kSoundCueFiles) cues.push_back(cue.slot);
-  return std::make_shared<const std::string>(Json{{"t", "hello"},
-                                                  {"client", client},
-                                                  {"windows", windows},
-                                                  {"gauges", gauges},
-                                                  {"cues", cues},
-                                                  {"failureKeys", failure_keys_},
-                                                  {"script", script_.file},
-                                                  {"targets", AircraftTargetNames()}}
-                                                 .dump());
+  Json hello{{"t", "hello"},
+              {"client", client},
+              {"windows", windows},
+              {"gauges", gauges},
+              {"cues", cues},
+              {"failureKeys", failure_keys_},
+              {"script", script_.file},
+              {"targets", AircraftTargetNames()},
+              {"tokens", names}};
+  // The layout editor's part, only when it is on.
+  if (edit_) {
+    hello["edit"] = true;
+    hello["gaugeNames"] = GaugeNames();
+  }
+  return std::make_shared<const std::string>(hello.dump());
 }
 
 void Cockpit::SendState(bool force, int client) {
@@ -560,7 +676,8 @@ void Cockpit::SendState(bool force, int client) {
            {"pages", joined_.size()},
            {"script", script},
            {"model", Json{{"ias", Number(a.target_ias_kt)}, {"vs", Number(a.target_vs_fpm)}, {"heading", Number(a.target_heading_deg)}}},
-           {"autopilot", host_.sim().vars.Get(tokens::kApEngaged) != 0.0}}
+           {"autopilot", host_.sim().vars.Get(tokens::kApEngaged) != 0.0},
+           {"flight", FlightState(host_.sim(), fast_simulated_ - fast_wall_)}}
           .dump(-1, ' ', false, Json::error_handler_t::replace);
   if (!force && text == last_state_) return;
   if (client == kAllPages) last_state_ = text;
@@ -575,11 +692,11 @@ void Cockpit::SendInspector(bool force, int client) {
     if (host_.sim().vars.Pinned(token)) pinned.push_back(token);
   });
   Json links = Json::object();
-  for (const LinkBlockLayout* block : kLinkBlocks) {
+  for (LinkBlockReader& reader : links_) {
+    const LinkBlockLayout& block = reader.block();
     Json fields = Json::array();
-    for (size_t i = 0; i < block->field_count; ++i) fields.push_back(block->fields[i].key);
-    const auto texts = ReadLinkBlock(*block);
-    links[block->name] = Json{{"fields", fields}, {"texts", texts ? Json(*texts) : Json(nullptr)}};
+    for (size_t i = 0; i < block.field_count; ++i) fields.push_back(block.fields[i].key);
+    links[block.name] = Json{{"fields", fields}, {"texts", reader.Read() ? Json(reader.Texts()) : Json(nullptr)}};
   }
   const std::string text = Json{{"t", "vars"}, {"vars", vars}, {"pinned", pinned}, {"links", links}}.dump(
       -1, ' ', false, Json::error_handler_t::replace);

@@ -566,8 +566,8 @@ struct HttpSession : std::enable_shared_from_this<HttpSession> {
   }
 
   void Asset(const Request& req, const std::string& path, bool set_cookie) {
-    for (const ::Asset& asset : server.setup.assets) {
-      if (asset.path != path) continue;
+    if (const ::Asset* found = FindAsset(server.setup.assets, path)) {
+      const ::Asset& asset = *found;
       if (!Allow(req, http::verb::get)) return;
       Response res = MakeResponse(req, http::status::ok, asset.type, asset.body);
       if (set_cookie)
