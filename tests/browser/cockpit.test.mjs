@@ -132,6 +132,8 @@ describe('the cockpit page', () => {
     // The press fires at once, then at the 3rd, 6th and 9th cycle held.
     await page.evaluate((p) => window.varnCockpit.control(`press ${p.window} ${p.x} ${p.y}`), point);
     for (let i = 0; i < 9; ++i) await page.evaluate(() => window.varnCockpit.control('step'));
+    // A step is a cycle to come; the release must follow the ninth.
+    await waitForCycle(page, atStart.cycle + 9);
     await page.evaluate(() => window.varnCockpit.control('release'));
     for (let i = 0; i < 6; ++i) await page.evaluate(() => window.varnCockpit.control('step'));
     // The steps run one a loop of the cycle thread: the page shows the last.
