@@ -219,7 +219,11 @@ void Cockpit::Run(std::optional<int64_t> until_cycle) {
       --step_cycles_;
       ran = true;
     } else if (!paused_ && pace_ == kPaceMax) {
-      for (int i = 0; i < kFastBatch && Clock::now() < next_frame; ++i) {
+      // At least one cycle each time round, also when the next frame is due
+      // already: after a frame that took longer than its period (a loaded
+      // machine, a slow page) no cycle would run, no frame be wanted, and
+      // the loop would spin for ever.
+      for (int i = 0; i < kFastBatch && (i == 0 || Clock::now() < next_frame); ++i) {
         LiveCycle();
         if (until_cycle && host_.cycle() >= *until_cycle) break;
       }
