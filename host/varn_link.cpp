@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "host/devices/link_blocks.h"
+#include "host/words.h"
 
 namespace {
 constexpr int kStatusUsage = 2;
@@ -61,15 +62,6 @@ int Set(const std::string& key, const std::string& value) {
   }
   std::cerr << "varn-link: expected a field (NDMode, MapMode, Item, Range, FDMode), found \"" << key << "\"\n";
   return kStatusUsage;
-}
-
-bool WholeNumber(const char* text, long min, long max, long& out) {
-  errno = 0;
-  char* end = nullptr;
-  const long v = std::strtol(text, &end, 10);
-  if (*text == '\0' || *end != '\0' || errno != 0 || v < min || v > max) return false;
-  out = v;
-  return true;
 }
 
 int Watch(int argc, char** argv) {

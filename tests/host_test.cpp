@@ -1,5 +1,7 @@
 // The host: panel files, the script runner and its dump, the mouse router and
 // varn-panel's handling of user mistakes.
+#include <algorithm>
+#include <array>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -36,9 +38,10 @@ TEST(PanelFile, ReadsWindowsGaugesAndParameters) {
   EXPECT_FALSE(panel.windows[0].gauges[1].w);
   const PanelGauge& last = panel.windows[1].gauges[0];
   EXPECT_EQ(*last.parameters, "some, text");
-  ASSERT_EQ(panel.warnings.size(), 1u);
+  ASSERT_EQ(panel.warnings.size(), 2u) << "the other module's line and the missing sound owner";
   EXPECT_NE(panel.warnings[0].find("two_windows.cfg:12"), std::string::npos);
   EXPECT_NE(panel.warnings[0].find("Compass"), std::string::npos);
+  EXPECT_NE(panel.warnings[1].find("but no Autopilot2"), std::string::npos) << panel.warnings[1];
 }
 
 TEST(PanelFile, MistakesNameTheLineAndWhatWasExpected) {
@@ -46,16 +49,11 @@ TEST(PanelFile, MistakesNameTheLineAndWhatWasExpected) {
     std::string text;
     const char* message;
   } cases[] = {
-      {"[Window00]\ngauge00=VARN!Baro, 1\n", "bad.cfg:2: expected the gauge position x, y"},
-      {"[Window00]\ngauge00=VARN!Baro, a, 2\n", "bad.cfg:2: expected whole numbers for the position"},
-      {"[Window00]\ngauge00=VARN!Baro, 99999999, 2\n",
-       "bad.cfg:2: expected whole numbers for the position x, y of \"VARN!Baro\" (each from -1000000 to 1000000)"},
-      {"[Window00]\ngauge00=VARN!Baro, 1, 2, -5\n", "bad.cfg:2: expected a positive whole width (at most 1000000)"},
-      {"[Window00]\ngauge00=VARN!Baro, 1, 2, 5, 0\n", "bad.cfg:2: expected a positive whole height"},
-      {"[Window00]\ngauge00=..\\Gauges\\VARN.gau, 1, 2\n", "bad.cfg:2: expected VARN!Gauge"},
-      {"[Window00]\ngauge00=VARN!, 1, 2\n", "bad.cfg:2: expected VARN!Gauge"},
       {"[Window00\n", "bad.cfg:1: expected a section name"},
       {"[Window00]\ngauge00=VARN!Baro\0, 1, 2\n"s, "bad.cfg:2: expected text, found a NUL byte"},
+      // Nothing of the panel's VARN lines can be placed: that is no panel.
+      {"[Window Titles]\nWindow00=Main\n[Window00]\ngauge00=VARN!, 1, 2\ngauge01=..\\Gauges\\VARN.gau, 1, 2\n",
+       "bad.cfg: none of its 2 VARN lines can be placed; the first: bad.cfg:4: expected VARN!Gauge"},
   };
   for (const Case& c : cases) {
     try {
@@ -64,6 +62,49 @@ TEST(PanelFile, MistakesNameTheLineAndWhatWasExpected) {
     } catch (const UserError& e) {
       EXPECT_EQ(std::string(e.what()).rfind(c.message, 0), 0u) << e.what();
     }
+  }
+}
+
+// A broken VARN line is the designer's to mend, not the end of the panel:
+// the simulator reads what it can of it, and the warning says what.
+TEST(PanelFile, BrokenVarnLinesAreWarningsSayingWhatTheSimulatorDoes) {
+  struct Case {
+    const char* line;
+    std::optional<std::array<int, 4>> placed;  // x, y, w, h (0: none); none: not placed
+    const char* warning;
+  } cases[] = {
+      {"VARN!Baro, 1", std::array<int, 4>{1, 0, 0, 0}, "no y for \"VARN!Baro\": the simulator reads 0"},
+      {"VARN!Baro, 20.5, 3", std::array<int, 4>{20, 3, 0, 0}, "the x \"20.5\" of \"VARN!Baro\" is no whole number: the simulator reads 20"},
+      {"VARN!Baro, 0x20, 3", std::array<int, 4>{0, 3, 0, 0}, "the x \"0x20\" of \"VARN!Baro\" is no whole number: the simulator reads 0"},
+      {"VARN!Baro, a, 2", std::array<int, 4>{0, 2, 0, 0}, "the x \"a\" of \"VARN!Baro\" is no whole number: the simulator reads 0"},
+      {"VARN!Baro, 1, 2, -5", std::array<int, 4>{1, 2, 0, 0}, "a width of -5 for \"VARN!Baro\" is taken as none: the gauge's own width"},
+      {"VARN!Baro, 1, 2, 5, 0", std::array<int, 4>{1, 2, 5, 0}, "a height of 0 for \"VARN!Baro\" is taken as none"},
+      {"VARN!Baro, 1, 2, 20.5, 30", std::array<int, 4>{1, 2, 20, 30}, "the width \"20.5\" of \"VARN!Baro\" is no whole number: the simulator reads 20"},
+      {"VARN!Baro, 99999999, 2", std::nullopt, "the x of \"VARN!Baro\" is beyond 1000000; the simulator creates no gauge"},
+      {"VARN!, 1, 2", std::nullopt, "expected VARN!Gauge, x, y[, w[, h]][, parameters], found \"VARN!\"; the simulator creates no gauge for this line, so it is not placed"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    const PanelConfig panel = ParsePanel(
+        "[Window Titles]\nWindow00=Main\n[Window00]\nsize_mm=400,300\ngauge00=" + std::string(c.line) + "\ngauge01=VARN!FD, 5, 5\n", "b.cfg");
+    ASSERT_EQ(panel.windows.size(), 1u);
+    const std::vector<PanelGauge>& g = panel.windows[0].gauges;
+    ASSERT_EQ(g.size(), c.placed ? 2u : 1u) << "the other line is placed whatever this one holds";
+    if (c.placed) {
+      const auto [x, y, w, h] = *c.placed;
+      EXPECT_EQ(g[0].x, x);
+      EXPECT_EQ(g[0].y, y);
+      EXPECT_EQ(g[0].w.value_or(0), w);
+      EXPECT_EQ(g[0].h.value_or(0), h);
+    }
+    const auto note = std::find_if(panel.notes.begin(), panel.notes.end(),
+                                   [&](const PanelWarning& n) { return n.text.find(c.warning) != std::string::npos; });
+    ASSERT_NE(note, panel.notes.end()) << panel.warnings.front();
+    EXPECT_EQ(note->about, WarningAbout::Varn);
+    EXPECT_EQ(note->text.rfind("b.cfg:5: ", 0), 0u) << note->text;
+    // Shown also under --quiet.
+    const std::vector<std::string> quiet = PanelReport(panel, true);
+    EXPECT_NE(std::find(quiet.begin(), quiet.end(), note->text), quiet.end());
   }
 }
 
@@ -259,6 +300,63 @@ TEST(Script, ServiceCodesReachEveryPlacement) {
 
 // ---- the update cycle ---------------------------------------------------------
 
+// Observers of the cycle's end: built in either order, each hears every
+// cycle from its subscription on, in subscription order; a handle that goes
+// (or is reset, or moved from) stops its observer at once, also one that
+// leaves while the host is telling it; one that arrives then hears the next
+// cycle; and a handle may outlive its host.
+TEST(UpdateCycle, SubscribersHearEveryCycleEndUntilTheirHandleGoes) {
+  for (const bool account_first : {true, false}) {
+    SCOPED_TRACE(account_first ? "account first" : "account second");
+    TestBed bed(false);
+    bed.Place("Baro");
+    std::vector<std::string> heard;
+    auto observer = [&](const char* name) {
+      return [&heard, name](Host& h) { heard.push_back(name + std::to_string(h.cycle())); };
+    };
+    std::optional<CycleSubscription> first, second;
+    first = bed.host.SubscribeCycleEnd(observer(account_first ? "a" : "r"));
+    second = bed.host.SubscribeCycleEnd(observer(account_first ? "r" : "a"));
+    bed.Update(2);
+    const std::vector<std::string> both = account_first ? std::vector<std::string>{"a1", "r1", "a2", "r2"}
+                                                        : std::vector<std::string>{"r1", "a1", "r2", "a2"};
+    EXPECT_EQ(heard, both);
+    heard.clear();
+    first.reset();
+    bed.Update();
+    EXPECT_EQ(heard, std::vector<std::string>{(account_first ? "r3" : "a3")});
+    heard.clear();
+    CycleSubscription moved = std::move(*second);
+    second.reset();
+    bed.Update();
+    EXPECT_EQ(heard.size(), 1u) << "a handle moved on keeps its observer";
+    moved.Reset();
+    EXPECT_FALSE(moved.active());
+    heard.clear();
+    bed.Update();
+    EXPECT_TRUE(heard.empty());
+  }
+
+  TestBed bed(false);
+  std::vector<std::string> heard;
+  CycleSubscription leaving, arriving, last;
+  leaving = bed.host.SubscribeCycleEnd([&](Host& h) {
+    heard.push_back("leaving" + std::to_string(h.cycle()));
+    leaving.Reset();
+    last.Reset();
+    arriving = bed.host.SubscribeCycleEnd([&](Host& h2) { heard.push_back("arriving" + std::to_string(h2.cycle())); });
+  });
+  last = bed.host.SubscribeCycleEnd([&](Host&) { heard.push_back("last"); });
+  bed.Update(2);
+  EXPECT_EQ(heard, (std::vector<std::string>{"leaving1", "arriving2"}));
+
+  std::optional<TestBed> gone(std::in_place, false);
+  CycleSubscription outliving = gone->host.SubscribeCycleEnd([](Host&) {});
+  gone.reset();
+  EXPECT_FALSE(outliving.active());
+  outliving.Reset();
+}
+
 // An icon shows picture trunc(value) within 0..n-1, n its picture count (at
 // least 1); NaN shows the first. The levers of "Lights switches" have no
 // callback, so each shows its slot's value.
@@ -353,6 +451,77 @@ TEST(MouseRouting, ClickRectanglesFireOncePerPressHoldOrNot) {
   bed.host.Hold("Baro", 30, 50, 12);  // the cap: a plain click
   bed.Update();
   EXPECT_EQ(bed.Text("Baro", 1), " Std ");
+}
+
+// The areas a page is told of say, for every pixel of every window, what a
+// press there does: the same placement and rectangle as the window point
+// and HitTest find, at the gauges' own size and at sizes that scale them
+// unevenly (a window pixel that shows two gauge pixels, or part of one).
+TEST(MouseRouting, ClickAreasAgreeWithThePressAtEveryWindowPixel) {
+  TestBed bed(false);
+  // The default panel without the two gauges that open the display link
+  // blocks, which other tests' processes share.
+  PanelConfig panel = ParsePanel(kDefaultPanel, "default panel");
+  for (PanelWindow& window : panel.windows) {
+    std::erase_if(window.gauges, [](const PanelGauge& g) { return g.name == "FCU" || g.name == "FD"; });
+  }
+  bed.host.PlacePanel(panel);
+  // Over the E/WD: a copy whose box covers part of another's rectangles.
+  bed.host.Place("Page Keys", 40, 300, std::nullopt, bed.host.placements().front()->window, 97, 41);
+  const GaugeSize sizes[] = {
+      [](const Placement& p) { return std::pair{p.w, p.h}; },
+      [](const Placement& p) { return std::pair{p.w * 7 / 3 + 1, p.h * 2 / 5 + 1}; },
+  };
+  std::vector<std::string> windows{"no such window"};
+  for (auto& p : bed.host.placements()) {
+    if (std::find(windows.begin(), windows.end(), p->window_id) == windows.end()) windows.push_back(p->window_id);
+  }
+  ASSERT_GT(windows.size(), 2u);
+  for (const GaugeSize& size : sizes) {
+    for (const std::string& window : windows) {
+      const std::vector<ClickArea> areas = ClickAreas(bed.host, window, size);
+      int clickable = 0;
+      for (int y = -2; y < 700; ++y) {
+        for (int x = -2; x < 1100; ++x) {
+          const std::optional<GaugePoint> at = FindGaugePoint(bed.host, window, x, y, size);
+          const MouseRect* rect = at ? HitTest(at->placement->header.mouse, at->x, at->y) : nullptr;
+          const auto area = std::find_if(areas.begin(), areas.end(), [&](const ClickArea& a) {
+            return x >= a.x && x < a.x + a.w && y >= a.y && y < a.y + a.h;
+          });
+          const Placement* placement = area != areas.end() ? area->placement : nullptr;
+          const MouseRect* area_rect = area != areas.end() ? area->rect : nullptr;
+          ASSERT_EQ(placement, at ? at->placement : nullptr) << x << "," << y;
+          ASSERT_EQ(area_rect, rect) << x << "," << y << " in " << placement->name;
+          clickable += rect != nullptr;
+        }
+      }
+      EXPECT_EQ(clickable > 0, window != "no such window");
+    }
+  }
+}
+
+// Two windows of one title are two windows: a press finds the gauges of the
+// one it is in, and a copy placed by a script goes into its gauge's window.
+TEST(MouseRouting, AWindowPointFindsThePlacementOfItsOwnWindow) {
+  TestBed bed(false);
+  bed.host.PlacePanel(ParsePanel("[Window Titles]\nWindow00=Panel\nWindow01=Panel\n"
+                                 "[Window00]\ngauge00=VARN!Baro, 0, 0, 60, 60\n"
+                                 "[Window01]\ngauge00=VARN!Clock, 0, 0, 60, 60\n",
+                                 "two of a title"));
+  auto own = [](const Placement& p) { return std::pair{p.w, p.h}; };
+  const std::string first = bed.host.placements()[0]->window_id, second = bed.host.placements()[1]->window_id;
+  ASSERT_NE(first, second);
+  const std::optional<GaugePoint> at = FindGaugePoint(bed.host, second, 30, 30, own);
+  ASSERT_TRUE(at);
+  EXPECT_EQ(at->placement->name, "Clock");
+  EXPECT_EQ(FindGaugePoint(bed.host, first, 30, 30, own)->placement->name, "Baro");
+  EXPECT_FALSE(FindGaugePoint(bed.host, "Panel", 30, 30, own)) << "the title alone names neither";
+
+  // A copy placed while the panel runs joins its first placement's window.
+  std::ostringstream out;
+  RunScript(bed.host, ParseScript("place Clock 70 0\n", "s"), out, nullptr);
+  EXPECT_EQ(bed.host.placements().back()->window_id, second);
+  EXPECT_EQ(FindGaugePoint(bed.host, second, 80, 30, own)->placement, bed.host.placements().back().get());
 }
 
 // ---- varn-panel -------------------------------------------------------------------

@@ -62,8 +62,9 @@
 #include <vector>
 
 #include "frame/gauge_model.h"
+#include "host/host.h"
+#include "host/io/panel.h"
 
-class Host;
 struct Placement;
 
 // The module's pictures by bitmap id, read from png/XXXX.png under a folder
@@ -127,7 +128,8 @@ class Renderer {
   // After every update cycle: the needles turn towards their values.
   void Track(Placement& p);
   void Track(Host& host);
-  // Tracks after every update cycle of the host from now on.
+  // Tracks after every update cycle of the host from now on, until the
+  // renderer goes (or is attached to another host).
   void Attach(Host& host);
 
   // Brings the gauge's picture up to date; the number of elements redrawn.
@@ -140,11 +142,21 @@ class Renderer {
   // The gauge's picture in its own pixels (its background's size), or null
   // before the first draw.
   cairo_surface_t* Picture(const Placement& p);
+  // The gauge's own pixels: its picture's size, or the placement's before
+  // the first draw.
+  std::pair<int, int> GaugeSize(const Placement& p);
   // Panel windows in panel order by their names (the title; for windows that
   // share a title, title and section) and their pictures: every placement at
   // its position and size, on the panel, with a margin.
   std::vector<std::string> WindowTitles(Host& host) const;
   cairo_surface_t* WindowPicture(const std::string& title);
+  // The windows as the panel file makes them: each drawn at its design
+  // size, over its background bitmap where the panel's folder has it (pure
+  // black is see-through). A window the panel does not describe covers its
+  // placements with a margin.
+  void SetWindows(const PanelConfig& panel);
+  // A window's frame by its name; null when SetWindows did not describe it.
+  const WindowFrame* FrameOf(const std::string& name) const;
 
   void SetFailure(uint32_t key, bool active);
   RenderOptions& options() { return options_; }
@@ -170,9 +182,13 @@ class Renderer {
   std::map<const Placement*, std::unique_ptr<GaugeState>> gauges_;
   std::unordered_map<const Needle*, NeedleAngles> needle_tables_;
   std::map<std::string, std::unique_ptr<WindowState>> windows_;
+  struct WindowLook;
+  std::map<std::string, std::unique_ptr<WindowLook>> looks_;
+  CycleSubscription tracking_;
 };
 
-bool WritePng(cairo_surface_t* surface, const std::filesystem::path& path);
+// Writes the picture whole (host/io/whole_file.h); "" or what went wrong.
+std::string WritePng(cairo_surface_t* surface, const std::filesystem::path& path);
 
 // The most memory a panel's pictures may take: every window's picture and
 // every gauge's canvas, at 4 bytes a pixel, each side at most 8192 pixels.

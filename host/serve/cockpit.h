@@ -29,6 +29,8 @@
 #include "host/io/script.h"
 #include "host/render/render.h"
 #include "host/serve/frames.h"
+#include "host/serve/recording.h"
+#include "host/serve/window_places.h"
 
 // A message for the pages.
 constexpr int kAllPages = -1;
@@ -39,6 +41,7 @@ struct PageMessage {
   bool frame = false;  // a frame of changes: a page that fell behind may miss it
   bool full = false;   // every window whole: what a page that fell behind waits for
   bool hello = false;  // the first message a page gets; it is sent nothing before
+  uint64_t seq = 0;    // a frame's number, which the page sends back once it drew it
 };
 
 // The answer to an API request.
@@ -67,6 +70,16 @@ class Cockpit {
 
   // Before Run: where messages for the pages go (called on the cycle thread).
   void SetSender(std::function<void(PageMessage)> send) { send_ = std::move(send); }
+  // Before Run: what carries out the layout editor's "edit ..." lines (serve
+  // --edit): "" or the mistake, and the answer to show. Without one they are
+  // refused.
+  using EditFn = std::function<std::string(const std::string& line, const std::vector<std::string>& windows,
+                                           std::string& reply)>;
+  void SetEditor(EditFn edit) { edit_ = std::move(edit); }
+  // Before Run: the panel file's window numbers and places, for the page.
+  void SetWindowPlaces(std::map<std::string, WindowPlace> places) { places_ = std::move(places); }
+  // Before Run: the comment at the head of a recording (how to replay it).
+  void SetRecordingHeader(std::string header) { recording_header_ = std::move(header); }
 
   // ---- from any thread ----------------------------------------------------
   void Joined(int client);
@@ -98,11 +111,14 @@ class Cockpit {
   void StartScript(bool loop);
 
  private:
+  // A press that took a rectangle, which fires again while held if it
+  // repeats.
   struct Press {
-    std::string gauge;
-    int x = 0, y = 0;  // gauge pixels
     const MouseRect* rect = nullptr;
-    int held = 0;  // cycles since the press
+    int x = 0, y = 0;  // gauge pixels
+    int held = 0;      // cycles since the press (of the host's 18 a second, on the wall clock for a page's press)
+    std::string gauge;  // its gauge's name, for the recording
+    std::chrono::steady_clock::time_point next_repeat{};  // a page's press: when it counts the next cycle
   };
   struct ScriptRun {
     size_t next = 0;            // the next command
@@ -129,9 +145,14 @@ class Cockpit {
   std::string Control(int client, const std::string& line);
   bool PressAt(int client, int window, int x, int y);
   void Repeat(Press& press);
+  // Every click of the live cockpit goes into the recording.
+  void NoteClick(const std::string& gauge, int x, int y);
+  // The pages' held controls repeat by the wall clock, whatever the pace.
+  void RepeatHeld(std::chrono::steady_clock::time_point now);
   void SetFailure(uint32_t key, bool active);
   std::string DumpLine();
   std::shared_ptr<const std::string> Hello(int client);
+  GaugeSize GaugeSizes();
 
   Host& host_;
   Renderer& renderer_;
@@ -154,16 +175,32 @@ class Cockpit {
   std::optional<ScriptRun> run_;
   std::string script_error_;
   std::set<int> joined_, want_whole_, want_hello_;
+  EditFn edit_;
+  std::vector<std::string> GaugeNames() const;
+  std::string edit_reply_;  // the last edit's answer, for the API
   std::map<int, Press> presses_;
   std::set<uint32_t> failures_;
   std::vector<uint32_t> failure_keys_;
   int pace_ = 1;
+  bool clock_reset_ = false;
+  // The model the cockpit flew before the page's script took over.
+  bool live_flies_ = false, script_took_over_ = false;  // the pace changed: the live cycle starts its count again now
+  // Since the pace last left 1x: simulated seconds run and wall seconds
+  // spent running at it; what it gained is their difference.
+  double fast_simulated_ = 0.0, fast_wall_ = 0.0;
   bool paused_ = false;
   int step_cycles_ = 0;  // cycles still to run while paused
   bool frame_wanted_ = true;
   int64_t frame_count_ = 0;
+  uint64_t frame_seq_ = 0;  // the last frame's number
   int64_t last_frame_cycle_ = -1;
   std::string last_state_, last_inspector_;
+  std::map<std::string, WindowPlace> places_;
+  Recording recording_;
+  std::string recording_header_;
+  // The inspector reads the link blocks four times a second: each keeps its
+  // descriptor.
+  LinkBlockReader links_[std::size(kLinkBlocks)] = {LinkBlockReader(kNdPassData), LinkBlockReader(kPassData)};
 };
 
 // The control lines of the page and of POST /api/control.

@@ -11,11 +11,13 @@
 
 #include "host/errors.h"
 #include "host/host.h"
+#include "host/io/gauge_reference.h"
 #include "host/io/panel.h"
 #include "host/io/script.h"
 #include "host/platform.h"
 #include "host/render/render.h"
 #include "host/serve/cockpit.h"
+#include "host/serve/editor.h"
 #include "host/serve/server.h"
 
 namespace fs = std::filesystem;
@@ -30,11 +32,23 @@ HostOptions MakeHostOptions(const ServeOptions& options, const fs::path& dir) {
   return host;
 }
 
-PanelConfig LoadPanel(const ServeOptions& options) {
-  PanelConfig panel =
-      options.panel_file ? ReadPanelFile(*options.panel_file) : ParsePanel(kDefaultPanel, "default panel");
-  for (const std::string& warning : panel.warnings) std::cerr << warning << "\n";
+PanelConfig LoadPanel(const ServeOptions& options, const Host& host) {
+  const PanelReading reading = PanelReadingFor(host.linkage(), ScreenSize{options.screen_w, options.screen_h});
+  PanelConfig panel = options.panel_file ? ReadPanelFile(*options.panel_file, reading)
+                                         : ParsePanel(kDefaultPanel, "default panel", reading);
+  for (const std::string& warning : PanelReport(panel, false)) std::cerr << warning << "\n";
   return panel;
+}
+
+// How to replay a recording of this cockpit: the same panel and sound.
+std::string RecordingHeader(const ServeOptions& options) {
+  std::string run = "varn-panel run --script FILE";
+  if (options.panel_file) run += " --panel " + ScriptWord(*options.panel_file);
+  if (!options.sound) run += " --no-sound";
+  if (options.module_file) run += " --module " + ScriptWord(*options.module_file);
+  return "What was done in varn-panel serve, cycle by cycle. Replay it with\n  " + run +
+         "\nwhich gives the dumps the live cockpit gave. (Only serve lets an engaged autopilot fly the\n"
+         "aircraft: where it flew, the replay's aircraft differs.)";
 }
 
 std::vector<std::string> OwnNames() {
@@ -58,6 +72,7 @@ struct ServeSession::Parts {
   Host host;
   BitmapStore bitmaps;
   Renderer renderer;
+  std::unique_ptr<PanelEditor> editor;
   std::unique_ptr<Cockpit> cockpit;
   std::unique_ptr<Server> server;
   std::string address;
@@ -67,13 +82,25 @@ struct ServeSession::Parts {
 ServeSession::ServeSession(const ServeOptions& options, const fs::path& program_dir)
     : parts_(std::make_unique<Parts>(options, program_dir)) {
   Parts& p = *parts_;
-  p.host.PlacePanel(LoadPanel(options));
+  const PanelConfig panel = LoadPanel(options, p.host);
+  p.host.PlacePanel(panel);
+  p.renderer.SetWindows(panel);
   // The script's gauges are checked when the page runs it: a panel without
   // them is still served.
   // The aircraft answers the cockpit: an engaged autopilot flies it.
   p.host.sim().aircraft.autopilot_flies = true;
+  // ... and flies: the pilot's controls and the autopilot fly it, it lands.
+  p.host.sim().aircraft.flies = true;
   p.renderer.Attach(p.host);
   p.cockpit = std::make_unique<Cockpit>(p.host, p.renderer, p.script);
+  p.cockpit->SetWindowPlaces(WindowPlaces(panel));
+  p.cockpit->SetRecordingHeader(RecordingHeader(options));
+  if (options.edit) {
+    // Only the file named by --panel is ever written.
+    p.editor = std::make_unique<PanelEditor>(*options.panel_file, p.host, panel);
+    p.cockpit->SetEditor([editor = p.editor.get()](const std::string& line, const std::vector<std::string>& windows,
+                                                   std::string& reply) { return editor->Line(line, windows, reply); });
+  }
 
   ServerSetup setup;
   setup.address = options.listen.value_or("127.0.0.1");
@@ -100,8 +127,6 @@ ServeSession::~ServeSession() {
 
 uint16_t ServeSession::port() const { return parts_->server->port(); }
 const std::string& ServeSession::token() const { return parts_->token; }
-Cockpit& ServeSession::cockpit() { return *parts_->cockpit; }
-Host& ServeSession::host() { return parts_->host; }
 
 std::string ServeSession::Url() const {
   std::string url = "http://" + parts_->address + ":" + std::to_string(port()) + "/";

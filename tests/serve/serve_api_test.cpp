@@ -8,86 +8,18 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <chrono>
 #include <thread>
 
 #include "host/errors.h"
 #include "host/serve/serve.h"
 #include "host/serve/server.h"
+#include "serving.h"
 
 namespace {
-const std::string kPanel = std::string(VARN_FIXTURES) + "/serve_panel.cfg";
-
-// One request on its own connection; the whole answer.
-std::string Exchange(uint16_t port, const std::string& request) {
-  const int fd = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_port = htons(port);
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
-    close(fd);
-    return "";
-  }
-  for (size_t sent = 0; sent < request.size();) {
-    const ssize_t n = send(fd, request.data() + sent, request.size() - sent, MSG_NOSIGNAL);
-    if (n <= 0) break;
-    sent += static_cast<size_t>(n);
-  }
-  std::string answer;
-  char buffer[65536];
-  for (ssize_t n; (n = recv(fd, buffer, sizeof buffer, 0)) > 0;) answer.append(buffer, static_cast<size_t>(n));
-  close(fd);
-  return answer;
-}
-
-struct Answer {
-  int status = 0;
-  std::string headers;
-  std::string body;
-};
-
-Answer Parse(const std::string& raw) {
-  Answer a;
-  if (raw.size() > 12) a.status = std::stoi(raw.substr(9, 3));
-  const size_t end = raw.find("\r\n\r\n");
-  a.headers = raw.substr(0, end);
-  if (end != std::string::npos) a.body = raw.substr(end + 4);
-  return a;
-}
-
-class Serving {
- public:
-  explicit Serving(ServeOptions options = {}) {
-    options.port = 0;
-    if (!options.panel_file) options.panel_file = kPanel;
-    session_ = std::make_unique<ServeSession>(options, std::filesystem::path(VARN_PANEL_PATH).parent_path());
-    thread_ = std::thread([this] { session_->Run(); });
-  }
-  ~Serving() {
-    session_->Stop();
-    thread_.join();
-  }
-  uint16_t port() const { return session_->port(); }
-  const std::string& token() const { return session_->token(); }
-
-  Answer Request(const std::string& method, const std::string& target, const std::string& body = "",
-                 const std::string& extra = "") {
-    std::string request = method + " " + target + " HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(port()) +
-                          "\r\nConnection: close\r\n" + extra;
-    if (!body.empty() || method == "POST") request += "Content-Length: " + std::to_string(body.size()) + "\r\n";
-    return Parse(Exchange(port(), request + "\r\n" + body));
-  }
-  Answer Command(const std::string& line) { return Request("POST", "/api/command", line); }
-  Answer Control(const std::string& line) { return Request("POST", "/api/control", line); }
-  nlohmann::json State() { return nlohmann::json::parse(Request("GET", "/api/state").body); }
-
- private:
-  std::unique_ptr<ServeSession> session_;
-  std::thread thread_;
-};
-
 // The width and height a PNG's header gives.
 std::pair<int, int> PngSize(const std::string& png) {
   auto word = [&](size_t at) {
@@ -152,12 +84,13 @@ TEST(ServeApi, ABadLineGets400WithTheParsersMessageAndChangesNothing) {
   };
   const Case cases[] = {
       {"fly 1", "command:1: unknown command \"fly\"; expected one of set, unset, update, click, hold, service, model, "
-                "event, sound-fail, phase, note, link, snapshot, failure, dump, place, kill, link-bytes"},
+                "event, sound-fail, phase, note, link, snapshot, failure, dump, place, kill, link-bytes, "
+                "thrust, pitch, bank, trim, brakes"},
       {"set 61", "command:1: expected set TOKEN VALUE"},
       {"set 61 fast", "command:1: expected a number, found \"fast\""},
       {"update -1", "command:1: expected a number of cycles, found \"-1\""},
       {"click FCU 1 1", "command:1: expected a placed gauge, found \"FCU\""},
-      {"model speed 1", "command:1: expected a model setting (ias, vs, elevation, altitude, heading, flap-detents), "
+      {"model speed 1", "command:1: expected a model setting (ias, vs, elevation, altitude, heading, flap-detents, flight), "
                         "found \"speed\""},
       {"link NDPassData Colour 1", "command:1: expected a field of NDPassData (NDMode, MapMode, Item, Range), found "
                                    "\"Colour\""},
@@ -313,3 +246,47 @@ TEST(ServeApi, APortInUseIsAUserError) {
   }
   close(holder);
 }
+
+TEST(ServeApi, AHeldKnobRepeatsByTheWallClockWhateverThePace) {
+  Serving s;
+  ASSERT_EQ(s.Control("pace max").status, 200);
+  s.State();  // the events from here on
+  const auto start = std::chrono::steady_clock::now();
+  // The V/S knob's upper half (VS_UP), held at the fastest pace.
+  ASSERT_EQ(s.Control("press 0 450 46").status, 200);
+  const nlohmann::json pressed = s.State();
+  const int64_t cycle = pressed["cycle"];
+  size_t fired = pressed["events"].size();
+  int64_t ran = 0;
+  for (int i = 0; i < 100000 && ran < 30000; ++i) {
+    const nlohmann::json state = s.State();
+    ran = state["cycle"].get<int64_t>() - cycle;
+    fired += state["events"].size();
+  }
+  ASSERT_EQ(s.Control("release").status, 200);
+  const double held = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  // The host's rule at 18 cycles a second: every third cycle of wall time,
+  // not of the cycles run (30000 cycles would have fired 10000 times).
+  EXPECT_GE(ran, 30000);
+  EXPECT_GE(fired, 1u) << "the press itself";
+  EXPECT_LE(static_cast<double>(fired), 2.0 + held * 6.0) << "held " << held << " s over " << ran << " cycles";
+}
+namespace {
+TEST(ServeApi, WindowNumbersAreThePanelsOwnAndEachPictureItsDesignSize) {
+  const std::filesystem::path panel =
+      std::filesystem::path(testing::TempDir()) / ("varn_numbers_" + std::to_string(getpid()) + ".cfg");
+  // Window00 holds only another module's gauge; Window01 is the first with a VARN gauge.
+  std::ofstream(panel) << "[Window Titles]\nWindow00=Main\nWindow01=Glareshield\n[Window00]\nsize_mm=640,480\n"
+                          "gauge00=OTHER!Gps, 0, 0\n[Window01]\nsize_mm=320,240\ngauge00=VARN!Baro, 10, 10, 92, 107\n";
+  ServeOptions options;
+  options.panel_file = panel.string();
+  Serving s(options);
+  const Answer png = s.Request("GET", "/api/window/1.png");
+  ASSERT_EQ(png.status, 200);
+  EXPECT_EQ(PngSize(png.body), std::make_pair(320, 240));
+  const Answer none = s.Request("GET", "/api/window/0.png");
+  EXPECT_EQ(none.status, 404);
+  EXPECT_NE(none.body.find("no window 0 holds a VARN gauge; those that do: 1"), std::string::npos) << none.body;
+  std::filesystem::remove(panel);
+}
+}  // namespace
