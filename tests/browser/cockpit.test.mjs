@@ -129,10 +129,16 @@ describe('the cockpit page', () => {
     await paused(page);
     const start = (await state(server)).vars[SELECTED_SPEED];
     // The press fires at once, then at the 3rd, 6th and 9th cycle held.
+    // Each step is waited for: the page shows the cycle it ran.
+    const step = async () => {
+      const c = (await state(server)).cycle;
+      await page.evaluate(() => window.varnCockpit.control('step'));
+      await waitForCycle(page, c + 1, `the page showing cycle ${c + 1} after a step`);
+    };
     await page.evaluate((p) => window.varnCockpit.control(`press ${p.window} ${p.x} ${p.y}`), point);
-    for (let i = 0; i < 9; ++i) await page.evaluate(() => window.varnCockpit.control('step'));
+    for (let i = 0; i < 9; ++i) await step();
     await page.evaluate(() => window.varnCockpit.control('release'));
-    for (let i = 0; i < 6; ++i) await page.evaluate(() => window.varnCockpit.control('step'));
+    for (let i = 0; i < 6; ++i) await step();
     const stepped = await state(server);
     assert.equal(stepped.vars[SELECTED_SPEED], start + 4);
 
