@@ -447,14 +447,30 @@ constexpr const GaugeDeclaration* FindGaugeDeclaration(std::string_view gauge) {
   return nullptr;
 }
 
-// Every declared variable and event is one the host names.
+// Every declared variable and event is one the host names. (Compared by
+// number, not through the finders' pointers, which a sanitizing build does
+// not take as constants.)
+consteval bool NamesVariable(uint32_t token) {
+  for (const HostVariableName& row : kHostVariableNames) {
+    for (int engine = 0; engine < (row.spacing == 0 ? 1 : kEngineCount); ++engine) {
+      if (row.token + static_cast<uint32_t>(engine) * row.spacing == token) return true;
+    }
+  }
+  return false;
+}
+consteval bool NamesEvent(uint32_t id) {
+  for (const HostEventName& row : kHostEventNames) {
+    if (row.id == id) return true;
+  }
+  return false;
+}
 consteval bool EveryDeclarationNamed() {
   for (const GaugeDeclaration& d : kGaugeDeclarations) {
     for (uint32_t token : d.reads) {
-      if (FindHostVariable(token).row == nullptr) return false;
+      if (!NamesVariable(token)) return false;
     }
     for (uint32_t id : d.sends) {
-      if (FindHostEvent(id) == nullptr) return false;
+      if (!NamesEvent(id)) return false;
     }
   }
   return true;

@@ -69,7 +69,7 @@ TEST(Linkage, ImportTableCarriesTheHostServiceTable) {
   bed.Set(tokens::kBaroHpa, 1020.0);
   bed.Place("Baro");
   bed.Update();
-  EXPECT_EQ(bed.Text("Baro", 1), " 1020");
+  EXPECT_EQ(bed.Text("Baro", "window"), " 1020");
 }
 
 #if !defined(_WIN32)
@@ -160,12 +160,12 @@ TEST(Instances, EveryLoadStartsFromTheLoadValues) {
     bed.Place("Baro");
     bed.host.Click("Baro", 30, 50);  // PULL STD
     bed.Update();
-    EXPECT_EQ(bed.Text("Baro", 1), " Std ");
+    EXPECT_EQ(bed.Text("Baro", "window"), " Std ");
   }
   TestBed fresh;
   fresh.Place("Baro");
   fresh.Update();
-  EXPECT_EQ(fresh.Text("Baro", 1), " 1013");
+  EXPECT_EQ(fresh.Text("Baro", "window"), " 1013");
 }
 
 TEST(Placements, TwoCopiesShareTheCellsButNotTheirElements) {
@@ -174,10 +174,10 @@ TEST(Placements, TwoCopiesShareTheCellsButNotTheirElements) {
   bed.Place("Baro");
   bed.host.Click("Baro", 30, 50);
   bed.Update();
-  EXPECT_EQ(bed.Text("Baro", 1, 0), " Std ");
-  EXPECT_EQ(bed.Text("Baro", 1, 1), " Std ");
-  EXPECT_NE(bed.View("Baro", 1, 0).element, bed.View("Baro", 1, 1).element);
+  EXPECT_EQ(bed.Text("Baro", "window", 0), " Std ");
+  EXPECT_EQ(bed.Text("Baro", "window", 1), " Std ");
+  EXPECT_NE(bed.View("Baro", "window", 0).element, bed.View("Baro", "window", 1).element);
   Placement* second = bed.host.Find("Baro", 1);
-  EXPECT_EQ(second->views[1].element->gauge, &second->header);
+  EXPECT_EQ(FindView(*second, "window")->element->gauge, &second->header);
 }
 }  // namespace

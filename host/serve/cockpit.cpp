@@ -127,6 +127,8 @@ const char* const kControlHelp =
 Cockpit::Cockpit(Host& host, Renderer& renderer, Script script)
     : host_(host), renderer_(renderer), script_(std::move(script)) {
   titles_ = renderer_.WindowTitles(host_);
+  // The recording replays on the model the cockpit flies.
+  if (host_.sim().aircraft.flies) recording_.Note(host_.cycle(), "model flight 1");
   pages_seen_ = host_.OpenLogCursor();
   api_dumper_.KeepAtMost(host_, kApiLogEntries);
   hooks_.failure = [this](uint32_t key, bool active) { SetFailure(key, active); };
@@ -306,6 +308,8 @@ void Cockpit::Run(std::optional<int64_t> until_cycle) {
     RepeatHeld(now);
     bool ran = false;
     if (step_cycles_ > 0) {
+      // Paused, a held control counts the cycles stepped, as a script's hold.
+      for (auto& [client, press] : presses_) Repeat(press);
       LiveCycle();
       --step_cycles_;
       ran = true;
@@ -356,7 +360,8 @@ void Cockpit::LiveCycle() {
 }
 
 // A held control counts the host's cycles at 18 a second of wall time and
-// fires as a script's hold would at that count; paused, it waits.
+// fires as a script's hold would at that count; paused, it waits for the
+// cycles stepped.
 void Cockpit::RepeatHeld(Clock::time_point now) {
   for (auto& [client, press] : presses_) {
     if (paused_) {
