@@ -251,10 +251,25 @@ void Cockpit::Run(std::optional<int64_t> until_cycle) {
   }
 }
 
+// The page's script (if it runs) carries out its commands up to its next
+// cycle; the pages' held presses repeat; then the cycle runs.
 void Cockpit::LiveCycle() {
-  StepScript();
-  for (auto& [client, press] : presses_) Repeat(press);
-  host_.RunCycle();
+  const auto presses = [this] {
+    for (auto& [client, press] : presses_) Repeat(press);
+  };
+  bool ran = false;
+  if (run_) {
+    try {
+      ran = run_->runner->Step(presses);
+      if (!ran) StopScript("");
+    } catch (const UserError& e) {
+      StopScript(e.what());
+    }
+  }
+  if (!ran) {
+    presses();
+    host_.RunCycle();
+  }
   frame_wanted_ = true;
 }
 
@@ -277,6 +292,7 @@ void Cockpit::StartScript(bool loop) {
   run_.emplace();
   run_->loop = loop;
   run_->runner = std::make_unique<ScriptRunner>(host_, std::cout, nullptr, &hooks_);
+  run_->runner->Start(script_, loop);
   frame_wanted_ = true;
 }
 
@@ -285,58 +301,6 @@ void Cockpit::StopScript(const std::string& error) {
   script_error_ = error;
   if (!error.empty()) std::cerr << error << "\n";
   frame_wanted_ = true;
-}
-
-// Before a live cycle: the script's commands up to the next that takes cycles
-// (update N, hold ... N), which then takes this cycle.
-void Cockpit::StepScript() {
-  if (!run_) return;
-  try {
-    while (run_ && run_->cycles_left == 0) {
-      run_->hold.reset();
-      if (run_->next >= script_.commands.size()) {
-        if (!run_->loop) {
-          StopScript("");
-          return;
-        }
-        run_->next = 0;
-        // A script without a cycle in it would loop for ever within one cycle.
-        const bool takes_cycles = std::any_of(script_.commands.begin(), script_.commands.end(),
-                                              [](const ScriptCommand& c) { return c.verb == "update" || c.verb == "hold"; });
-        if (!takes_cycles) {
-          StopScript("");
-          return;
-        }
-      }
-      const ScriptCommand& c = script_.commands[run_->next++];
-      run_->line = c.line;
-      const std::vector<std::string>& w = c.words;
-      if (c.verb == "update") {
-        run_->cycles_left = w.empty() ? 1 : std::stoll(w[0]);
-      } else if (c.verb == "hold") {
-        const int x = std::stoi(w[1]), y = std::stoi(w[2]);
-        Placement* p = host_.Find(w[0]);
-        const MouseRect* rect = p != nullptr ? host_.Click(*p, x, y) : nullptr;
-        if (rect != nullptr) {
-          run_->hold = Press{rect, x, y, 0};
-        } else {
-          std::cerr << script_.file << ":" << c.line << ": warning: no control of " << w[0] << " at " << x << ","
-                    << y << "\n";
-        }
-        run_->cycles_left = std::stoll(w[3]);
-      } else {
-        if (c.verb == "phase") run_->phase = w[0];
-        run_->runner->Execute(c, script_.file);
-      }
-      frame_wanted_ = true;
-    }
-  } catch (const UserError& e) {
-    StopScript(e.what());
-    return;
-  }
-  if (!run_) return;
-  --run_->cycles_left;
-  if (run_->hold) Repeat(*run_->hold);
 }
 
 // ---- controls -------------------------------------------------------------------
@@ -474,8 +438,8 @@ void Cockpit::SendState(bool force, int client) {
   Json script = Json{{"file", script_.file},
                      {"running", run_.has_value()},
                      {"loop", run_ && run_->loop},
-                     {"line", run_ ? run_->line : 0},
-                     {"phase", run_ ? run_->phase : std::string()},
+                     {"line", run_ ? run_->runner->line() : 0},
+                     {"phase", run_ ? run_->runner->phase() : std::string()},
                      {"error", script_error_}};
   const std::string text =
       Json{{"t", "state"},

@@ -106,19 +106,13 @@ class Cockpit {
     int held = 0;      // cycles since the press
   };
   struct ScriptRun {
-    size_t next = 0;            // the next command
-    int64_t cycles_left = 0;    // of the running update or hold
-    std::optional<Press> hold;  // the running hold's press
     std::unique_ptr<ScriptRunner> runner;
-    int line = 0;
-    std::string phase;
     bool loop = false;
   };
 
   void Post(std::function<void()> work);
   void DrainInbox();
   void LiveCycle();
-  void StepScript();
   void StopScript(const std::string& error);
   void ProduceFrame();
   void SendState(bool force = false, int client = kAllPages);
