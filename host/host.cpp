@@ -88,8 +88,10 @@ void Host::RunCycle() {
   for (auto& p : placements_) {
     CallGauge(*p, SVC_UPDATE);
     RefreshSlots(sim_.vars, *p);
+    caller_ = p.get();
     RunElements(*p);
   }
+  caller_ = nullptr;
   NotifyCycleEnd();
   TrimLogs();
 }
@@ -97,35 +99,6 @@ void Host::RunCycle() {
 void Host::Run(int cycles) {
   for (int i = 0; i < cycles; ++i) RunCycle();
 }
-
-namespace {
-// The slots of an element record, in record order.
-template <typename Visit>
-void ForEachSlot(ElementHeader* e, Visit&& visit) {
-  auto* any = reinterpret_cast<AnyElement*>(e);
-  switch (e->kind) {
-    case ElementKind::StaticImage: break;
-    case ElementKind::Needle: visit(any->needle.var); break;
-    case ElementKind::StringElement:
-      for (SimVar& slot : any->string.slots) visit(slot);
-      break;
-    case ElementKind::Slider:
-      visit(any->slider.x_var);
-      visit(any->slider.y_var);
-      break;
-    case ElementKind::Icon: visit(any->icon.var); break;
-    case ElementKind::MovingImage:
-      visit(any->moving_image.x_var);
-      visit(any->moving_image.y_var);
-      break;
-    case ElementKind::Sprite:
-      visit(any->sprite.h_var);
-      visit(any->sprite.v_var);
-      visit(any->sprite.r_var);
-      break;
-  }
-}
-}  // namespace
 
 // The slots of every element, listed once at placement by the token each
 // holds then; each update refreshes them all before any element runs, and a
@@ -157,28 +130,12 @@ void Host::ListCalls(Placement& p) {
   p.calls.clear();
   for (ElementView& view : p.views) {
     ElementHeader* e = view.element;
-    auto* any = reinterpret_cast<AnyElement*>(e);
-    auto call = [&](ElementCallback& update, const SimVar& slot, double& result, ElementView* icon = nullptr) {
-      p.calls.push_back(ElementCall{e, &update, &slot.value, &result, icon});
-    };
-    switch (e->kind) {
-      case ElementKind::StaticImage: break;
-      case ElementKind::Needle: call(any->needle.update, any->needle.var, view.value); break;
-      case ElementKind::StringElement: call(any->string.update, any->string.slots[0], view.value); break;
-      case ElementKind::Slider:
-        call(any->slider.x_update, any->slider.x_var, view.value);
-        call(any->slider.y_update, any->slider.y_var, view.value_y);
-        break;
-      case ElementKind::Icon: call(any->icon.update, any->icon.var, view.value, &view); break;
-      case ElementKind::MovingImage:
-        call(any->moving_image.x_update, any->moving_image.x_var, view.value);
-        call(any->moving_image.y_update, any->moving_image.y_var, view.value_y);
-        break;
-      case ElementKind::Sprite:
-        call(any->sprite.h_update, any->sprite.h_var, view.value);
-        call(any->sprite.v_update, any->sprite.v_var, view.value_y);
-        call(any->sprite.r_update, any->sprite.r_var, view.value_r);
-        break;
+    const ElementKindRow& row = KindRow(e->kind);
+    ElementView* icon = e->kind == ElementKind::Icon ? &view : nullptr;
+    for (int i = 0; i < row.channel_count; ++i) {
+      const ElementChannel& channel = row.channels[i];
+      p.calls.push_back(ElementCall{e, &channel.update(*reinterpret_cast<AnyElement*>(e)), &SlotOf(e, channel).value,
+                                    &(view.*channel.result), icon});
     }
   }
 }
@@ -198,7 +155,11 @@ void Host::Fire(const MouseRect& rect, int x, int y) {
 
 const MouseRect* Host::Click(Placement& placement, int x, int y) {
   const MouseRect* rect = HitTest(placement.header.mouse, x, y);
-  if (rect != nullptr) Fire(*rect, x, y);
+  if (rect != nullptr) {
+    caller_ = &placement;
+    Fire(*rect, x, y);
+    caller_ = nullptr;
+  }
   return rect;
 }
 
@@ -209,8 +170,13 @@ bool Host::Click(const std::string& gauge, int x, int y) {
 
 const MouseRect* Host::Hold(Placement& placement, int x, int y, int cycles) {
   const MouseRect* rect = Click(placement, x, y);
+  auto fire = [&] {
+    caller_ = &placement;
+    Fire(*rect, x, y);
+    caller_ = nullptr;
+  };
   for (int i = 1; i <= cycles; ++i) {
-    if (rect != nullptr && FiresWhileHeld(*rect, i)) Fire(*rect, x, y);
+    if (rect != nullptr && FiresWhileHeld(*rect, i)) fire();
     RunCycle();
   }
   return rect;

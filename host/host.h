@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "frame/gauge_model.h"
+#include "host/element_kinds.h"
 #include "host/loader.h"
 #include "host/log.h"
 #include "host/mouse.h"
@@ -38,16 +39,6 @@ struct ElementView {
   double value_y = 0.0;    // sliders and moving images
   double value_r = 0.0;    // the sprite's rotation (value is its horizontal, value_y its vertical shift)
   int picture = 0;         // icons
-};
-
-union AnyElement {
-  StaticImage static_image;
-  Needle needle;
-  StringElement string;
-  Slider slider;
-  Icon icon;
-  MovingImage moving_image;
-  Sprite sprite;
 };
 
 // One callback of the update cycle, listed once at placement: the channel's
@@ -104,12 +95,6 @@ struct SoundLogEntry {
   std::string cue;
 };
 
-struct ElementServiceCall {
-  int service;  // 1 to 7
-  ElementHeader* element;
-  uint32_t argument;
-};
-
 class Host;
 
 // A subscription to the end of every update cycle. The host calls its
@@ -146,6 +131,17 @@ class CycleSubscription {
   CycleSubscription(std::weak_ptr<List> list, uint64_t id) : list_(std::move(list)), id_(id) {}
   std::weak_ptr<List> list_;
   uint64_t id_ = 0;
+};
+
+// Told what each placement asks of the host's services while one is set: the
+// variables it looks up and the events sent for it (by its callbacks, or by
+// the host from its mouse rectangles). The declaration test watches; a run
+// sets none, and the services then only test for it.
+struct ServiceWatch {
+  virtual ~ServiceWatch() = default;
+  // `caller` is null for a call made outside any gauge's callback.
+  virtual void LookedUp(const Placement* caller, uint32_t token) = 0;
+  virtual void Sent(const Placement* caller, uint32_t id) = 0;
 };
 
 struct HostOptions {
@@ -215,12 +211,13 @@ class Host {
   // Drops what every open cursor has taken (after each update cycle, and
   // whenever a reader moved).
   void TrimLogs();
-  std::vector<ElementServiceCall> element_service_calls;
 
   // `observer` is called after every update cycle, after those that
   // subscribed before it, until the handle goes (the readable account, the
   // renderer's needles and the soak's checks listen here).
   [[nodiscard]] CycleSubscription SubscribeCycleEnd(std::function<void(Host&)> observer);
+
+  void WatchServices(ServiceWatch* watch) { service_watch_ = watch; }
 
   // The host services the module reaches through the service table.
   void OnLookupVar(SimVar* var);
@@ -235,8 +232,11 @@ class Host {
   ElementHeader* CopyTree(Placement& p, ElementHeader* source);
   void ListSlots(Placement& p) const;
   static void ListCalls(Placement& p);
-  static void CallGauge(Placement& p, int32_t code) {
+  void CallGauge(Placement& p, int32_t code) {
+    const Placement* before = caller_;
+    caller_ = &p;
     if (p.header.callback != nullptr) p.header.callback(&p.header, code, 0);
+    caller_ = before;
   }
   void NotifyCycleEnd();
   // The panel-service table (services.cpp).
@@ -254,6 +254,9 @@ class Host {
   std::shared_ptr<CycleSubscription::List> cycle_end_ = std::make_shared<CycleSubscription::List>();
   int64_t cycle_ = 0;
   bool killed_ = false;
+  // The placement whose callbacks run now, for a service watch.
+  const Placement* caller_ = nullptr;
+  ServiceWatch* service_watch_ = nullptr;
 };
 
 // ---- window points ------------------------------------------------------------

@@ -323,6 +323,12 @@ int main(int argc, char** argv) {
     Usage(std::cerr);
     return 2;
   }
+  // The link blocks' namespace is refused before anything runs, so that no
+  // panel starts without the blocks its companion was told to look for.
+  if (const std::string problem = platform::SharedBlockNamespaceProblem(); !problem.empty()) {
+    std::cerr << kProgram << ": " << problem << "\n";
+    return 2;
+  }
   int status = 0;
   try {
     if (command->run_own != nullptr) {

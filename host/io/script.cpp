@@ -17,6 +17,7 @@
 #include "host/errors.h"
 #include "host/io/text.h"
 #include "host/devices/link_blocks.h"
+#include "host/words.h"
 
 namespace {
 std::vector<std::string> SplitWords(const std::string& line, const std::string& file, int number) {
@@ -47,12 +48,9 @@ std::vector<std::string> SplitWords(const std::string& line, const std::string& 
 
 long long WholeNumber(const std::string& word, long long min, long long max, const ScriptCommand& c,
                       const std::string& file, const char* what) {
-  errno = 0;
-  char* end = nullptr;
-  const long long v = std::strtoll(word.c_str(), &end, 10);
-  if (word.empty() || end != word.c_str() + word.size() || errno != 0 || v < min || v > max)
-    throw UserError(file, c.line, std::string("expected ") + what + ", found " + Quoted(word));
-  return v;
+  const std::optional<long long> v = ::WholeNumber(word, min, max);
+  if (!v) throw UserError(file, c.line, std::string("expected ") + what + ", found " + Quoted(word));
+  return *v;
 }
 
 // "inf" and "nan" stand for themselves; a number too large for a double is a

@@ -560,8 +560,9 @@ void Renderer::Measure(Placement& p, size_t index, const GaugeState& g, ElementS
     }
     case ElementKind::MovingImage: {
       const MovingImage& m = any->moving_image;
-      s.a = MovingAxis(view.value, m.x_min, m.x_max, m.x_var.token != 0 || m.x_update != nullptr);
-      s.b = MovingAxis(view.value_y, m.y_min, m.y_max, m.y_var.token != 0 || m.y_update != nullptr);
+      const ElementChannel* axes = KindRow(e->kind).channels;
+      s.a = MovingAxis(view.value, m.x_min, m.x_max, Driven(e, axes[0]));
+      s.b = MovingAxis(view.value_y, m.y_min, m.y_max, Driven(e, axes[1]));
       const auto [w, h] = size(e->bitmap + 1);
       s.box = BoxOf(e->x, e->y, e->x + w, e->y + h);
       break;

@@ -9,6 +9,7 @@
 #include "host/devices/link_blocks.h"
 #include "host/errors.h"
 #include "host/mouse.h"
+#include "host/words.h"
 #include "resources/sound_cues.h"
 
 namespace {
@@ -24,15 +25,6 @@ constexpr auto kMostBehind = std::chrono::milliseconds(250);
 // As fast as the host can: cycles between two looks at the inbox.
 constexpr int kFastBatch = 16;
 constexpr const char* kCommandFile = "command";
-
-bool WholeNumber(const std::string& word, long min, long max, long& out) {
-  errno = 0;
-  char* end = nullptr;
-  const long v = std::strtol(word.c_str(), &end, 10);
-  if (word.empty() || *end != '\0' || errno != 0 || v < min || v > max) return false;
-  out = v;
-  return true;
-}
 
 std::vector<std::string> Words(const std::string& line) {
   std::vector<std::string> words;
@@ -465,11 +457,11 @@ void Cockpit::SendInspector(bool force, int client) {
     if (host_.sim().vars.Pinned(token)) pinned.push_back(token);
   });
   Json links = Json::object();
-  for (const LinkBlockLayout* block : kLinkBlocks) {
+  for (LinkBlockReader& reader : links_) {
+    const LinkBlockLayout& block = reader.block();
     Json fields = Json::array();
-    for (size_t i = 0; i < block->field_count; ++i) fields.push_back(block->fields[i].key);
-    const auto texts = ReadLinkBlock(*block);
-    links[block->name] = Json{{"fields", fields}, {"texts", texts ? Json(*texts) : Json(nullptr)}};
+    for (size_t i = 0; i < block.field_count; ++i) fields.push_back(block.fields[i].key);
+    links[block.name] = Json{{"fields", fields}, {"texts", reader.Read() ? Json(reader.Texts()) : Json(nullptr)}};
   }
   const std::string text = Json{{"t", "vars"}, {"vars", vars}, {"pinned", pinned}, {"links", links}}.dump(
       -1, ' ', false, Json::error_handler_t::replace);

@@ -160,6 +160,9 @@ class Cockpit {
   int64_t frame_count_ = 0;
   int64_t last_frame_cycle_ = -1;
   std::string last_state_, last_inspector_;
+  // The inspector reads the link blocks four times a second: each keeps its
+  // descriptor.
+  LinkBlockReader links_[std::size(kLinkBlocks)] = {LinkBlockReader(kNdPassData), LinkBlockReader(kPassData)};
 };
 
 // The control lines of the page and of POST /api/control.

@@ -5,13 +5,9 @@
 #include <cctype>
 #include <random>
 
-namespace {
-std::string Lower(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return out;
-}
+#include "host/words.h"
 
+namespace {
 bool IsAddress(const std::string& name) {
   unsigned char buffer[16];
   if (name.size() > 2 && name.front() == '[' && name.back() == ']')

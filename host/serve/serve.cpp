@@ -100,8 +100,6 @@ ServeSession::~ServeSession() {
 
 uint16_t ServeSession::port() const { return parts_->server->port(); }
 const std::string& ServeSession::token() const { return parts_->token; }
-Cockpit& ServeSession::cockpit() { return *parts_->cockpit; }
-Host& ServeSession::host() { return parts_->host; }
 
 std::string ServeSession::Url() const {
   std::string url = "http://" + parts_->address + ":" + std::to_string(port()) + "/";

@@ -133,16 +133,9 @@ std::optional<std::string> CheckMessageLines(const Placement& p) {
 // The host variables an element's slots read, as the host filled them for
 // this copy in this cycle.
 std::vector<const SimVar*> ElementSlots(const ElementHeader* element) {
-  const auto* any = reinterpret_cast<const AnyElement*>(element);
-  switch (element->kind) {
-    case ElementKind::Needle: return {&any->needle.var};
-    case ElementKind::StringElement: return {&any->string.slots[0], &any->string.slots[1], &any->string.slots[2]};
-    case ElementKind::Slider: return {&any->slider.x_var, &any->slider.y_var};
-    case ElementKind::Icon: return {&any->icon.var};
-    case ElementKind::MovingImage: return {&any->moving_image.x_var, &any->moving_image.y_var};
-    case ElementKind::Sprite: return {&any->sprite.h_var, &any->sprite.v_var};
-    default: return {};
-  }
+  std::vector<const SimVar*> slots;
+  ForEachSlot(element, [&](const SimVar& slot) { slots.push_back(&slot); });
+  return slots;
 }
 
 // True when the host handed the two copies of an element different values:
@@ -407,25 +400,9 @@ void NotingLookup(SimVar* var) {
 void NoteSlotTokens(const Host& host, std::set<uint32_t>& tokens) {
   for (const auto& p : const_cast<Host&>(host).placements()) {
     for (const ElementView& view : p->views) {
-      const auto* any = reinterpret_cast<const AnyElement*>(view.element);
-      auto note = [&](const SimVar& v) {
+      ForEachSlot(static_cast<const ElementHeader*>(view.element), [&](const SimVar& v) {
         if (v.token != 0) tokens.insert(v.token);
-      };
-      switch (view.element->kind) {
-        case ElementKind::StaticImage: break;
-        case ElementKind::Needle: note(any->needle.var); break;
-        case ElementKind::StringElement:
-          for (const SimVar& slot : any->string.slots) note(slot);
-          break;
-        case ElementKind::Slider: note(any->slider.x_var); note(any->slider.y_var); break;
-        case ElementKind::Icon: note(any->icon.var); break;
-        case ElementKind::MovingImage: note(any->moving_image.x_var); note(any->moving_image.y_var); break;
-        case ElementKind::Sprite:
-          note(any->sprite.h_var);
-          note(any->sprite.v_var);
-          note(any->sprite.r_var);
-          break;
-      }
+      });
     }
   }
 }

@@ -6,7 +6,9 @@
 // of the seven cues heard in the page.
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { canvasPixels, launchBrowser, openCockpit, screenPoint, startServer, state, windowPoint } from './harness.mjs';
+import {
+  canvasPixels, launchBrowser, openCockpit, screenPoint, startServer, state, waitForCycle, waitInPage, windowPoint,
+} from './harness.mjs';
 
 const N1 = [624, 643, 662, 681];
 const N2 = [625, 644, 663, 682];
@@ -30,15 +32,16 @@ after(async () => {
 
 const vars = async () => (await state(server)).vars;
 
-// Waits, polling the host, until the test holds; fails with what it waited for.
+// Waits until the test holds, looking at the host once a cycle of its own;
+// fails with what it waited for at the deadline.
 async function until(what, check, seconds = 60) {
   const end = Date.now() + seconds * 1000;
-  let last;
   for (;;) {
-    last = await vars();
+    const now = await state(server);
+    const last = now.vars;
     if (check(last)) return last;
     if (Date.now() > end) assert.fail(`waited for ${what}; IAS ${last[IAS]} V/S ${last[VS]} ALT ${last[ALTITUDE]} HDG ${last[HEADING]}`);
-    await new Promise((r) => setTimeout(r, 50));
+    await waitForCycle(page, now.cycle + 1, `the next cycle while waiting for ${what}`);
   }
 }
 
@@ -52,7 +55,7 @@ async function click(gauge, gx, gy) {
   const cycle = Number(await page.evaluate(() => document.body.dataset.cycle));
   await page.mouse.click(p.x, p.y);
   // The click has reached the module once a later frame is drawn.
-  await page.waitForFunction((c) => Number(document.body.dataset.cycle) > c + 1, cycle);
+  await waitForCycle(page, cycle + 2, `a frame after the click on ${gauge} ${gx},${gy}`);
 }
 
 // Holds a knob until the window shows what the user wants, as a user watches it.
@@ -69,7 +72,7 @@ async function hold(gauge, gx, gy, what, check) {
 
 async function pace(which) {
   await page.click(`#paces button[data-pace="${which}"]`);
-  await page.waitForFunction((p) => document.body.dataset.pace === p, which);
+  await waitInPage(page, `the page showing the pace ${which}`, (p) => document.body.dataset.pace === p, which);
 }
 
 // The page's flight controls: type the targets and press set.
@@ -82,7 +85,7 @@ async function sdPicture() {
   const dump = await state(server);
   const sd = dump.gauges.find((g) => g.name === 'SD');
   const cycle = Number(await page.evaluate(() => document.body.dataset.cycle));
-  await page.waitForFunction((c) => Number(document.body.dataset.cycle) > c + 2, cycle);
+  await waitForCycle(page, cycle + 3, 'three frames of the system display');
   return canvasPixels(page, 1, sd.x, sd.y, sd.w, sd.h);
 }
 
@@ -117,8 +120,11 @@ test('a whole flight by hand: cold and dark to level at the selected altitude on
   await click('Radio', 195, 85);
   const p = await at('Radio', 175, 55);
   await page.mouse.move(p.x, p.y);
+  const turning = (await state(server)).cycle;
   await page.mouse.down();
-  await page.waitForTimeout(1500);
+  // The press tunes one step at once; held 27 of the server's cycles it
+  // turns on.
+  await waitForCycle(page, turning + 27, 'the page showing 27 cycles with the COM knob held');
   await page.mouse.up();
   await click('Radio', 100, 15);
   assert.notEqual((await vars())[COM_ACTIVE], com, 'the tuned standby is now the active COM');
@@ -146,7 +152,7 @@ test('a whole flight by hand: cold and dark to level at the selected altitude on
   await pace('16');
   await flightControls({ ias: 270 });
   await until('past 250 kt', (v) => v[IAS] > 255);
-  await page.waitForFunction(() => (document.body.dataset.heard || '').includes('SND_CAVALRY'));
+  await waitInPage(page, 'the cavalry charge heard in the page', () => (document.body.dataset.heard || '').includes('SND_CAVALRY'));
   await click('Page Keys', 170, 18);
   await click('Gear Lever', 20, 40);
   assert.equal((await vars())[GEAR_HANDLE], 0, 'gear up');
@@ -186,7 +192,8 @@ test('a whole flight by hand: cold and dark to level at the selected altitude on
   await click('Autopilot2', 260, 50);
   assert.equal((await vars())[AP_ALT_HOLD], 1, 'altitude hold');
   await pace('max');
-  await page.waitForTimeout(2000);
+  // Twenty simulated seconds at the host's full pace.
+  await waitForCycle(page, (await state(server)).cycle + 360, 'the page showing 360 more cycles at full pace');
   const held = await vars();
   assert.ok(Math.abs(held[ALTITUDE] - held[AP_ALTITUDE]) < 50, `still at ${held[ALTITUDE]} ft`);
   await pace('16');

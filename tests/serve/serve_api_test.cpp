@@ -146,6 +146,7 @@ TEST(ServeApi, ABadLineGets400WithTheParsersMessageAndChangesNothing) {
   Serving s;
   ASSERT_EQ(s.Control("pause").status, 200);
   const nlohmann::json before = s.State();
+  const std::string dump_file = testing::TempDir() + "varn-api-dump.json";
   struct Case {
     std::string line, message;
   };
@@ -160,7 +161,7 @@ TEST(ServeApi, ABadLineGets400WithTheParsersMessageAndChangesNothing) {
                         "found \"speed\""},
       {"link NDPassData Colour 1", "command:1: expected a field of NDPassData (NDMode, MapMode, Item, Range), found "
                                    "\"Colour\""},
-      {"dump /tmp/varn-api-dump.json", "command:1: expected dump without a file (the answer is the dump)"},
+      {"dump " + dump_file, "command:1: expected dump without a file (the answer is the dump)"},
       {"set 61 \"1", "command:1: expected a closing quote"},
       {"# nothing", "command:1: expected a command"},
       {"", "command:1: expected a command"},
@@ -171,7 +172,7 @@ TEST(ServeApi, ABadLineGets400WithTheParsersMessageAndChangesNothing) {
     EXPECT_EQ(a.status, 400) << c.line;
     EXPECT_EQ(a.body, c.message + "\n") << c.line;
   }
-  EXPECT_FALSE(std::filesystem::exists("/tmp/varn-api-dump.json"));
+  EXPECT_FALSE(std::filesystem::exists(dump_file));
   const nlohmann::json after = s.State();
   EXPECT_EQ(after["cycle"], before["cycle"]);
   EXPECT_EQ(after["vars"], before["vars"]);
