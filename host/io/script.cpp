@@ -170,8 +170,9 @@ struct ScriptRunner::Verbs {
     const int y = static_cast<int>(WholeNumber(c.words[2], -100000, 100000, c, file, "a gauge pixel y"));
     const long long cycles = WholeNumber(c.words[3], 0, 100000000, c, file, "a number of cycles");
     if (r == nullptr) return;
-    if (const MouseRect* rect = r->host_.Click(PlacedGauge(r->host_, c, file), x, y)) {
-      r->held_ = Held{rect, x, y};
+    Placement& p = PlacedGauge(r->host_, c, file);
+    if (const MouseRect* rect = r->host_.Click(p, x, y)) {
+      r->held_ = Held{p.id, rect, x, y};
     } else {
       WarnNoControl(c, file, x, y);
     }
@@ -412,7 +413,9 @@ void ScriptRunner::Begin(const ScriptCommand& c, const std::string& file) {
 
 void ScriptRunner::Cycle(const std::function<void()>& before_cycle) {
   --cycles_left_;
-  if (held_ && FiresWhileHeld(*held_->rect, ++held_->cycles)) host_.Fire(*held_->rect, held_->x, held_->y);
+  if (held_ && FiresWhileHeld(*held_->rect, ++held_->cycles)) {
+    if (Placement* p = host_.FindPlaced(held_->placement)) host_.FireAgain(*p, *held_->rect, held_->x, held_->y);
+  }
   if (before_cycle) before_cycle();
   host_.RunCycle();
 }

@@ -136,6 +136,7 @@ class ScriptRunner {
   Dumper dumper_;
   // What the running update or hold still has to do.
   struct Held {
+    uint64_t placement;  // its id: a hold ends with its placement
     const MouseRect* rect;
     int x, y;
     int cycles = 0;  // since the press

@@ -9,8 +9,8 @@
 #include "host/devices/link_blocks.h"
 #include "host/errors.h"
 #include "host/mouse.h"
+#include "host/serve/messages.h"
 #include "host/words.h"
-#include "resources/sound_cues.h"
 
 namespace {
 using Clock = std::chrono::steady_clock;
@@ -33,8 +33,6 @@ std::vector<std::string> Words(const std::string& line) {
   while (in >> w) words.push_back(w);
   return words;
 }
-
-Json Number(double v) { return std::isfinite(v) ? Json(v) : Json(nullptr); }
 
 const char* PaceName(int pace) {
   switch (pace) {
@@ -123,7 +121,7 @@ void Cockpit::Resync(int client) {
 void Cockpit::PageLine(int client, std::string line) {
   Post([this, client, line = std::move(line)] {
     const std::string error = Control(client, line);
-    if (!error.empty()) SendText(client, Json{{"t", "error"}, {"message", error}}.dump());
+    if (!error.empty()) SendText(client, ErrorMessage(error));
   });
 }
 
@@ -267,7 +265,8 @@ void Cockpit::LiveCycle() {
 
 void Cockpit::Repeat(Press& press) {
   ++press.held;
-  if (FiresWhileHeld(*press.rect, press.held)) host_.Fire(*press.rect, press.x, press.y);
+  if (!FiresWhileHeld(*press.rect, press.held)) return;
+  if (Placement* p = host_.FindPlaced(press.placement)) host_.FireAgain(*p, *press.rect, press.x, press.y);
 }
 
 // ---- the page's script ------------------------------------------------------------
@@ -347,7 +346,7 @@ bool Cockpit::PressAt(int client, int window, int x, int y) {
   if (!at) return false;
   const MouseRect* rect = host_.Click(*at->placement, at->x, at->y);
   if (rect == nullptr) return false;
-  if ((rect->flags & MOUSE_REPEAT_BIT) != 0) presses_[client] = Press{rect, at->x, at->y, 0};
+  if ((rect->flags & MOUSE_REPEAT_BIT) != 0) presses_[client] = Press{at->placement->id, rect, at->x, at->y, 0};
   return true;
 }
 
@@ -362,8 +361,12 @@ void Cockpit::SetFailure(uint32_t key, bool active) {
   frame_wanted_ = true;
 }
 
+// The dump as the script's dump writes it, without its newline.
 std::string Cockpit::DumpLine() {
-  const std::string line = api_dumper_.Dump(host_).dump(-1, ' ', false, Json::error_handler_t::replace);
+  std::ostringstream out;
+  api_dumper_.Write(host_, out);
+  std::string line = std::move(out).str();
+  if (!line.empty() && line.back() == '\n') line.pop_back();
   return line;
 }
 
@@ -384,129 +387,95 @@ std::shared_ptr<const std::string> Cockpit::Hello(int client) {
   // Each window with the areas where a click lands, which is all a page
   // knows of the gauges' rectangles.
   const GaugeSize size = GaugeSizes();
-  Json windows = Json::array();
-  for (size_t i = 0; i < titles_.size(); ++i) {
-    cairo_surface_t* s = renderer_.WindowPicture(titles_[i]);
-    Json areas = Json::array();
-    for (const ClickArea& a : ClickAreas(host_, titles_[i], size)) {
-      Json area = Json::array({a.x, a.y, a.w, a.h});
-      if (a.rect != nullptr) area.push_back(a.rect->cursor);
-      areas.push_back(std::move(area));
-    }
-    windows.push_back(Json{{"index", i},
-                           {"title", titles_[i]},
-                           {"w", s != nullptr ? cairo_image_surface_get_width(s) : 0},
-                           {"h", s != nullptr ? cairo_image_surface_get_height(s) : 0},
-                           {"areas", std::move(areas)}});
+  std::vector<HelloWindow> windows;
+  for (const std::string& title : titles_) {
+    cairo_surface_t* s = renderer_.WindowPicture(title);
+    windows.push_back(HelloWindow{title, s != nullptr ? cairo_image_surface_get_width(s) : 0,
+                                  s != nullptr ? cairo_image_surface_get_height(s) : 0, ClickAreas(host_, title, size)});
   }
-  Json gauges = Json::array();
+  std::vector<HelloGauge> gauges;
   for (auto& p : host_.placements()) {
-    const auto window = std::find(titles_.begin(), titles_.end(), p->window_id) - titles_.begin();
     const auto [gw, gh] = size(*p);
-    gauges.push_back(Json{{"name", p->name},
-                          {"window", window},
-                          {"x", p->x},
-                          {"y", p->y},
-                          {"w", p->w},
-                          {"h", p->h},
-                          {"gw", gw},
-                          {"gh", gh}});
+    gauges.push_back(HelloGauge{p->name, std::find(titles_.begin(), titles_.end(), p->window_id) - titles_.begin(),
+                                p->x, p->y, p->w, p->h, gw, gh});
   }
-  Json cues = Json::array();
-  for (const SoundCueFile& cue : kSoundCueFiles) cues.push_back(cue.slot);
-  return std::make_shared<const std::string>(Json{{"t", "hello"},
-                                                  {"client", client},
-                                                  {"windows", windows},
-                                                  {"gauges", gauges},
-                                                  {"cues", cues},
-                                                  {"failureKeys", failure_keys_},
-                                                  {"script", script_.file},
-                                                  {"targets", AircraftTargetNames()}}
-                                                 .dump());
+  return std::make_shared<const std::string>(HelloMessage(client, windows, gauges, failure_keys_, script_.file));
 }
 
 void Cockpit::SendState(bool force, int client) {
   const Aircraft& a = host_.sim().aircraft;
-  Json script = Json{{"file", script_.file},
-                     {"running", run_.has_value()},
-                     {"loop", run_ && run_->loop},
-                     {"line", run_ ? run_->runner->line() : 0},
-                     {"phase", run_ ? run_->runner->phase() : std::string()},
-                     {"error", script_error_}};
-  const std::string text =
-      Json{{"t", "state"},
-           {"paused", paused_},
-           {"pace", PaceName(pace_)},
-           {"night", renderer_.options().night},
-           {"failures", failures_},
-           {"pages", joined_.size()},
-           {"script", script},
-           {"model", Json{{"ias", Number(a.target_ias_kt)}, {"vs", Number(a.target_vs_fpm)}, {"heading", Number(a.target_heading_deg)}}},
-           {"autopilot", host_.sim().vars.Get(tokens::kApEngaged) != 0.0}}
-          .dump(-1, ' ', false, Json::error_handler_t::replace);
+  CockpitState state;
+  state.paused = paused_;
+  state.pace = PaceName(pace_);
+  state.night = renderer_.options().night;
+  state.failures = &failures_;
+  state.pages = joined_.size();
+  state.script_file = script_.file;
+  state.running = run_.has_value();
+  state.loop = run_ && run_->loop;
+  state.line = run_ ? run_->runner->line() : 0;
+  state.phase = run_ ? run_->runner->phase() : std::string();
+  state.error = script_error_;
+  state.ias = a.target_ias_kt;
+  state.vs = a.target_vs_fpm;
+  state.heading = a.target_heading_deg;
+  state.autopilot = host_.sim().vars.Get(tokens::kApEngaged) != 0.0;
+  const std::string text = StateMessage(state);
   if (!force && text == last_state_) return;
   if (client == kAllPages) last_state_ = text;
   SendText(client, text);
 }
 
 void Cockpit::SendInspector(bool force, int client) {
-  Json vars = Json::object(), pinned = Json::array();
-  host_.sim().vars.ForEach([&](uint32_t token, double value) {
-    if (VariableStore::IsBcd(token)) vars[std::to_string(token)] = StoredInt(value);
-    else vars[std::to_string(token)] = Number(value);
-    if (host_.sim().vars.Pinned(token)) pinned.push_back(token);
-  });
-  Json links = Json::object();
+  std::vector<InspectedBlock> blocks;
   for (LinkBlockReader& reader : links_) {
-    const LinkBlockLayout& block = reader.block();
-    Json fields = Json::array();
-    for (size_t i = 0; i < block.field_count; ++i) fields.push_back(block.fields[i].key);
-    links[block.name] = Json{{"fields", fields}, {"texts", reader.Read() ? Json(reader.Texts()) : Json(nullptr)}};
+    blocks.push_back(InspectedBlock{&reader.block(), reader.Read() ? std::optional(reader.Texts()) : std::nullopt});
   }
-  const std::string text = Json{{"t", "vars"}, {"vars", vars}, {"pinned", pinned}, {"links", links}}.dump(
-      -1, ' ', false, Json::error_handler_t::replace);
+  const std::string text = InspectorMessage(host_.sim().vars, blocks);
   if (!force && text == last_inspector_) return;
   if (client == kAllPages) last_inspector_ = text;
   SendText(client, text);
 }
 
+// One frame: what changed since the last goes to every page, and the pages
+// that joined or fell behind get everything.
 void Cockpit::ProduceFrame() {
   frame_wanted_ = false;
   ++frame_count_;
   api_dumper_.KeepAtMost(host_, kApiLogEntries);
   renderer_.DrawWindows(host_);
   const std::vector<FramePatch> patches = frames_.Changes(renderer_, titles_);
+  SendLogs();
+  SendState();
+  if (frame_count_ % kFramesPerInspection == 0) SendInspector(false);
+  SendChanges(patches);
+  Greet();
+}
 
-  // The cues and events since the last frame, to the pages that were there.
-  Json events = Json::array(), sounds = Json::array();
-  for (uint64_t i = std::max(pages_seen_->events, host_.events.first_index()); i < host_.events.end_index(); ++i) {
-    const EventLogEntry& e = host_.events.at(i);
-    const EventRow* row = FindEvent(e.id);
-    events.push_back(Json::array({e.cycle, e.id, e.value, row != nullptr ? row->name : ""}));
-  }
-  for (uint64_t i = std::max(pages_seen_->sounds, host_.sounds.first_index()); i < host_.sounds.end_index(); ++i)
-    sounds.push_back(Json::array({host_.sounds.at(i).cycle, host_.sounds.at(i).cue}));
+// The cues and events since the last frame, to the pages that were there.
+void Cockpit::SendLogs() {
+  const std::string text = LogMessage(host_, pages_seen_->events, pages_seen_->sounds);
   pages_seen_->events = host_.events.end_index();
   pages_seen_->sounds = host_.sounds.end_index();
   host_.TrimLogs();
-  if (!events.empty() || !sounds.empty())
-    SendText(kAllPages, Json{{"t", "log"}, {"events", events}, {"sounds", sounds}}.dump());
+  if (!text.empty()) SendText(kAllPages, text);
+}
 
-  SendState();
-  if (frame_count_ % kFramesPerInspection == 0) SendInspector(false);
-  // A frame also when only the cycle moved on, so that a page knows which
-  // cycle it shows.
-  if (!patches.empty() || host_.cycle() != last_frame_cycle_) {
-    last_frame_cycle_ = host_.cycle();
-    PageMessage m;
-    m.data = FrameMessage(host_.cycle(), false, patches);
-    m.binary = true;
-    m.frame = true;
-    Send(std::move(m));
-  }
+// A frame also when only the cycle moved on, so that a page knows which
+// cycle it shows.
+void Cockpit::SendChanges(const std::vector<FramePatch>& patches) {
+  if (patches.empty() && host_.cycle() == last_frame_cycle_) return;
+  last_frame_cycle_ = host_.cycle();
+  PageMessage m;
+  m.data = FrameMessage(host_.cycle(), false, patches);
+  m.binary = true;
+  m.frame = true;
+  Send(std::move(m));
+}
 
-  // Pages that joined: who they are, the state, every window; pages that
-  // fell behind: every window.
+// Pages that joined: who they are, the state, the inspector, every window;
+// pages that fell behind: every window.
+void Cockpit::Greet() {
   std::shared_ptr<const std::string> whole;
   auto send_whole = [&](int client) {
     if (!whole) whole = FrameMessage(host_.cycle(), true, WindowFrames::Whole(renderer_, titles_));

@@ -101,6 +101,7 @@ class Cockpit {
   // A press that took a rectangle, which fires again while held if it
   // repeats.
   struct Press {
+    uint64_t placement = 0;  // its id: a press ends with its placement
     const MouseRect* rect = nullptr;
     int x = 0, y = 0;  // gauge pixels
     int held = 0;      // cycles since the press
@@ -115,6 +116,9 @@ class Cockpit {
   void LiveCycle();
   void StopScript(const std::string& error);
   void ProduceFrame();
+  void SendLogs();
+  void SendChanges(const std::vector<FramePatch>& patches);
+  void Greet();
   void SendState(bool force = false, int client = kAllPages);
   void SendInspector(bool force, int client = kAllPages);
   void Send(PageMessage message);
