@@ -17,6 +17,7 @@
 #include "host/errors.h"
 #include "host/io/text.h"
 #include "host/devices/link_blocks.h"
+#include "host/io/whole_file.h"
 #include "host/words.h"
 
 namespace {
@@ -173,6 +174,7 @@ struct ScriptRunner::Verbs {
     Placement& p = PlacedGauge(r->host_, c, file);
     if (const MouseRect* rect = r->host_.Click(p, x, y)) {
       r->held_ = Held{p.id, rect, x, y};
+      if (r->hooks_ != nullptr && r->hooks_->hold_fired) r->hooks_->hold_fired(p, x, y);
     } else {
       WarnNoControl(c, file, x, y);
     }
@@ -249,13 +251,14 @@ struct ScriptRunner::Verbs {
       if (!r->dumps_) throw std::runtime_error(file + ":" + std::to_string(c.line) + ": cannot write the dump");
       return;
     }
-    std::ofstream out(c.words[0], std::ios::binary);
-    if (!out) throw UserError(file, c.line, "cannot write the dump file " + Quoted(c.words[0]));
-    r->dumper_.Write(r->host_, out);
-    out.flush();
-    if (!out)
+    // Written whole under its name, or not at all (whole_file.h).
+    WholeFile out(c.words[0]);
+    if (!out.ok())
+      throw UserError(file, c.line, "cannot write the dump file " + Quoted(c.words[0]) + ": " + out.error());
+    r->dumper_.Write(r->host_, out.out());
+    if (!out.Commit())
       throw std::runtime_error(file + ":" + std::to_string(c.line) + ": cannot write the dump file " +
-                               Quoted(c.words[0]) + ": " + std::strerror(errno));
+                               Quoted(c.words[0]) + ": " + out.error());
   }
   // In the window of the gauge's first placement.
   static void Place(ScriptRunner* r, const ScriptCommand& c, const std::string& file) {
@@ -414,7 +417,10 @@ void ScriptRunner::Begin(const ScriptCommand& c, const std::string& file) {
 void ScriptRunner::Cycle(const std::function<void()>& before_cycle) {
   --cycles_left_;
   if (held_ && FiresWhileHeld(*held_->rect, ++held_->cycles)) {
-    if (Placement* p = host_.FindPlaced(held_->placement)) host_.FireAgain(*p, *held_->rect, held_->x, held_->y);
+    if (Placement* p = host_.FindPlaced(held_->placement)) {
+      if (hooks_ != nullptr && hooks_->hold_fired) hooks_->hold_fired(*p, held_->x, held_->y);
+      host_.FireAgain(*p, *held_->rect, held_->x, held_->y);
+    }
   }
   if (before_cycle) before_cycle();
   host_.RunCycle();

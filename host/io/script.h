@@ -63,12 +63,15 @@ Script ReadScriptFile(const std::string& path);
 // renderer when there is one; without hooks both commands do nothing. Those
 // who watch the commands (the soak's replay) hear each before it is carried
 // out and once it is done (an update or a hold after its last cycle); a
-// watcher that answers false ends the script there.
+// watcher that answers false ends the script there. A hold's rectangle
+// firing (at the press and at each repeat) is told too (the cockpit's
+// recording writes it as a click).
 struct ScriptHooks {
   std::function<void(Host&, const std::string& caption)> snapshot;
   std::function<void(uint32_t key, bool active)> failure;
   std::function<void(const ScriptCommand&)> before_command;
   std::function<bool(const ScriptCommand&)> after_command;
+  std::function<void(const Placement&, int x, int y)> hold_fired;
 };
 
 class Account;

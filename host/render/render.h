@@ -177,7 +177,8 @@ class Renderer {
   CycleSubscription tracking_;
 };
 
-bool WritePng(cairo_surface_t* surface, const std::filesystem::path& path);
+// Writes the picture whole (host/io/whole_file.h); "" or what went wrong.
+std::string WritePng(cairo_surface_t* surface, const std::filesystem::path& path);
 
 // The most memory a panel's pictures may take: every window's picture and
 // every gauge's canvas, at 4 bytes a pixel, each side at most 8192 pixels.

@@ -8,6 +8,7 @@
 
 #include "host/devices/link_blocks.h"
 #include "host/errors.h"
+#include "host/io/panel.h"
 #include "host/mouse.h"
 #include "host/serve/messages.h"
 #include "host/words.h"
@@ -25,6 +26,77 @@ constexpr auto kMostBehind = std::chrono::milliseconds(250);
 // As fast as the host can: cycles between two looks at the inbox.
 constexpr int kFastBatch = 16;
 constexpr const char* kCommandFile = "command";
+// A command through the API runs on the cycle thread, between two live
+// cycles: it may take at most this many cycles (a few tenths of a second),
+// so that frames keep coming and a stop is heard.
+constexpr int64_t kApiMostCycles = 10000;
+// Through the API a window grows to at most this many pixels a side (or
+// stays as the panel file made it).
+constexpr int kApiWindowSide = 4096;
+
+// The cycles an update or hold takes, refused past the API's bound.
+void CheckApiCycles(const ScriptCommand& c) {
+  int64_t cycles = 0;
+  if (c.verb == "update") cycles = c.words.empty() ? 1 : std::stoll(c.words[0]);
+  else if (c.verb == "hold") cycles = std::stoll(c.words[3]);
+  if (cycles > kApiMostCycles)
+    throw UserError(kCommandFile, 1, "expected at most " + std::to_string(kApiMostCycles) + " cycles in one " +
+                                         c.verb + " through the API (found " + std::to_string(cycles) +
+                                         "); send it in parts, each runs between live cycles");
+}
+
+// The panel as it stands, as the panel reader would give it, for the
+// reader's own picture memory bound.
+PanelConfig PanelAsPlaced(Host& host) {
+  PanelConfig panel;
+  panel.file = kCommandFile;
+  for (auto& p : host.placements()) {
+    auto it = std::find_if(panel.windows.begin(), panel.windows.end(),
+                           [&](const PanelWindow& w) { return w.title == p->window_id; });
+    if (it == panel.windows.end()) {
+      panel.windows.push_back(PanelWindow{});
+      it = panel.windows.end() - 1;
+      it->title = p->window_id;
+    }
+    it->gauges.push_back(PanelGauge{p->name, p->x, p->y, p->w, p->h, std::nullopt, 1});
+  }
+  return panel;
+}
+
+int WindowSide(Host& host, const std::string& window_id, const Placement* without) {
+  int side = 0;
+  for (auto& p : host.placements()) {
+    if (p.get() == without || p->window_id != window_id) continue;
+    side = std::max({side, p->x + p->w, p->y + p->h});
+  }
+  return side;
+}
+
+// After a place through the API: the new placement keeps its window within
+// the API's bound and the panel's pictures within the panel reader's, or it
+// is killed again and the command refused.
+void CheckApiPlace(Host& host) {
+  Placement& placed = *host.placements().back();
+  const int before = WindowSide(host, placed.window_id, &placed);
+  const int after = WindowSide(host, placed.window_id, nullptr);
+  std::string refusal;
+  if (after > std::max(before, kApiWindowSide)) {
+    refusal = "expected the window to stay within " + std::to_string(kApiWindowSide) + " x " +
+              std::to_string(kApiWindowSide) + " pixels through the API; " + placed.name + " at " +
+              std::to_string(placed.x) + "," + std::to_string(placed.y) + " would make " + placed.window_id + " " +
+              std::to_string(after) + " pixels a side";
+  } else {
+    try {
+      CheckPictureMemory(PanelAsPlaced(host));
+    } catch (const UserError& e) {
+      refusal = e.what();
+      refusal = refusal.substr(refusal.find(": ", std::string(kCommandFile).size() + 1) + 2);
+    }
+  }
+  if (refusal.empty()) return;
+  host.Kill(placed);
+  throw UserError(kCommandFile, 1, refusal);
+}
 
 std::vector<std::string> Words(const std::string& line) {
   std::vector<std::string> words;
@@ -46,7 +118,7 @@ const char* PaceName(int pace) {
 
 const char* const kControlHelp =
     "pause | resume | step | pace 1|4|16|max | night on|off | script start|loop|stop | "
-    "press WINDOW X Y | release";
+    "press WINDOW X Y | release | recording";
 
 Cockpit::Cockpit(Host& host, Renderer& renderer, Script script)
     : host_(host), renderer_(renderer), script_(std::move(script)) {
@@ -55,6 +127,14 @@ Cockpit::Cockpit(Host& host, Renderer& renderer, Script script)
   api_dumper_.KeepAtMost(host_, kApiLogEntries);
   hooks_.failure = [this](uint32_t key, bool active) { SetFailure(key, active); };
   api_runner_ = std::make_unique<ScriptRunner>(host_, api_dumps_, nullptr, &hooks_);
+  // The page's script goes into the recording as it runs: its clicks and
+  // each command but the cycles, which the recording counts itself.
+  script_hooks_ = hooks_;
+  script_hooks_.after_command = [this](const ScriptCommand& c) {
+    if (c.verb != "update" && c.verb != "hold") recording_.Note(host_.cycle(), ScriptLine(c));
+    return true;
+  };
+  script_hooks_.hold_fired = [this](const Placement& p, int x, int y) { NoteClick(p.name, x, y); };
   // The failure keys the elements declare, for the page's switches.
   std::set<uint32_t> keys;
   for (auto& p : host_.placements()) {
@@ -145,8 +225,14 @@ void Cockpit::ApiCommand(std::string line, ReplyFn reply) {
           throw UserError(kCommandFile, 1, "expected dump without a file (the answer is the dump)");
         answer.type = "application/json";
         answer.body = DumpLine() + "\n";
+        recording_.Note(host_.cycle(), "dump");
       } else {
+        CheckApiCycles(*c);
+        const int64_t before = host_.cycle();
         api_runner_->Execute(*c, kCommandFile);
+        if (c->verb == "place") CheckApiPlace(host_);
+        // The cycles an update runs are counted by the recording itself.
+        if (c->verb != "update") recording_.Note(before, ScriptLine(*c), host_.cycle());
         if (c->verb == "link") {
           if (const LinkBlockLayout* block = FindLinkBlockLayout(c->words[0].c_str())) api_dumper_.NoteLink(*block);
         }
@@ -162,7 +248,10 @@ void Cockpit::ApiCommand(std::string line, ReplyFn reply) {
 }
 
 void Cockpit::ApiState(ReplyFn reply) {
-  Post([this, reply = std::move(reply)] { reply(ApiReply{200, "application/json", DumpLine() + "\n"}); });
+  Post([this, reply = std::move(reply)] {
+    recording_.Note(host_.cycle(), "dump");
+    reply(ApiReply{200, "application/json", DumpLine() + "\n"});
+  });
 }
 
 void Cockpit::ApiWindow(int window, ReplyFn reply) {
@@ -266,7 +355,15 @@ void Cockpit::LiveCycle() {
 void Cockpit::Repeat(Press& press) {
   ++press.held;
   if (!FiresWhileHeld(*press.rect, press.held)) return;
-  if (Placement* p = host_.FindPlaced(press.placement)) host_.FireAgain(*p, *press.rect, press.x, press.y);
+  Placement* p = host_.FindPlaced(press.placement);
+  if (p == nullptr) return;
+  NoteClick(press.gauge, press.x, press.y);
+  host_.FireAgain(*p, *press.rect, press.x, press.y);
+}
+
+// Every click the live cockpit makes, as the script line that makes it.
+void Cockpit::NoteClick(const std::string& gauge, int x, int y) {
+  recording_.Note(host_.cycle(), "click " + ScriptWord(gauge) + " " + std::to_string(x) + " " + std::to_string(y));
 }
 
 // ---- the page's script ------------------------------------------------------------
@@ -282,7 +379,7 @@ void Cockpit::StartScript(bool loop) {
   }
   run_.emplace();
   run_->loop = loop;
-  run_->runner = std::make_unique<ScriptRunner>(host_, std::cout, nullptr, &hooks_);
+  run_->runner = std::make_unique<ScriptRunner>(host_, std::cout, nullptr, &script_hooks_);
   run_->runner->Start(script_, loop);
   frame_wanted_ = true;
 }
@@ -331,6 +428,10 @@ std::string Cockpit::Control(int client, const std::string& line) {
     PressAt(client, static_cast<int>(window), static_cast<int>(x), static_cast<int>(y));
   } else if (verb == "release" && w.size() == 1) {
     presses_.erase(client);
+  } else if (verb == "recording" && w.size() == 1) {
+    // The answer is a script, which only a page's WebSocket can carry.
+    if (client == kAllPages) return "control: recording is answered to a page (the page's save script)";
+    SendText(client, RecordingMessage(host_.cycle(), recording_.Script(host_.cycle(), recording_header_)));
   } else {
     return expected("one of: " + std::string(kControlHelp));
   }
@@ -346,7 +447,9 @@ bool Cockpit::PressAt(int client, int window, int x, int y) {
   if (!at) return false;
   const MouseRect* rect = host_.Click(*at->placement, at->x, at->y);
   if (rect == nullptr) return false;
-  if ((rect->flags & MOUSE_REPEAT_BIT) != 0) presses_[client] = Press{at->placement->id, rect, at->x, at->y, 0};
+  NoteClick(at->placement->name, at->x, at->y);
+  if ((rect->flags & MOUSE_REPEAT_BIT) != 0)
+    presses_[client] = Press{at->placement->id, rect, at->x, at->y, 0, at->placement->name};
   return true;
 }
 
@@ -390,8 +493,10 @@ std::shared_ptr<const std::string> Cockpit::Hello(int client) {
   std::vector<HelloWindow> windows;
   for (const std::string& title : titles_) {
     cairo_surface_t* s = renderer_.WindowPicture(title);
+    const auto place = places_.find(title);
     windows.push_back(HelloWindow{title, s != nullptr ? cairo_image_surface_get_width(s) : 0,
-                                  s != nullptr ? cairo_image_surface_get_height(s) : 0, ClickAreas(host_, title, size)});
+                                  s != nullptr ? cairo_image_surface_get_height(s) : 0, ClickAreas(host_, title, size),
+                                  place != places_.end() ? &place->second : nullptr});
   }
   std::vector<HelloGauge> gauges;
   for (auto& p : host_.placements()) {
@@ -467,7 +572,8 @@ void Cockpit::SendChanges(const std::vector<FramePatch>& patches) {
   if (patches.empty() && host_.cycle() == last_frame_cycle_) return;
   last_frame_cycle_ = host_.cycle();
   PageMessage m;
-  m.data = FrameMessage(host_.cycle(), false, patches);
+  m.seq = ++frame_seq_;
+  m.data = FrameMessage(host_.cycle(), false, patches, m.seq);
   m.binary = true;
   m.frame = true;
   Send(std::move(m));
@@ -477,10 +583,15 @@ void Cockpit::SendChanges(const std::vector<FramePatch>& patches) {
 // pages that fell behind: every window.
 void Cockpit::Greet() {
   std::shared_ptr<const std::string> whole;
+  uint64_t whole_seq = 0;
   auto send_whole = [&](int client) {
-    if (!whole) whole = FrameMessage(host_.cycle(), true, WindowFrames::Whole(renderer_, titles_));
+    if (!whole) {
+      whole_seq = ++frame_seq_;
+      whole = FrameMessage(host_.cycle(), true, WindowFrames::Whole(renderer_, titles_), whole_seq);
+    }
     PageMessage m;
     m.client = client;
+    m.seq = whole_seq;
     m.data = whole;
     m.binary = m.frame = m.full = true;
     Send(std::move(m));

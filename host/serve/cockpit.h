@@ -29,6 +29,8 @@
 #include "host/io/script.h"
 #include "host/render/render.h"
 #include "host/serve/frames.h"
+#include "host/serve/recording.h"
+#include "host/serve/window_places.h"
 
 // A message for the pages.
 constexpr int kAllPages = -1;
@@ -39,6 +41,7 @@ struct PageMessage {
   bool frame = false;  // a frame of changes: a page that fell behind may miss it
   bool full = false;   // every window whole: what a page that fell behind waits for
   bool hello = false;  // the first message a page gets; it is sent nothing before
+  uint64_t seq = 0;    // a frame's number, which the page sends back once it drew it
 };
 
 // The answer to an API request.
@@ -67,6 +70,10 @@ class Cockpit {
 
   // Before Run: where messages for the pages go (called on the cycle thread).
   void SetSender(std::function<void(PageMessage)> send) { send_ = std::move(send); }
+  // Before Run: the panel file's window numbers and places, for the page.
+  void SetWindowPlaces(std::map<std::string, WindowPlace> places) { places_ = std::move(places); }
+  // Before Run: the comment at the head of a recording (how to replay it).
+  void SetRecordingHeader(std::string header) { recording_header_ = std::move(header); }
 
   // ---- from any thread ----------------------------------------------------
   void Joined(int client);
@@ -105,6 +112,7 @@ class Cockpit {
     const MouseRect* rect = nullptr;
     int x = 0, y = 0;  // gauge pixels
     int held = 0;      // cycles since the press
+    std::string gauge;  // its gauge's name, for the recording
   };
   struct ScriptRun {
     std::unique_ptr<ScriptRunner> runner;
@@ -128,6 +136,8 @@ class Cockpit {
   std::string Control(int client, const std::string& line);
   bool PressAt(int client, int window, int x, int y);
   void Repeat(Press& press);
+  // Every click of the live cockpit goes into the recording.
+  void NoteClick(const std::string& gauge, int x, int y);
   void SetFailure(uint32_t key, bool active);
   std::string DumpLine();
   std::shared_ptr<const std::string> Hello(int client);
@@ -149,7 +159,8 @@ class Cockpit {
   std::shared_ptr<LogCursor> pages_seen_;  // what the pages were sent of the logs
   Dumper api_dumper_;
   std::ostringstream api_dumps_;
-  ScriptHooks hooks_;
+  ScriptHooks hooks_;         // the API's commands
+  ScriptHooks script_hooks_;  // the page's script
   std::unique_ptr<ScriptRunner> api_runner_;
   std::optional<ScriptRun> run_;
   std::string script_error_;
@@ -162,8 +173,12 @@ class Cockpit {
   int step_cycles_ = 0;  // cycles still to run while paused
   bool frame_wanted_ = true;
   int64_t frame_count_ = 0;
+  uint64_t frame_seq_ = 0;  // the last frame's number
   int64_t last_frame_cycle_ = -1;
   std::string last_state_, last_inspector_;
+  std::map<std::string, WindowPlace> places_;
+  Recording recording_;
+  std::string recording_header_;
   // The inspector reads the link blocks four times a second: each keeps its
   // descriptor.
   LinkBlockReader links_[std::size(kLinkBlocks)] = {LinkBlockReader(kNdPassData), LinkBlockReader(kPassData)};

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "host/io/dump.h"
+#include "host/serve/token_names.h"
 #include "resources/sound_cues.h"
 
 namespace {
@@ -24,12 +25,23 @@ std::string HelloMessage(int client, const std::vector<HelloWindow>& windows, co
       if (a.rect != nullptr) area.push_back(a.rect->cursor);
       areas.push_back(std::move(area));
     }
-    window_list.push_back(Json{{"index", i},
-                               {"title", windows[i].title},
-                               {"w", windows[i].w},
-                               {"h", windows[i].h},
-                               {"areas", std::move(areas)}});
+    Json window = Json{{"index", i},
+                       {"title", windows[i].title},
+                       {"w", windows[i].w},
+                       {"h", windows[i].h},
+                       {"areas", std::move(areas)}};
+    if (const WindowPlace* wp = windows[i].place) {
+      window["section"] = wp->section;
+      if (wp->number) window["number"] = *wp->number;
+      if (wp->x) window["place"] = Json::array({*wp->x, *wp->y, *wp->w, *wp->h});
+    }
+    window_list.push_back(std::move(window));
   }
+  // The inspector's words: every token the host names, its unit and how the
+  // panel shows it.
+  Json names = Json::array();
+  for (const TokenName& t : TokenNames())
+    names.push_back(Json::array({t.token, t.name, t.unit, ShownWord(t.shown), t.scale}));
   Json gauge_list = Json::array();
   for (const HelloGauge& g : gauges) {
     gauge_list.push_back(Json{{"name", g.name},
@@ -50,7 +62,8 @@ std::string HelloMessage(int client, const std::vector<HelloWindow>& windows, co
               {"cues", cues},
               {"failureKeys", failure_keys},
               {"script", script},
-              {"targets", AircraftTargetNames()}}
+              {"targets", AircraftTargetNames()},
+              {"tokens", names}}
       .dump();
 }
 
@@ -95,6 +108,10 @@ std::string LogMessage(const Host& host, uint64_t events_from, uint64_t sounds_f
     sounds.push_back(Json::array({host.sounds.at(i).cycle, host.sounds.at(i).cue}));
   if (events.empty() && sounds.empty()) return "";
   return Json{{"t", "log"}, {"events", events}, {"sounds", sounds}}.dump();
+}
+
+std::string RecordingMessage(int64_t cycle, const std::string& script) {
+  return Text(Json{{"t", "recording"}, {"cycle", cycle}, {"script", script}});
 }
 
 std::string ErrorMessage(const std::string& message) { return Text(Json{{"t", "error"}, {"message", message}}); }

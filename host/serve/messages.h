@@ -2,13 +2,15 @@
 // object whose "t" names it (the frames' binary message is frames.h's):
 //
 //   hello  the first message a page gets: its client number, the windows
-//          (title, size, the areas where a click lands), the gauges'
-//          boxes, the cue slots, the failure keys, the script, the model's
-//          settings
+//          (title, size, the areas where a click lands, the panel file's
+//          number and place of the window), the gauges' boxes, the cue
+//          slots, the failure keys, the script, the model's settings, the
+//          inspector's names of the tokens
 //   state  the cockpit's state: pause, pace, night, failures, pages, the
 //          script's progress, the model's targets, the autopilot
 //   vars   the inspector: every variable, the pinned ones, the link blocks
 //   log    the events and cues since the last frame
+//   recording  what was done so far, as a script (the page's "save script")
 //   error  what was wrong with a control line the page sent
 //
 // A page sends plain control lines (Cockpit::Control).
@@ -22,11 +24,13 @@
 
 #include "fcu/link_layout.h"
 #include "host/host.h"
+#include "host/serve/window_places.h"
 
 struct HelloWindow {
   std::string title;
   int w = 0, h = 0;
   std::vector<ClickArea> areas;
+  const WindowPlace* place = nullptr;  // none: the panel file does not say
 };
 struct HelloGauge {
   std::string name;
@@ -63,5 +67,7 @@ std::string InspectorMessage(const VariableStore& vars, const std::vector<Inspec
 // The entries of the logs from the given indices on (those still kept);
 // empty when there are none.
 std::string LogMessage(const Host& host, uint64_t events_from, uint64_t sounds_from);
+
+std::string RecordingMessage(int64_t cycle, const std::string& script);
 
 std::string ErrorMessage(const std::string& message);

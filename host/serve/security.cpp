@@ -112,3 +112,11 @@ std::optional<std::string> CookieValue(std::string_view header, std::string_view
   }
   return std::nullopt;
 }
+
+bool RequestShowsToken(const std::optional<std::string>& given, const std::optional<std::string>& cookie,
+                       std::string_view authorization, std::string_view token) {
+  constexpr std::string_view kBearer = "Bearer ";
+  const std::string_view bearer = authorization.starts_with(kBearer) ? authorization.substr(kBearer.size()) : "";
+  return (given && TokenMatches(*given, token)) || (cookie && TokenMatches(*cookie, token)) ||
+         (!bearer.empty() && TokenMatches(bearer, token));
+}

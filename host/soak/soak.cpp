@@ -16,6 +16,7 @@
 #include "host/errors.h"
 #include "host/io/panel.h"
 #include "host/io/script.h"
+#include "host/io/whole_file.h"
 #include "host/platform.h"
 #include "host/render/render.h"
 #include "resources/bitmap_list.h"
@@ -649,7 +650,8 @@ std::string PanelArgument(const SoakSettings& s) {
 
 void WriteRepro(const SoakSettings& s, uint64_t episode_seed, const std::string& violation, int64_t cycle,
                 const std::vector<std::string>& lines) {
-  std::ofstream out(s.repro, std::ios::binary);
+  WholeFile file(s.repro);
+  std::ostream& out = file.out();
   out << "# varn-panel soak, seed " << s.seed << " (episode seed " << episode_seed << "), episode cycle " << cycle
       << ":\n# " << violation << "\n"
       << "# Replay: varn-panel run" << PanelArgument(s) << " --script " << s.repro.string() << "\n"
@@ -657,8 +659,7 @@ void WriteRepro(const SoakSettings& s, uint64_t episode_seed, const std::string&
       << (s.rules.check_copies ? " --check-copies" : "") << "\n";
   for (const std::string& line : lines) out << line << "\n";
   out << "dump\n";
-  out.flush();
-  if (!out) throw std::runtime_error("cannot write the script that reproduces it to " + s.repro.string());
+  if (!file.Commit()) throw std::runtime_error("cannot write the script that reproduces it to " + s.repro.string());
 }
 
 PanelConfig SoakPanel(const SoakSettings& s) {
