@@ -52,9 +52,12 @@ TEST(AutopilotFlight, SelectedVerticalSpeedCapturesTheSelectedAltitudeAhead) {
   Fly(sim, 20.0);
   EXPECT_NEAR(sim.vars.Get(tokens::kVerticalSpeed), 1800.0, 1.0);
   Fly(sim, 200.0);
-  EXPECT_NEAR(sim.vars.Get(tokens::kIndicatedAltitude), 7000.0, 5.0);
-  EXPECT_NEAR(sim.vars.Get(tokens::kVerticalSpeed), 0.0, 15.0);
-  // A selected altitude far behind does not hold the vertical speed back.
+  EXPECT_NEAR(sim.vars.Get(tokens::kIndicatedAltitude), 7000.0, 1.0);
+  EXPECT_NEAR(sim.vars.Get(tokens::kVerticalSpeed), 0.0, 5.0);
+  EXPECT_EQ(sim.vars.Get(tokens::kApAltitudeHold), 1.0) << "the capture shows the hold";
+  // Out of the hold, a selected altitude far behind does not hold the
+  // vertical speed back.
+  sim.vars.Set(tokens::kApAltitudeHold, 0.0);
   sim.vars.Set(tokens::kApSelectedAltitude, 3000.0);
   Fly(sim, 30.0);
   EXPECT_NEAR(sim.vars.Get(tokens::kVerticalSpeed), 1800.0, 1.0);

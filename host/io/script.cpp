@@ -128,6 +128,37 @@ std::string FieldBytes(const std::string& word, const ScriptCommand& c, const st
   return bytes;
 }
 
+// The pilot's controls: each verb's travel and what it sets.
+struct FlightControl {
+  const char* verb;
+  double low, high;
+  const char* what;
+};
+const FlightControl kFlightControls[] = {
+    {"thrust", -1.0, 1.0, "a thrust lever position from -1 (full reverse) to 1"},
+    {"pitch", -15.0, 30.0, "a pitch in degrees from -15 to 30"},
+    {"bank", -67.0, 67.0, "a bank in degrees from -67 to 67"},
+    {"trim", -0.3, 0.3, "an elevator trim from -0.3 to 0.3"},
+    {"brakes", 0.0, 1.0, "a brake pressure from 0 to 1"},
+};
+const FlightControl* FindFlightControl(const std::string& verb) {
+  for (const FlightControl& f : kFlightControls) {
+    if (verb == f.verb) return &f;
+  }
+  return nullptr;
+}
+
+// The engine of a thrust command (-1 for all four) and the control's value.
+std::pair<int, double> FlightControlValue(const FlightControl& f, const ScriptCommand& c, const std::string& file) {
+  int engine = -1;
+  if (c.verb == "thrust" && c.words[0] != "all")
+    engine = static_cast<int>(WholeNumber(c.words[0], 1, 4, c, file, "an engine (1 to 4) or all")) - 1;
+  const std::string& word = c.words.back();
+  const double v = Decimal(word, c, file);
+  if (!(v >= f.low && v <= f.high)) throw UserError(file, c.line, std::string("expected ") + f.what + ", found " + Quoted(word));
+  return {engine, v};
+}
+
 // A placement the command names (the first, or the n-th).
 Placement& PlacedGauge(Host& host, const ScriptCommand& c, const std::string& file, int index = 0) {
   Placement* p = host.Find(c.words[0], index);
@@ -274,6 +305,19 @@ struct ScriptRunner::Verbs {
     host.Place(c.words[0], x, y, c.words.size() > 3 ? std::optional<std::string>(c.words[3]) : std::nullopt, window)
         .window_id = window_id;
   }
+  // The pilot's controls of the flying model.
+  static void Fly(ScriptRunner* r, const ScriptCommand& c, const std::string& file) {
+    const FlightControl& f = *FindFlightControl(c.verb);
+    const auto [engine, v] = FlightControlValue(f, c, file);
+    if (r == nullptr) return;
+    Sim& sim = r->host_.sim();
+    const std::string verb = f.verb;
+    if (verb == "thrust") SetThrustLever(sim, engine, v);
+    else if (verb == "pitch") SetPitchTarget(sim.aircraft, v);
+    else if (verb == "bank") SetBankTarget(sim.aircraft, v);
+    else if (verb == "trim") SetPitchTrim(sim, v);
+    else SetWheelBrakes(sim.aircraft, v);
+  }
   static void Kill(ScriptRunner* r, const ScriptCommand& c, const std::string& file) {
     const int index =
         c.words.size() > 1 ? static_cast<int>(WholeNumber(c.words[1], 0, 100000, c, file, "a placement number")) : 0;
@@ -310,6 +354,12 @@ const Verb kVerbs[] = {
     {"place", 3, 4, "place GAUGE X Y [\"PARAMETERS\"]", ScriptRunner::Verbs::Place},
     {"kill", 1, 2, "kill GAUGE [N]", ScriptRunner::Verbs::Kill},
     {"link-bytes", 3, 3, "link-bytes BLOCK FIELD HEX", ScriptRunner::Verbs::LinkBytes},
+    // The pilot's controls of the flying model.
+    {"thrust", 2, 2, "thrust 1|2|3|4|all POSITION", ScriptRunner::Verbs::Fly},
+    {"pitch", 1, 1, "pitch DEGREES", ScriptRunner::Verbs::Fly},
+    {"bank", 1, 1, "bank DEGREES", ScriptRunner::Verbs::Fly},
+    {"trim", 1, 1, "trim VALUE", ScriptRunner::Verbs::Fly},
+    {"brakes", 1, 1, "brakes PRESSURE", ScriptRunner::Verbs::Fly},
 };
 
 const Verb* FindVerb(const std::string& name) {

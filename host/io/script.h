@@ -12,7 +12,9 @@
 //   hold GAUGE X Y N     press there and hold for N update cycles
 //   service GAUGE CODE   send a service code to every placement of GAUGE
 //   model KEY VALUE      fly the aircraft model (ias, vs, heading, elevation,
-//                        altitude, flap-detents)
+//                        altitude, flap-detents; flight 1 flies it with the
+//                        flying model and the controls below, flight 0 with
+//                        the targets)
 //   event ID [VALUE]     carry out a host event as the simulator's own controls
 //                        would (not logged as sent by the panel)
 //   sound-fail N         the next N plays of the sound library fail
@@ -29,6 +31,15 @@
 //   failure KEY on|off   activate or clear a host failure key (20, 21: action 3
 //                        leaves the elements that list the key undrawn)
 //   dump [FILE]          write the state as one JSON line
+//
+// The pilot's controls, for the flying model ("model flight 1"):
+//   thrust 1|2|3|4|all POSITION  a thrust lever (or all four): 0 idle, 1 full,
+//                        down to -1 full reverse
+//   pitch DEGREES        the pitch the flight controls hold (-15 to 30)
+//   bank DEGREES         the bank they hold (-67 to 67); on the ground the
+//                        nose-wheel tiller (45 turns it fully)
+//   trim VALUE           the elevator trim (783, -0.3 to 0.3)
+//   brakes PRESSURE      the wheel brakes, 0 to 1
 #pragma once
 
 #include <functional>

@@ -12,6 +12,7 @@
 #include "host/mouse.h"
 #include "host/serve/messages.h"
 #include "host/words.h"
+#include "host/serve/flight_state.h"
 
 namespace {
 using Clock = std::chrono::steady_clock;
@@ -118,7 +119,7 @@ const char* PaceName(int pace) {
 
 const char* const kControlHelp =
     "pause | resume | step | pace 1|4|16|max | night on|off | script start|loop|stop | "
-    "press WINDOW X Y | release | recording";
+    "press WINDOW X Y | release | recording | edit ... (serve --edit)";
 
 Cockpit::Cockpit(Host& host, Renderer& renderer, Script script)
     : host_(host), renderer_(renderer), script_(std::move(script)) {
@@ -207,8 +208,9 @@ void Cockpit::PageLine(int client, std::string line) {
 
 void Cockpit::ApiControl(std::string line, ReplyFn reply) {
   Post([this, line = std::move(line), reply = std::move(reply)] {
+    edit_reply_.clear();
     const std::string error = Control(kAllPages, line);
-    reply(error.empty() ? ApiReply{200, "text/plain; charset=utf-8", "ok\n"}
+    reply(error.empty() ? ApiReply{200, "text/plain; charset=utf-8", edit_reply_.empty() ? "ok\n" : edit_reply_}
                         : ApiReply{400, "text/plain; charset=utf-8", error + "\n"});
   });
 }
@@ -256,14 +258,25 @@ void Cockpit::ApiState(ReplyFn reply) {
 
 void Cockpit::ApiWindow(int window, ReplyFn reply) {
   Post([this, window, reply = std::move(reply)] {
-    if (window < 0 || static_cast<size_t>(window) >= titles_.size()) {
+    // The panel's own number: 0 is [Window00]. A window the renderer was
+    // not told of keeps its place in panel order.
+    std::optional<size_t> found;
+    std::string numbers;
+    for (size_t i = 0; i < titles_.size(); ++i) {
+      const WindowFrame* frame = renderer_.FrameOf(titles_[i]);
+      const int number = frame != nullptr ? frame->number : static_cast<int>(i);
+      if (number < 0) continue;
+      numbers += (numbers.empty() ? "" : ", ") + std::to_string(number);
+      if (number == window) found = i;
+    }
+    if (!found) {
       reply(ApiReply{404, "text/plain; charset=utf-8",
-                     "no window " + std::to_string(window) + "; the panel has " + std::to_string(titles_.size()) +
-                         " (0 to " + std::to_string(static_cast<int>(titles_.size()) - 1) + ")\n"});
+                     "no window " + std::to_string(window) + " holds a VARN gauge; those that do: " +
+                         (numbers.empty() ? std::string("none") : numbers) + "\n"});
       return;
     }
     renderer_.DrawWindows(host_);
-    std::vector<FramePatch> whole = WindowFrames::Whole(renderer_, {titles_[static_cast<size_t>(window)]});
+    std::vector<FramePatch> whole = WindowFrames::Whole(renderer_, {titles_[*found]});
     reply(ApiReply{200, "image/png", whole.empty() ? std::string() : std::move(whole[0].png)});
   });
 }
@@ -280,7 +293,7 @@ void Cockpit::DrainInbox() {
 }
 
 void Cockpit::Run(std::optional<int64_t> until_cycle) {
-  Clock::time_point next_cycle = Clock::now(), next_frame = Clock::now();
+  Clock::time_point next_cycle = Clock::now(), next_frame = Clock::now(), last_look = Clock::now();
   for (;;) {
     {
       std::lock_guard<std::mutex> lock(mutex_);
@@ -289,6 +302,13 @@ void Cockpit::Run(std::optional<int64_t> until_cycle) {
     if (until_cycle && host_.cycle() >= *until_cycle) break;
     DrainInbox();
     Clock::time_point now = Clock::now();
+    if (clock_reset_) {
+      next_cycle = now;
+      clock_reset_ = false;
+    }
+    if (!paused_ && pace_ != 1) fast_wall_ += std::chrono::duration<double>(now - last_look).count();
+    last_look = now;
+    RepeatHeld(now);
     bool ran = false;
     if (step_cycles_ > 0) {
       LiveCycle();
@@ -325,6 +345,9 @@ void Cockpit::Run(std::optional<int64_t> until_cycle) {
     // Sleep until the next cycle (or the next frame), or until work comes in.
     Clock::time_point until = paused_ ? now + std::chrono::seconds(1) : next_cycle;
     if (frame_wanted_) until = std::min(until, next_frame);
+    if (!paused_) {
+      for (const auto& [client, press] : presses_) until = std::min(until, press.next_repeat);
+    }
     std::unique_lock<std::mutex> lock(mutex_);
     wake_.wait_until(lock, until, [this] { return stopping_ || !inbox_.empty(); });
   }
@@ -333,23 +356,36 @@ void Cockpit::Run(std::optional<int64_t> until_cycle) {
 // The page's script (if it runs) carries out its commands up to its next
 // cycle; the pages' held presses repeat; then the cycle runs.
 void Cockpit::LiveCycle() {
-  const auto presses = [this] {
-    for (auto& [client, press] : presses_) Repeat(press);
-  };
   bool ran = false;
   if (run_) {
     try {
-      ran = run_->runner->Step(presses);
+      ran = run_->runner->Step();
       if (!ran) StopScript("");
     } catch (const UserError& e) {
       StopScript(e.what());
     }
   }
-  if (!ran) {
-    presses();
-    host_.RunCycle();
-  }
+  if (!ran) host_.RunCycle();
+  if (pace_ != 1) fast_simulated_ += host_.sim().vars.Get(tokens::kSimulationRate) / kCyclesPerSecond;
   frame_wanted_ = true;
+}
+
+// A held control counts the host's cycles at 18 a second of wall time and
+// fires as a script's hold would at that count; paused, it waits.
+void Cockpit::RepeatHeld(Clock::time_point now) {
+  for (auto& [client, press] : presses_) {
+    if (paused_) {
+      press.next_repeat = now + kCyclePeriod;
+      continue;
+    }
+    // After a long API update the count goes on from now, without a burst.
+    if (now - press.next_repeat > kMostBehind) press.next_repeat = now;
+    while (press.next_repeat <= now) {
+      Repeat(press);
+      press.next_repeat += kCyclePeriod;
+      frame_wanted_ = true;
+    }
+  }
 }
 
 void Cockpit::Repeat(Press& press) {
@@ -377,6 +413,11 @@ void Cockpit::StartScript(bool loop) {
     StopScript(e.what());
     return;
   }
+  // A script flies as varn-panel run flies it: on the targets unless it
+  // asks for the flying model; the cockpit's own model comes back after it.
+  if (!script_took_over_) live_flies_ = host_.sim().aircraft.flies;
+  script_took_over_ = true;
+  host_.sim().aircraft.flies = false;
   run_.emplace();
   run_->loop = loop;
   run_->runner = std::make_unique<ScriptRunner>(host_, std::cout, nullptr, &script_hooks_);
@@ -386,6 +427,8 @@ void Cockpit::StartScript(bool loop) {
 
 void Cockpit::StopScript(const std::string& error) {
   run_.reset();
+  if (script_took_over_) host_.sim().aircraft.flies = live_flies_;
+  script_took_over_ = false;
   script_error_ = error;
   if (!error.empty()) std::cerr << error << "\n";
   frame_wanted_ = true;
@@ -401,6 +444,7 @@ std::string Cockpit::Control(int client, const std::string& line) {
   if (verb == "pause" && w.size() == 1) {
     paused_ = true;
   } else if (verb == "resume" && w.size() == 1) {
+    if (paused_) clock_reset_ = true;
     paused_ = false;
     step_cycles_ = 0;
   } else if (verb == "step" && w.size() == 1) {
@@ -408,9 +452,15 @@ std::string Cockpit::Control(int client, const std::string& line) {
     ++step_cycles_;
   } else if (verb == "pace" && w.size() == 2) {
     long pace = 0;
-    if (w[1] == "max") pace_ = kPaceMax;
-    else if (WholeNumber(w[1], 1, 16, pace) && (pace == 1 || pace == 4 || pace == 16)) pace_ = static_cast<int>(pace);
+    int chosen = pace_;
+    if (w[1] == "max") chosen = kPaceMax;
+    else if (WholeNumber(w[1], 1, 16, pace) && (pace == 1 || pace == 4 || pace == 16)) chosen = static_cast<int>(pace);
     else return expected("pace 1, 4, 16 or max");
+    // Leaving 1x starts the count of the time gained; any change starts the
+    // live cycle's count again, so that no pace runs cycles owed to another.
+    if (pace_ == 1 && chosen != 1) fast_simulated_ = fast_wall_ = 0.0;
+    if (chosen != pace_) clock_reset_ = true;
+    pace_ = chosen;
   } else if (verb == "night" && w.size() == 2 && (w[1] == "on" || w[1] == "off")) {
     const bool night = w[1] == "on";
     if (renderer_.options().night != night) {
@@ -428,6 +478,16 @@ std::string Cockpit::Control(int client, const std::string& line) {
     PressAt(client, static_cast<int>(window), static_cast<int>(x), static_cast<int>(y));
   } else if (verb == "release" && w.size() == 1) {
     presses_.erase(client);
+  } else if (verb == "edit") {
+    if (!edit_) return "control: the layout editor is off; start serve with --panel FILE --edit";
+    std::string reply;
+    const std::string error = edit_(line, titles_, reply);
+    if (!error.empty()) return error;
+    edit_reply_ = reply;
+    if (client != kAllPages && !reply.empty()) SendText(client, EditMessage(reply));
+    // Every page starts again from what the panel now is.
+    renderer_.Invalidate();
+    want_hello_ = joined_;
   } else if (verb == "recording" && w.size() == 1) {
     // The answer is a script, which only a page's WebSocket can carry.
     if (client == kAllPages) return "control: recording is answered to a page (the page's save script)";
@@ -449,7 +509,8 @@ bool Cockpit::PressAt(int client, int window, int x, int y) {
   if (rect == nullptr) return false;
   NoteClick(at->placement->name, at->x, at->y);
   if ((rect->flags & MOUSE_REPEAT_BIT) != 0)
-    presses_[client] = Press{at->placement->id, rect, at->x, at->y, 0, at->placement->name};
+    presses_[client] =
+        Press{at->placement->id, rect, at->x, at->y, 0, at->placement->name, Clock::now() + kCyclePeriod};
   return true;
 }
 
@@ -486,6 +547,15 @@ void Cockpit::SendText(int client, const std::string& text) {
   Send(std::move(m));
 }
 
+// The module's gauges by name, for the layout editor's list.
+std::vector<std::string> Cockpit::GaugeNames() const {
+  std::vector<std::string> names;
+  for (GaugeHeader* const* g = LinkageGauges(host_.linkage()); *g != nullptr; ++g) {
+    if ((*g)->name != nullptr) names.emplace_back((*g)->name);
+  }
+  return names;
+}
+
 std::shared_ptr<const std::string> Cockpit::Hello(int client) {
   // Each window with the areas where a click lands, which is all a page
   // knows of the gauges' rectangles.
@@ -496,7 +566,7 @@ std::shared_ptr<const std::string> Cockpit::Hello(int client) {
     const auto place = places_.find(title);
     windows.push_back(HelloWindow{title, s != nullptr ? cairo_image_surface_get_width(s) : 0,
                                   s != nullptr ? cairo_image_surface_get_height(s) : 0, ClickAreas(host_, title, size),
-                                  place != places_.end() ? &place->second : nullptr});
+                                  place != places_.end() ? &place->second : nullptr, renderer_.FrameOf(title)});
   }
   std::vector<HelloGauge> gauges;
   for (auto& p : host_.placements()) {
@@ -504,7 +574,9 @@ std::shared_ptr<const std::string> Cockpit::Hello(int client) {
     gauges.push_back(HelloGauge{p->name, std::find(titles_.begin(), titles_.end(), p->window_id) - titles_.begin(),
                                 p->x, p->y, p->w, p->h, gw, gh});
   }
-  return std::make_shared<const std::string>(HelloMessage(client, windows, gauges, failure_keys_, script_.file));
+  const std::vector<std::string> gauge_names = edit_ ? GaugeNames() : std::vector<std::string>();
+  return std::make_shared<const std::string>(
+      HelloMessage(client, windows, gauges, failure_keys_, script_.file, edit_ ? &gauge_names : nullptr));
 }
 
 void Cockpit::SendState(bool force, int client) {
@@ -525,6 +597,7 @@ void Cockpit::SendState(bool force, int client) {
   state.vs = a.target_vs_fpm;
   state.heading = a.target_heading_deg;
   state.autopilot = host_.sim().vars.Get(tokens::kApEngaged) != 0.0;
+  state.flight = FlightState(host_.sim(), fast_simulated_ - fast_wall_);
   const std::string text = StateMessage(state);
   if (!force && text == last_state_) return;
   if (client == kAllPages) last_state_ = text;

@@ -70,6 +70,12 @@ class Cockpit {
 
   // Before Run: where messages for the pages go (called on the cycle thread).
   void SetSender(std::function<void(PageMessage)> send) { send_ = std::move(send); }
+  // Before Run: what carries out the layout editor's "edit ..." lines (serve
+  // --edit): "" or the mistake, and the answer to show. Without one they are
+  // refused.
+  using EditFn = std::function<std::string(const std::string& line, const std::vector<std::string>& windows,
+                                           std::string& reply)>;
+  void SetEditor(EditFn edit) { edit_ = std::move(edit); }
   // Before Run: the panel file's window numbers and places, for the page.
   void SetWindowPlaces(std::map<std::string, WindowPlace> places) { places_ = std::move(places); }
   // Before Run: the comment at the head of a recording (how to replay it).
@@ -111,8 +117,9 @@ class Cockpit {
     uint64_t placement = 0;  // its id: a press ends with its placement
     const MouseRect* rect = nullptr;
     int x = 0, y = 0;  // gauge pixels
-    int held = 0;      // cycles since the press
+    int held = 0;      // cycles since the press (of the host's 18 a second, on the wall clock for a page's press)
     std::string gauge;  // its gauge's name, for the recording
+    std::chrono::steady_clock::time_point next_repeat{};  // a page's press: when it counts the next cycle
   };
   struct ScriptRun {
     std::unique_ptr<ScriptRunner> runner;
@@ -138,6 +145,8 @@ class Cockpit {
   void Repeat(Press& press);
   // Every click of the live cockpit goes into the recording.
   void NoteClick(const std::string& gauge, int x, int y);
+  // The pages' held controls repeat by the wall clock, whatever the pace.
+  void RepeatHeld(std::chrono::steady_clock::time_point now);
   void SetFailure(uint32_t key, bool active);
   std::string DumpLine();
   std::shared_ptr<const std::string> Hello(int client);
@@ -165,10 +174,19 @@ class Cockpit {
   std::optional<ScriptRun> run_;
   std::string script_error_;
   std::set<int> joined_, want_whole_, want_hello_;
+  EditFn edit_;
+  std::vector<std::string> GaugeNames() const;
+  std::string edit_reply_;  // the last edit's answer, for the API
   std::map<int, Press> presses_;
   std::set<uint32_t> failures_;
   std::vector<uint32_t> failure_keys_;
   int pace_ = 1;
+  bool clock_reset_ = false;
+  // The model the cockpit flew before the page's script took over.
+  bool live_flies_ = false, script_took_over_ = false;  // the pace changed: the live cycle starts its count again now
+  // Since the pace last left 1x: simulated seconds run and wall seconds
+  // spent running at it; what it gained is their difference.
+  double fast_simulated_ = 0.0, fast_wall_ = 0.0;
   bool paused_ = false;
   int step_cycles_ = 0;  // cycles still to run while paused
   bool frame_wanted_ = true;

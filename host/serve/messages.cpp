@@ -16,7 +16,8 @@ std::string Text(const Json& message) { return message.dump(-1, ' ', false, Json
 }  // namespace
 
 std::string HelloMessage(int client, const std::vector<HelloWindow>& windows, const std::vector<HelloGauge>& gauges,
-                         const std::vector<uint32_t>& failure_keys, const std::string& script) {
+                         const std::vector<uint32_t>& failure_keys, const std::string& script,
+                         const std::vector<std::string>* edit_gauge_names) {
   Json window_list = Json::array();
   for (size_t i = 0; i < windows.size(); ++i) {
     Json areas = Json::array();
@@ -34,6 +35,9 @@ std::string HelloMessage(int client, const std::vector<HelloWindow>& windows, co
       window["section"] = wp->section;
       if (wp->number) window["number"] = *wp->number;
       if (wp->x) window["place"] = Json::array({*wp->x, *wp->y, *wp->w, *wp->h});
+    }
+    if (const WindowFrame* f = windows[i].frame) {
+      window["screen"] = Json{{"x", f->screen_x}, {"y", f->screen_y}, {"w", f->screen_w}, {"h", f->screen_h}};
     }
     window_list.push_back(std::move(window));
   }
@@ -55,16 +59,20 @@ std::string HelloMessage(int client, const std::vector<HelloWindow>& windows, co
   }
   Json cues = Json::array();
   for (const SoundCueFile& cue : kSoundCueFiles) cues.push_back(cue.slot);
-  return Json{{"t", "hello"},
-              {"client", client},
-              {"windows", window_list},
-              {"gauges", gauge_list},
-              {"cues", cues},
-              {"failureKeys", failure_keys},
-              {"script", script},
-              {"targets", AircraftTargetNames()},
-              {"tokens", names}}
-      .dump();
+  Json hello{{"t", "hello"},
+             {"client", client},
+             {"windows", window_list},
+             {"gauges", gauge_list},
+             {"cues", cues},
+             {"failureKeys", failure_keys},
+             {"script", script},
+             {"targets", AircraftTargetNames()},
+             {"tokens", names}};
+  if (edit_gauge_names != nullptr) {
+    hello["edit"] = true;
+    hello["gaugeNames"] = *edit_gauge_names;
+  }
+  return hello.dump();
 }
 
 std::string StateMessage(const CockpitState& s) {
@@ -78,7 +86,8 @@ std::string StateMessage(const CockpitState& s) {
                    {"pages", s.pages},
                    {"script", script},
                    {"model", Json{{"ias", Number(s.ias)}, {"vs", Number(s.vs)}, {"heading", Number(s.heading)}}},
-                   {"autopilot", s.autopilot}});
+                   {"autopilot", s.autopilot},
+                   {"flight", s.flight}});
 }
 
 std::string InspectorMessage(const VariableStore& store, const std::vector<InspectedBlock>& blocks) {
@@ -109,6 +118,8 @@ std::string LogMessage(const Host& host, uint64_t events_from, uint64_t sounds_f
   if (events.empty() && sounds.empty()) return "";
   return Json{{"t", "log"}, {"events", events}, {"sounds", sounds}}.dump();
 }
+
+std::string EditMessage(const std::string& reply) { return Json{{"t", "edit"}, {"reply", reply}}.dump(); }
 
 std::string RecordingMessage(int64_t cycle, const std::string& script) {
   return Text(Json{{"t", "recording"}, {"cycle", cycle}, {"script", script}});

@@ -10,6 +10,7 @@
 //          script's progress, the model's targets, the autopilot
 //   vars   the inspector: every variable, the pinned ones, the link blocks
 //   log    the events and cues since the last frame
+//   edit   the layout editor's answer to an edit line
 //   recording  what was done so far, as a script (the page's "save script")
 //   error  what was wrong with a control line the page sent
 //
@@ -24,6 +25,8 @@
 
 #include "fcu/link_layout.h"
 #include "host/host.h"
+#include "host/io/dump.h"
+#include "host/io/panel.h"
 #include "host/serve/window_places.h"
 
 struct HelloWindow {
@@ -31,6 +34,7 @@ struct HelloWindow {
   int w = 0, h = 0;
   std::vector<ClickArea> areas;
   const WindowPlace* place = nullptr;  // none: the panel file does not say
+  const WindowFrame* frame = nullptr;  // its place and size in pixels on the stated screen, if stated
 };
 struct HelloGauge {
   std::string name;
@@ -38,8 +42,10 @@ struct HelloGauge {
   int x = 0, y = 0, w = 0, h = 0;
   int gw = 0, gh = 0;  // its own pixels
 };
+// With the layout editor on, the hello says so and lists the module's gauges.
 std::string HelloMessage(int client, const std::vector<HelloWindow>& windows, const std::vector<HelloGauge>& gauges,
-                         const std::vector<uint32_t>& failure_keys, const std::string& script);
+                         const std::vector<uint32_t>& failure_keys, const std::string& script,
+                         const std::vector<std::string>* edit_gauge_names = nullptr);
 
 struct CockpitState {
   bool paused = false;
@@ -53,6 +59,7 @@ struct CockpitState {
   std::string phase, error;
   double ias = 0, vs = 0, heading = 0;  // the model's targets
   bool autopilot = false;
+  Json flight;  // flight_state.h
 };
 std::string StateMessage(const CockpitState& state);
 
@@ -67,6 +74,9 @@ std::string InspectorMessage(const VariableStore& vars, const std::vector<Inspec
 // The entries of the logs from the given indices on (those still kept);
 // empty when there are none.
 std::string LogMessage(const Host& host, uint64_t events_from, uint64_t sounds_from);
+
+// The layout editor's answer to the page's "edit ..." line.
+std::string EditMessage(const std::string& reply);
 
 std::string RecordingMessage(int64_t cycle, const std::string& script);
 

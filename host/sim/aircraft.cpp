@@ -24,9 +24,17 @@ const Target kTargets[] = {
     {"flap-detents", &Aircraft::flap_detents},
 };
 
+// "model flight 1": the flying model.
+constexpr const char* kFlyingKey = "flight";
 }  // namespace
 
 bool SetAircraftTarget(Aircraft& aircraft, const std::string& key, double value) {
+  if (key == kFlyingKey) {
+    aircraft.flies = value >= 0.5;  // 1 flies; 0, and anything not a number, the targets
+    // A flying aircraft is the autopilot's to fly while it is engaged.
+    if (aircraft.flies) aircraft.autopilot_flies = true;
+    return true;
+  }
   for (const Target& t : kTargets) {
     if (key == t.name) {
       aircraft.*(t.field) = value;
@@ -40,6 +48,7 @@ const std::vector<std::string>& AircraftTargetNames() {
   static const std::vector<std::string> names = [] {
     std::vector<std::string> n;
     for (const Target& t : kTargets) n.emplace_back(t.name);
+    n.emplace_back(kFlyingKey);
     return n;
   }();
   return names;
@@ -62,6 +71,11 @@ void InitFlight(Sim& sim) {
 
 void AdvanceFlight(Sim& sim, double seconds) {
   Aircraft& a = sim.aircraft;
+  if (a.flies) {
+    AdvanceFlyingAircraft(sim, seconds);
+    return;
+  }
+  a.flying = false;
   VariableStore& vars = sim.vars;
   a.ias_kt = StepTowards(a.ias_kt, a.target_ias_kt, kAccelKtPerSec * seconds, kDecelKtPerSec * seconds);
   a.vs_fpm = StepTowards(a.vs_fpm, a.target_vs_fpm, kVsChangeFpmPerSec * seconds,
@@ -116,6 +130,17 @@ void Sim::Advance(double seconds) {
   vars.WritingAs(nullptr);
 }
 
+
+FlightStatus Sim::Status() const {
+  const double clock = Finite(vars.Get(tokens::kClockHour), 0.0) * 3600.0 +
+                       Finite(vars.Get(tokens::kClockMinute), 0.0) * 60.0 + Finite(vars.Get(tokens::kClockSecond), 0.0);
+  return {vars.Get(tokens::kOnGround) != 0.0,
+          vars.Get(tokens::kHeightAboveGround),
+          vars.Get(tokens::kIndicatedAirspeed),
+          vars.Get(tokens::kGroundSpeed) / kMetresPerSecPerKnot,
+          vars.Get(tokens::kVerticalSpeed),
+          clock};
+}
 
 double SimulatedSeconds(const VariableStore& vars, double seconds) {
   const double rate = vars.Get(tokens::kSimulationRate);

@@ -13,7 +13,13 @@
 //             or 1500 fpm when none is selected, levelling off as it nears
 //             it; otherwise a selected vertical speed other than 0, which
 //             captures the selected altitude too when that lies ahead (or
-//             within kCaptureBandFt behind, so a level-off stays level)
+//             within kCaptureBandFt behind, so a level-off stays level):
+//             within kCapturedFt of it the autopilot holds it, and says so
+//             in its altitude-hold variable (108), which the panel shows
+//
+// Near the selected altitude the vertical speed falls with the height still
+// to go, faster over the last kCapturedFt, so that it reaches 0 at the
+// altitude instead of creeping towards it.
 //
 // A target no mode holds stays where the crew's flight controls put it.
 #include <algorithm>
@@ -30,6 +36,12 @@ constexpr double kCaptureFpmPerFoot = 3.0;
 // behind the aircraft holds it (the capture's overshoot); farther behind,
 // the vertical speed is flown as selected.
 constexpr double kCaptureBandFt = 100.0;
+// Within this of the selected altitude it is captured: the hold, with more
+// vertical speed per foot to go.
+constexpr double kCapturedFt = 20.0;
+constexpr double kHoldFpmPerFoot = 10.0;
+// The least vertical speed of a capture still outside kCapturedFt.
+constexpr double kCaptureLeastFpm = 200.0;
 // Speed of sound at sea level in knots, and the standard atmosphere's
 // temperature (kelvin) at sea level, its lapse per foot and the tropopause's.
 constexpr double kSoundSeaLevelKt = 661.47;
@@ -54,9 +66,18 @@ void Aim(double& target, double value) {
 
 void InitAutopilotFlight(Sim&) {}
 
+// Vertical speed wanted with `to_go` feet still to climb (negative: to
+// descend), at most `rate`.
+double CaptureFpm(double to_go, double rate) {
+  const double gain = std::abs(to_go) <= kCapturedFt ? kHoldFpmPerFoot : kCaptureFpmPerFoot;
+  double wanted = std::min(rate, std::abs(to_go) * gain);
+  if (std::abs(to_go) > kCapturedFt) wanted = std::max(wanted, std::min(rate, kCaptureLeastFpm));
+  return to_go < 0.0 ? -wanted : wanted;
+}
+
 void AdvanceAutopilotFlight(Sim& sim, double) {
   Aircraft& a = sim.aircraft;
-  const VariableStore& vars = sim.vars;
+  VariableStore& vars = sim.vars;
   if (!a.autopilot_flies || !On(vars, tokens::kApEngaged)) return;
 
   if (On(vars, tokens::kApMachHold)) {
@@ -74,13 +95,18 @@ void AdvanceAutopilotFlight(Sim& sim, double) {
     a.target_vs_fpm = 0.0;
   } else if (On(vars, tokens::kApAltitudeHold)) {
     const double rate = std::isfinite(selected_vs) && selected_vs != 0.0 ? std::abs(selected_vs) : kDefaultClimbFpm;
-    Aim(a.target_vs_fpm, std::clamp(to_go * kCaptureFpmPerFoot, -rate, rate));
+    if (std::isfinite(to_go)) Aim(a.target_vs_fpm, CaptureFpm(to_go, rate));
   } else if (selected_vs != 0.0) {
     // Distance still to go in the direction of the selected vertical speed.
     const double ahead = selected_vs > 0.0 ? to_go : -to_go;
     if (std::isfinite(ahead) && ahead > -kCaptureBandFt) {
-      const double rate = std::min(std::abs(selected_vs), std::max(0.0, ahead) * kCaptureFpmPerFoot);
-      Aim(a.target_vs_fpm, selected_vs > 0.0 ? rate : -rate);
+      if (std::abs(ahead) <= kCapturedFt) {
+        vars.Set(tokens::kApAltitudeHold, 1.0);  // captured: the hold takes over
+        Aim(a.target_vs_fpm, CaptureFpm(to_go, std::abs(selected_vs)));
+      } else {
+        const double rate = std::max(0.0, ahead) > 0.0 ? std::abs(CaptureFpm(ahead, std::abs(selected_vs))) : 0.0;
+        Aim(a.target_vs_fpm, selected_vs > 0.0 ? rate : -rate);
+      }
     } else {
       Aim(a.target_vs_fpm, selected_vs);
     }

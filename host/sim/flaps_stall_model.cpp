@@ -9,9 +9,6 @@
 
 namespace {
 constexpr double kFlapTravelPerSecond = 16384.0 / 16.0;  // a detent in about 3 s
-// Stall speed clean and with the flaps fully out, knots.
-constexpr double kStallCleanKt = 130.0;
-constexpr double kStallFlapsKt = 100.0;
 // The margin is 16384 x (IAS / stall speed) squared: 25000 is about 1.24
 // times the stall speed. On the ground the wing carries nothing.
 constexpr double kMarginScale = 16384.0;
@@ -37,8 +34,7 @@ void AdvanceFlaps(Sim& sim, double seconds) {
 void AdvanceWing(Sim& sim) {
   const bool on_ground = sim.vars.Get(tokens::kOnGround) != 0.0;
   const double ias = sim.vars.Get(tokens::kIndicatedAirspeed);
-  const double flap = std::clamp(sim.vars.Get(tokens::kFlapPosition) / 16384.0, 0.0, 1.0);
-  const double stall_kt = kStallCleanKt - (kStallCleanKt - kStallFlapsKt) * flap;
+  const double stall_kt = StallSpeedKt(FlapTravel(sim.vars));
   const double ratio = ias / stall_kt;
   sim.vars.SetModel(tokens::kStallMargin, on_ground ? kMarginOnGround : kMarginScale * ratio * ratio);
   sim.vars.SetModel(tokens::kStall, !on_ground && ias < stall_kt ? 1.0 : 0.0);

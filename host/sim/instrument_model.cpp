@@ -111,6 +111,8 @@ void AdvanceClock(VariableStore& vars, double seconds) {
 // with the turn still to go), nose-wheel steering on the ground; the pitch is
 // the flight path angle plus the angle of attack.
 void AdvanceAttitude(Sim& sim, double seconds) {
+  // The flying model keeps its own attitude and heading.
+  if (sim.aircraft.flies) return;
   VariableStore& vars = sim.vars;
   const bool on_ground = vars.Get(tokens::kOnGround) != 0.0;
   const double heading = Finite(vars.Get(kHeading), 0.0);

@@ -191,6 +191,47 @@ struct Aircraft {
   // targets (autopilot_flight.cpp). Off, the autopilot's modes change only
   // what the panel shows and the script's targets fly the aircraft.
   bool autopilot_flies = false;
+
+  // ---- the flying model (flight_model.cpp) ----
+  // Off (the default, "model flight 0"), the script's targets fly the
+  // aircraft: the speed, vertical speed and heading change at fixed rates
+  // and the crew's automation sets the thrust levers. On ("model flight 1";
+  // varn-panel serve starts with it on), the aircraft flies: the thrust of
+  // the engines, the drag, the lift of the wing and the ground move it; the
+  // pilot flies it with the thrust levers (558 ...), the pitch and bank
+  // targets below, the wheel brakes and the trim, or the autopilot does.
+  bool flies = false;
+  double pitch_target_deg = 0.0;  // the attitude the flight controls hold
+  double bank_target_deg = 0.0;   // right wing down positive; the nose-wheel tiller on the ground
+  double wheel_brakes = 0.0;      // the pilot's pedals, 0 to 1, both wheels
+  double flight_path_deg = 0.0;   // climb angle of the flight path
+  double touchdown_fpm = 0.0;     // vertical speed at the last touchdown (negative)
+  // The autothrottle's thrust while it flies the speed: a lever position it
+  // holds the engines at, never above the levers themselves; below 0 when it
+  // does not fly.
+  double athr_thrust = -1.0;
+  bool flying = false;  // the flying model ran the last update (it takes over the targets' flight once)
+};
+
+// The pilot's controls of the flying model, as the simulator's own controls
+// give them (script verbs thrust, pitch, bank, trim, brakes). Values outside
+// a control's travel stop at its end; one that is not a number leaves the
+// control where it was. `engine` is 0 to 3, or -1 for all four.
+struct Sim;
+void SetThrustLever(Sim& sim, int engine, double position);  // -1 full reverse to 1 full forward
+void SetPitchTarget(Aircraft& aircraft, double degrees);    // -15 to +30
+void SetBankTarget(Aircraft& aircraft, double degrees);     // -67 to +67
+void SetPitchTrim(Sim& sim, double radians);                // -0.3 to +0.3
+void SetWheelBrakes(Aircraft& aircraft, double pressure);   // 0 to 1
+
+// What the pilot sees of the flight: the status line's figures.
+struct FlightStatus {
+  bool on_ground;
+  double height_ft;  // above the ground
+  double ias_kt;
+  double ground_speed_kt;
+  double vs_fpm;
+  double seconds_of_day;  // the simulated clock
 };
 
 // Model settings a script may change ("model ias 150").
@@ -207,6 +248,7 @@ struct Sim {
   void Derive();
   // Advances every system of the model by one update cycle.
   void Advance(double seconds);
+  FlightStatus Status() const;
 };
 
 // Carries out a numbered event on the simulation.

@@ -48,6 +48,24 @@ constexpr double kLightOffN2 = 16.0;
 // one event per update.
 constexpr double kCrankStep = 1.0;
 
+// The wing's stall speed (indicated, knots) at one g, clean and with the
+// flaps fully out, and in between by the flaps' travel (0 to 1).
+constexpr double kStallCleanKt = 130.0;
+constexpr double kStallFlapsKt = 100.0;
+inline double StallSpeedKt(double flap_travel) {
+  return kStallCleanKt - (kStallCleanKt - kStallFlapsKt) * std::clamp(flap_travel, 0.0, 1.0);
+}
+// The flaps' travel from the flap position (329).
+inline double FlapTravel(const VariableStore& vars) { return vars.Get(tokens::kFlapPosition) / 16384.0; }
+
+// The flying model's step (flight_model.cpp), advanced in the flight's place
+// while Aircraft::flies is set: speed, flight path, attitude, heading,
+// altitude, the ground.
+void AdvanceFlyingAircraft(Sim& sim, double seconds);
+// The flying model's brake pressure (0 to 32767): the pilot's pedals, the
+// autobrake on the ground, the parking brake.
+double FlyingBrakePressure(const Sim& sim);
+
 // Simulated seconds in an update cycle of `seconds`: scaled by the
 // simulation rate (336); a rate that is not a positive number stops time.
 double SimulatedSeconds(const VariableStore& vars, double seconds);

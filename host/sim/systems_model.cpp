@@ -73,16 +73,25 @@ bool EngineBurning(Sim& sim, int e) {
 }
 
 void AdvanceEngines(Sim& sim, double dt, bool on_ground) {
-  const double lever_target = LeverTarget(sim.aircraft, on_ground);
+  const Aircraft& a = sim.aircraft;
+  const double lever_target = LeverTarget(a, on_ground);
   for (int e = 0; e < 4; ++e) {
     const uint32_t lever_token = EngineToken(kThrottleLever, e);
-    const double lever = StepTowards(Get(sim, lever_token), lever_target, kLeverRate * dt);
-    Put(sim, lever_token, lever);
+    // Flying, the levers are the pilot's; otherwise the crew's automation
+    // moves them for what the aircraft is doing.
+    double lever = Get(sim, lever_token);
+    if (!a.flies) {
+      lever = StepTowards(lever, lever_target, kLeverRate * dt);
+      Put(sim, lever_token, lever);
+    } else if (!std::isfinite(lever)) {
+      lever = 0.0;
+    }
     Put(sim, EngineToken(kReverser, e), lever < 0.0 ? 1.0 : 0.0);
 
     const bool master = Get(sim, EngineToken(kEngineMaster, e)) > 0.0;
     const bool burning = EngineBurning(sim, e);
-    const double thrust = std::fabs(lever);
+    // The autothrottle holds the engines at its thrust, below the levers.
+    const double thrust = a.flies && a.athr_thrust >= 0.0 && lever > 0.0 ? std::min(lever, a.athr_thrust) : std::fabs(lever);
     double n1 = Get(sim, EngineToken(kN1, e));
     double n2 = Get(sim, EngineToken(kN2, e));
     if (burning) {
@@ -166,6 +175,12 @@ void AdvanceGear(Sim& sim, double dt, bool on_ground) {
 // the autobrake level (or the crew's pedals, with it off) brakes.
 void AdvanceBrakes(Sim& sim, bool on_ground) {
   const Aircraft& a = sim.aircraft;
+  if (a.flies) {
+    const double pressure = FlyingBrakePressure(sim);
+    Put(sim, kLeftBrake, pressure);
+    Put(sim, kRightBrake, pressure);
+    return;
+  }
   const bool slowing = on_ground && a.ias_kt > 1.0 && a.ias_kt > a.target_ias_kt + 0.5;
   double brake = 0.0;
   if (slowing) {
@@ -189,8 +204,17 @@ void AdvanceControls(Sim& sim, double dt, bool on_ground) {
   const double handle = Get(sim, kSpoilerHandle);
   Put(sim, kSpoilerLeft, StepTowards(Get(sim, kSpoilerLeft), handle, kSpoilerRate * dt));
   Put(sim, kSpoilerRight, StepTowards(Get(sim, kSpoilerRight), handle, kSpoilerRate * dt));
-  Put(sim, kPitchTrim, StepTowards(Get(sim, kPitchTrim), PitchTrimTarget(a.ias_kt, on_ground), kPitchTrimRate * dt));
-  Put(sim, kElevator, on_ground ? 0.0 : std::clamp(-(a.target_vs_fpm - a.vs_fpm) / 8000.0, -0.4, 0.4));
+  if (!a.flies) {
+    Put(sim, kPitchTrim, StepTowards(Get(sim, kPitchTrim), PitchTrimTarget(a.ias_kt, on_ground), kPitchTrimRate * dt));
+    Put(sim, kElevator, on_ground ? 0.0 : std::clamp(-(a.target_vs_fpm - a.vs_fpm) / 8000.0, -0.4, 0.4));
+  } else {
+    // Flying: the pilot trims on the ground; in flight the flight controls
+    // trim themselves. The elevator follows the pitch still to come.
+    if (!on_ground)
+      Put(sim, kPitchTrim, StepTowards(Get(sim, kPitchTrim), PitchTrimTarget(a.ias_kt, false), kPitchTrimRate * dt));
+    const double to_come = Finite(a.pitch_target_deg, 0.0) - Finite(Get(sim, kPitch), 0.0);
+    Put(sim, kElevator, std::clamp(-to_come / 10.0, -0.4, 0.4));
+  }
   Put(sim, kRudder, Get(sim, kRudderTrim));
 }
 void AdvancePedestal(Sim& sim, double seconds);

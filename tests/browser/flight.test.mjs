@@ -1,9 +1,12 @@
-// A whole flight flown by hand in the page, as a new user would: every step
-// is a click on the panel's pictures (or the page's flight controls), and what
-// happened is read from the host's dump (GET /api/state) and the page's data-
-// attributes. Cold and dark at the gate to level at a selected altitude on the
-// autopilot, with the display pages and the radio worked on the way and each
-// of the seven cues heard in the page.
+// A whole flight flown in the page, as a new user would: every step is a
+// click or a drag on the panel's pictures, the page's pilot controls or its
+// keys, and what happened is read from the host's dump (GET /api/state) and
+// the page's data- attributes. Cold and dark at the gate, engine start, taxi,
+// take-off with the thrust levers dragged, the climb and cruise on the
+// autopilot, its descent, a hand-flown approach, the touchdown with the ground
+// spoilers and the autobrake, the rollout to a stop and the engines off; the
+// display pages and the radio worked on the way and each of the seven cues
+// heard in the page.
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
 import {
@@ -14,7 +17,8 @@ const N1 = [624, 643, 662, 681];
 const N2 = [625, 644, 663, 682];
 const LEVERS = [558, 568, 578, 588];
 const IAS = 61, VS = 65, ALTITUDE = 74, HEADING = 81;
-const COM_ACTIVE = 23, PARKING_BRAKE = 323, FLAP_HANDLE = 328, GEAR_HANDLE = 331;
+const COM_ACTIVE = 23, PARKING_BRAKE = 323, SPOILERS_ARMED = 324, SPOILER_HANDLE = 325, FLAP_HANDLE = 328, GEAR_HANDLE = 331;
+const ON_GROUND = 60, HEIGHT = 614, GROUND_SPEED = 832, LEFT_BRAKE = 320, AUTOBRAKE = 743, PITCH = 78, MASTERS = [560, 570, 580, 590];
 const AP_ENGAGED = 103, AP_HEADING_HOLD = 106, AP_HEADING = 107, AP_ALT_HOLD = 108, AP_ALTITUDE = 109, AP_SPEED_HOLD = 115, AP_SPEED = 116, AP_VS = 120;
 const CUES = ['SND_BUTTON', 'SND_CAVALRY', 'SND_CHIME', 'SND_CLICK', 'SND_CLICKER', 'SND_SET_FLAP', 'SND_SIGN'];
 
@@ -75,10 +79,27 @@ async function pace(which) {
   await waitInPage(page, `the page showing the pace ${which}`, (p) => document.body.dataset.pace === p, which);
 }
 
-// The page's flight controls: type the targets and press set.
-async function flightControls(targets) {
-  for (const [key, value] of Object.entries(targets)) await page.fill(`#flight-form input[name="${key}"]`, String(value));
-  await page.click('#flight-form button[type="submit"]');
+// Drags the thrust levers (all four: the page moves them together) on the
+// quadrant's picture to a position, from where they stand.
+async function thrust(position) {
+  const lever = (await vars())[LEVERS[0]];
+  const from = await at('Throttle', 96, Math.round(100 - 80 * lever));
+  const to = await at('Throttle', 96, Math.round(100 - 80 * position));
+  await page.mouse.move(from.x, from.y);
+  await page.mouse.down();
+  await page.mouse.move(to.x, to.y, { steps: 8 });
+  await page.mouse.up();
+  await until(`thrust levers at ${position}`, (v) => LEVERS.every((t) => Math.abs(v[t] - position) < 0.03), 10);
+}
+
+// The pitch and bank pad: a click where the pitch and bank are wanted.
+async function attitude(pitch, bank = 0) {
+  const box = await page.locator('#attitude-pad').boundingBox();
+  await page.mouse.click(box.x + ((bank + 45) / 90) * box.width, box.y + ((25 - pitch) / 35) * box.height);
+  await page.waitForFunction(([p, b]) => {
+    const f = window.varnFlight;
+    return f && Math.abs(f.pitchTarget - p) < 0.6 && Math.abs(f.bankTarget - b) < 1.5;
+  }, [pitch, bank]);
 }
 
 async function sdPicture() {
@@ -92,13 +113,16 @@ async function sdPicture() {
 const differs = (a, b) => a.some((v, i) => v !== b[i]);
 const lit = (dump) => dump.gauges.flatMap((g) => g.elements).filter((e) => e.lit).length;
 
-test('a whole flight by hand: cold and dark to level at the selected altitude on the autopilot', { timeout: 180000 }, async () => {
+test('a whole flight: cold and dark at the gate to parked again, by hand and on the autopilot', { timeout: 420000 }, async () => {
   await pace('16');
+  assert.equal(await page.evaluate(() => document.body.dataset.flies), 'true', 'serve flies the flying model');
+  assert.match(await page.locator('#status-line').textContent(), /^ON GROUND · 0 ft/);
 
   // Cold and dark: the INTEG LT knob lights the panel.
   const dark = lit(await state(server));
   await click('Page Keys', 30, 30);
-  const bright = lit(await state(server));
+  let bright = dark;
+  for (let i = 0; i < 100 && bright <= dark + 50; ++i) bright = lit(await state(server));
   assert.ok(bright > dark + 50, `INTEG LT lights the panel (${dark} to ${bright} elements lit)`);
 
   // The system display's pages by the page keys: ENG for the start.
@@ -111,9 +135,7 @@ test('a whole flight by hand: cold and dark to level at the selected altitude on
   await click('Engine Starters', 110, 30);
   await click('Engine Starters', 110, 30);
   for (const x of [10, 40, 150, 180]) await click('Engine Starters', x, 20);
-  await pace('max');
-  await until('the four engines running', (v) => N2.every((t) => v[t] > 55) && N1.every((t) => v[t] > 15));
-  await pace('16');
+  await until('the four engines at idle', (v) => N2.every((t) => v[t] > 55) && N1.every((t) => v[t] > 15));
 
   // The radio: on, the COM standby tuned with the fine knob, then swapped.
   const com = (await vars())[COM_ACTIVE];
@@ -139,18 +161,27 @@ test('a whole flight by hand: cold and dark to level at the selected altitude on
   await click('Signs', 20, 12);
   await click('Signs', 70, 12);
 
-  // Take-off: the flight controls' speed; the thrust levers come up.
-  await flightControls({ ias: 160 });
-  await until('take-off thrust', (v) => LEVERS.every((t) => v[t] > 0.9));
-  await pace('max');
-  await until('rotation speed', (v) => v[IAS] > 150);
-  await flightControls({ vs: 2500 });
-  await until('climbing away', (v) => v[ALTITUDE] > 1500 && v[VS] > 1000);
+  // Taxi: a little thrust rolls it, the brakes (held) stop it.
+  await pace('4');
+  await thrust(0.25);
+  await until('taxiing', (v) => v[GROUND_SPEED] > 4);
+  await thrust(0);
+  const brakes = await page.locator('#wheel-brakes').boundingBox();
+  await page.mouse.move(brakes.x + brakes.width / 2, brakes.y + brakes.height / 2);
+  await page.mouse.down();
+  await until('stopped on the brakes', (v) => v[GROUND_SPEED] === 0 && v[LEFT_BRAKE] > 30000);
+  await page.mouse.up();
+
+  // Take-off: the levers dragged to full thrust, rotation at 145 kt.
+  await thrust(1);
+  await until('rotation speed', (v) => v[IAS] > 145);
+  await attitude(10);
+  await until('airborne and climbing', (v) => v[ON_GROUND] === 0 && v[HEIGHT] > 300 && v[VS] > 1000);
+  assert.match(await page.locator('#status-line').textContent(), /^AIRBORNE/);
 
   // Faster with the gear still down: GEAR DOWN, the cavalry charge; EMER
-  // CANC silences it (the clicker), then gear up.
-  await pace('16');
-  await flightControls({ ias: 270 });
+  // CANC silences it (the clicker), then gear and flaps up.
+  await attitude(4);
   await until('past 250 kt', (v) => v[IAS] > 255);
   await waitInPage(page, 'the cavalry charge heard in the page', () => (document.body.dataset.heard || '').includes('SND_CAVALRY'));
   await click('Page Keys', 170, 18);
@@ -158,6 +189,7 @@ test('a whole flight by hand: cold and dark to level at the selected altitude on
   assert.equal((await vars())[GEAR_HANDLE], 0, 'gear up');
   await click('Flaps', 40, 20);
   assert.equal((await vars())[FLAP_HANDLE], 0, 'flaps up');
+  await thrust(0.8);
 
   // The autopilot: AP and A/THR in; 5000 ft or more above the aircraft in
   // the altitude window, 280 kt, heading 300 and +1800 fpm with their knobs;
@@ -178,24 +210,75 @@ test('a whole flight by hand: cold and dark to level at the selected altitude on
   assert.ok(selected[AP_SPEED_HOLD] && selected[AP_HEADING_HOLD], 'speed and heading hold');
   assert.equal(await page.evaluate(() => document.body.dataset.autopilot), 'true');
 
-  // The model climbs at the selected vertical speed and levels off at the
-  // selected altitude, on the selected heading and speed.
+  // The climb at the selected vertical speed, the level-off at the selected
+  // altitude, on the selected heading and speed; ALT shows the hold.
   await pace('4');
-  await until('climbing at the selected vertical speed', (v) => Math.abs(v[VS] - v[AP_VS]) < 20);
+  await until('climbing at the selected vertical speed', (v) => Math.abs(v[VS] - v[AP_VS]) < 150);
   await pace('max');
   const level = await until('level at the selected altitude',
-    (v) => Math.abs(v[ALTITUDE] - v[AP_ALTITUDE]) < 50 && Math.abs(v[VS]) < 100 &&
+    (v) => Math.abs(v[ALTITUDE] - v[AP_ALTITUDE]) < 20 && Math.abs(v[VS]) < 50 &&
       Math.abs(v[HEADING] - v[AP_HEADING]) < 2 && Math.abs(v[IAS] - v[AP_SPEED]) < 5, 90);
-  assert.ok(Math.abs(level[ALTITUDE] - wanted) < 50, `level at ${level[ALTITUDE]} ft, ${wanted} selected`);
-  // ALT holds it there.
-  await pace('16');
-  await click('Autopilot2', 260, 50);
-  assert.equal((await vars())[AP_ALT_HOLD], 1, 'altitude hold');
+  assert.ok(Math.abs(level[ALTITUDE] - wanted) < 20, `level at ${level[ALTITUDE]} ft, ${wanted} selected`);
+  assert.equal(level[AP_ALT_HOLD], 1, 'the capture shows the altitude hold');
+  await page.waitForFunction(() => Number(document.getElementById('status-line').dataset.gained) > 10);
+
+  // Cruise, then the descent on the autopilot: 3000 ft and 200 kt selected.
+  await pace('1');
+  await hold('Autopilot2', 245, 50, '3000 ft selected', (v) => v[AP_ALTITUDE] <= 3000);
+  await hold('Autopilot2', 20, 55, '200 kt selected', (v) => v[AP_SPEED] <= 200);
   await pace('max');
-  // Twenty simulated seconds at the host's full pace.
-  await waitForCycle(page, (await state(server)).cycle + 360, 'the page showing 360 more cycles at full pace');
-  const held = await vars();
-  assert.ok(Math.abs(held[ALTITUDE] - held[AP_ALTITUDE]) < 50, `still at ${held[ALTITUDE]} ft`);
+  await until('level at 3000 ft at 200 kt', (v) => Math.abs(v[ALTITUDE] - 3000) < 20 && Math.abs(v[VS]) < 50 &&
+    Math.abs(v[IAS] - 200) < 5, 120);
+
+  // The approach: spoilers armed, autobrake MED, gear down, flaps 3, slower;
+  // then autopilot and autothrottle off and the final by hand.
+  await pace('4');
+  await click('Spoilers', 40, 20);
+  assert.equal((await vars())[SPOILERS_ARMED], 1, 'ground spoilers armed');
+  await click('Landing Gear', 30, 60);
+  assert.equal((await vars())[AUTOBRAKE], 3, 'autobrake MED');
+  await click('Gear Lever', 20, 40);
+  for (let i = 0; i < 3; ++i) await click('Flaps', 40, 85);
+  await hold('Autopilot2', 20, 55, '160 kt selected', (v) => v[AP_SPEED] <= 160);
+  await pace('max');
+  await until('slowed to 160 kt', (v) => v[IAS] < 165, 120);
+  await pace('4');
+  await click('Autopilot2', 165, 60);
+  await click('Autopilot2', 185, 85);
+  assert.equal((await vars())[AP_ENGAGED], 0, 'AP off');
+  await thrust(0.35);
+  await attitude(3);
+  await pace('max');
+  await until('short final', (v) => v[HEIGHT] < 300, 240);
+  await pace('1');
+  await until('the flare height', (v) => v[HEIGHT] < 30, 60);
+  for (let i = 0; i < 3; ++i) await page.keyboard.press('Numpad2');
+  await page.keyboard.press('F1');
+  const touchdown = await until('touchdown', (v) => v[ON_GROUND] === 1, 30);
+  assert.ok(touchdown[VS] === 0 && touchdown[HEIGHT] === 0, 'on the runway');
+  assert.match(await page.locator('#status-line').textContent(), /^ON GROUND/);
+
+  // The rollout: nose down, reverse (F2 below idle), the ground spoilers and
+  // the autobrake slow it; idle reverse off at 70 kt; the brakes stop it.
+  await attitude(0);
+  for (let i = 0; i < 10; ++i) await page.keyboard.press('F2');
+  await until('reversers deployed', (v) => [641, 660, 679, 698].every((t) => v[t] === 1), 10);
+  await until('ground spoilers out and the autobrake braking',
+    (v) => v[SPOILER_HANDLE] === 16383 && v[LEFT_BRAKE] > 4000, 20);
+  await until('70 kt', (v) => v[IAS] < 70, 60);
+  await page.keyboard.press('F1');
+  await until('the autobrake off at taxi speed', (v) => v[AUTOBRAKE] === 1, 60);
+  await page.mouse.move(brakes.x + brakes.width / 2, brakes.y + brakes.height / 2);
+  await page.mouse.down();
+  await until('stopped', (v) => v[GROUND_SPEED] === 0, 60);
+  await page.mouse.up();
+
+  // Parked: parking brake (Ctrl+.), engines off.
+  await page.keyboard.press('Control+Period');
+  await until('parking brake set', (v) => v[PARKING_BRAKE] !== 0, 10);
+  for (const x of [10, 40, 150, 180]) await click('Engine Starters', x, 20);
+  await pace('max');
+  await until('engines off', (v) => MASTERS.every((t) => v[t] === 0) && N2.every((t) => v[t] < 10));
   await pace('16');
 
   // Every cue heard in the page.

@@ -8,8 +8,10 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <chrono>
 #include <thread>
 
 #include "host/errors.h"
@@ -82,12 +84,13 @@ TEST(ServeApi, ABadLineGets400WithTheParsersMessageAndChangesNothing) {
   };
   const Case cases[] = {
       {"fly 1", "command:1: unknown command \"fly\"; expected one of set, unset, update, click, hold, service, model, "
-                "event, sound-fail, phase, note, link, snapshot, failure, dump, place, kill, link-bytes"},
+                "event, sound-fail, phase, note, link, snapshot, failure, dump, place, kill, link-bytes, "
+                "thrust, pitch, bank, trim, brakes"},
       {"set 61", "command:1: expected set TOKEN VALUE"},
       {"set 61 fast", "command:1: expected a number, found \"fast\""},
       {"update -1", "command:1: expected a number of cycles, found \"-1\""},
       {"click FCU 1 1", "command:1: expected a placed gauge, found \"FCU\""},
-      {"model speed 1", "command:1: expected a model setting (ias, vs, elevation, altitude, heading, flap-detents), "
+      {"model speed 1", "command:1: expected a model setting (ias, vs, elevation, altitude, heading, flap-detents, flight), "
                         "found \"speed\""},
       {"link NDPassData Colour 1", "command:1: expected a field of NDPassData (NDMode, MapMode, Item, Range), found "
                                    "\"Colour\""},
@@ -243,3 +246,47 @@ TEST(ServeApi, APortInUseIsAUserError) {
   }
   close(holder);
 }
+
+TEST(ServeApi, AHeldKnobRepeatsByTheWallClockWhateverThePace) {
+  Serving s;
+  ASSERT_EQ(s.Control("pace max").status, 200);
+  s.State();  // the events from here on
+  const auto start = std::chrono::steady_clock::now();
+  // The V/S knob's upper half (VS_UP), held at the fastest pace.
+  ASSERT_EQ(s.Control("press 0 450 46").status, 200);
+  const nlohmann::json pressed = s.State();
+  const int64_t cycle = pressed["cycle"];
+  size_t fired = pressed["events"].size();
+  int64_t ran = 0;
+  for (int i = 0; i < 100000 && ran < 30000; ++i) {
+    const nlohmann::json state = s.State();
+    ran = state["cycle"].get<int64_t>() - cycle;
+    fired += state["events"].size();
+  }
+  ASSERT_EQ(s.Control("release").status, 200);
+  const double held = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  // The host's rule at 18 cycles a second: every third cycle of wall time,
+  // not of the cycles run (30000 cycles would have fired 10000 times).
+  EXPECT_GE(ran, 30000);
+  EXPECT_GE(fired, 1u) << "the press itself";
+  EXPECT_LE(static_cast<double>(fired), 2.0 + held * 6.0) << "held " << held << " s over " << ran << " cycles";
+}
+namespace {
+TEST(ServeApi, WindowNumbersAreThePanelsOwnAndEachPictureItsDesignSize) {
+  const std::filesystem::path panel =
+      std::filesystem::path(testing::TempDir()) / ("varn_numbers_" + std::to_string(getpid()) + ".cfg");
+  // Window00 holds only another module's gauge; Window01 is the first with a VARN gauge.
+  std::ofstream(panel) << "[Window Titles]\nWindow00=Main\nWindow01=Glareshield\n[Window00]\nsize_mm=640,480\n"
+                          "gauge00=OTHER!Gps, 0, 0\n[Window01]\nsize_mm=320,240\ngauge00=VARN!Baro, 10, 10, 92, 107\n";
+  ServeOptions options;
+  options.panel_file = panel.string();
+  Serving s(options);
+  const Answer png = s.Request("GET", "/api/window/1.png");
+  ASSERT_EQ(png.status, 200);
+  EXPECT_EQ(PngSize(png.body), std::make_pair(320, 240));
+  const Answer none = s.Request("GET", "/api/window/0.png");
+  EXPECT_EQ(none.status, 404);
+  EXPECT_NE(none.body.find("no window 0 holds a VARN gauge; those that do: 1"), std::string::npos) << none.body;
+  std::filesystem::remove(panel);
+}
+}  // namespace

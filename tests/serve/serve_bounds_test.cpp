@@ -213,10 +213,15 @@ class PlainPage {
   };
   // The next text or binary message (pings are skipped); false at the end.
   bool Next(Message& m) {
+    // A long message comes in fragments: its first frame carries the
+    // opcode, continuations (opcode 0) follow until the one marked final.
+    std::string message;
+    int kind = 0;
     for (;;) {
       while (in_.size() < 2 && More()) {
       }
       if (in_.size() < 2) return false;
+      const bool final = (static_cast<unsigned char>(in_[0]) & 0x80) != 0;
       const int opcode = in_[0] & 0x0F;
       uint64_t length = static_cast<unsigned char>(in_[1]) & 0x7F;
       size_t at = 2;
@@ -233,18 +238,25 @@ class PlainPage {
       if (in_.size() < at + length) return false;
       const std::string payload = in_.substr(at, length);
       in_.erase(0, at + length);
-      if (opcode == 1) {
-        m = Message{false, nlohmann::json::parse(payload)};
-        return true;
-      }
-      if (opcode == 2) {
-        const uint32_t n = static_cast<unsigned char>(payload[0]) | static_cast<unsigned char>(payload[1]) << 8 |
-                           static_cast<unsigned char>(payload[2]) << 16 |
-                           static_cast<uint32_t>(static_cast<unsigned char>(payload[3])) << 24;
-        m = Message{true, nlohmann::json::parse(payload.substr(4, n))};
-        return true;
-      }
       if (opcode == 8) return false;
+      if (opcode == 1 || opcode == 2) {
+        kind = opcode;
+        message = payload;
+      } else if (opcode == 0 && kind != 0) {
+        message += payload;
+      } else {
+        continue;  // a ping or a pong
+      }
+      if (!final) continue;
+      if (kind == 1) {
+        m = Message{false, nlohmann::json::parse(message)};
+        return true;
+      }
+      const uint32_t n = static_cast<unsigned char>(message[0]) | static_cast<unsigned char>(message[1]) << 8 |
+                         static_cast<unsigned char>(message[2]) << 16 |
+                         static_cast<uint32_t>(static_cast<unsigned char>(message[3])) << 24;
+      m = Message{true, nlohmann::json::parse(message.substr(4, n))};
+      return true;
     }
   }
   // Messages up to the next state message; the frames among them.

@@ -1,0 +1,319 @@
+// The flying model through the host, with the module's gauges that act on
+// the flight placed: the pilot's controls and the autopilot fly a take-off,
+// a level-off, a landing with the ground spoilers and the autobrake, and
+// the aircraft keeps to its limits.
+#include <algorithm>
+#include <cmath>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "host/errors.h"
+#include "host/io/panel.h"
+#include "host/io/script.h"
+#include "test_bed.h"
+
+namespace {
+using namespace tokens;
+
+struct FlightBed : TestBed {
+  FlightBed() {
+    Place("Spoilers");
+    Place("Landing Gear");
+    Place("E/WD");
+    Aircraft& a = sim().aircraft;
+    a.flies = true;
+    a.autopilot_flies = true;
+    for (int e = 0; e < 4; ++e) {
+      vars().Set(EngineToken(kEngineMaster, e), 1.0);
+      vars().Set(EngineToken(kN2, e), 20.0);  // past light-off
+    }
+    Fly(20.0);  // the engines at idle, the parking brake set
+  }
+  Sim& sim() { return host.sim(); }
+  VariableStore& vars() { return host.sim().vars; }
+  double Var(uint32_t token) { return vars().Get(token); }
+  bool OnGround() { return Var(kOnGround) != 0.0; }
+  double Height() { return Var(kHeightAboveGround); }
+  double Ias() { return Var(kIndicatedAirspeed); }
+
+  // Flies for `seconds`, calling `each` after every update; the height never
+  // goes below the ground.
+  template <typename Each>
+  void Fly(double seconds, Each&& each) {
+    for (int i = 0; i < static_cast<int>(std::lround(seconds * 18)); ++i) {
+      host.Run(1);
+      ASSERT_GE(Height(), 0.0);
+      ASSERT_TRUE(std::isfinite(Ias()));
+      if (each()) return;
+    }
+  }
+  void Fly(double seconds) {
+    Fly(seconds, [] { return false; });
+  }
+
+  // Hand-flown: full thrust with flaps 1, rotation at 150 kt to 10 degrees.
+  // Returns the speed at lift-off.
+  double TakeOff() {
+    ApplyEvent(sim(), events::kFlaps1, 0);
+    SetThrustLever(sim(), -1, 1.0);
+    double lift_off = 0.0;
+    Fly(120.0, [&] {
+      if (Ias() >= 150.0) SetPitchTarget(sim().aircraft, 10.0);
+      if (!OnGround() && lift_off == 0.0) lift_off = Ias();
+      return Height() > 400.0;
+    });
+    return lift_off;
+  }
+
+  // In the air at `altitude` ft, level at `ias` kt, clean, gear up.
+  void Airborne(double altitude, double ias) {
+    Aircraft& a = sim().aircraft;
+    a.altitude_ft = altitude;
+    a.ias_kt = ias;
+    vars().Set(kOnGround, 0.0);
+    vars().Set(kParkingBrake, 0.0);
+    vars().Set(kGearHandle, 0.0);
+    for (uint32_t leg : {kGearLeft, kGearCentre, kGearRight}) vars().Set(leg, 0.0);
+    SetThrustLever(sim(), -1, 0.4);
+  }
+
+  void Autopilot(double altitude, double vs, double speed) {
+    vars().Set(kApSelectedAltitude, altitude);
+    vars().Set(kApSelectedVs, vs);
+    vars().Set(kApSelectedSpeed, speed);
+    vars().Set(kApSpeedHold, 1.0);
+    vars().Set(kAutothrottle, 1.0);
+    vars().Set(kApEngaged, 1.0);
+    SetThrustLever(sim(), -1, 0.8);  // the autothrottle's range
+  }
+};
+
+TEST(FlightModel, TakeOffRollsRotatesAndClimbs) {
+  FlightBed bed;
+  EXPECT_TRUE(bed.OnGround());
+  EXPECT_EQ(bed.Ias(), 0.0) << "the parking brake holds it";
+  ApplyEvent(bed.sim(), events::kParkingBrakes, 0);
+  const double lift_off = bed.TakeOff();
+  EXPECT_GT(lift_off, 150.0) << "not before the rotation";
+  EXPECT_LT(lift_off, 175.0);
+  EXPECT_FALSE(bed.OnGround());
+  EXPECT_GT(bed.Var(kVerticalSpeed), 1000.0);
+  EXPECT_NEAR(bed.Var(kPitch), 10.0, 0.5);
+  // Gear up, and the climb goes on faster.
+  ApplyEvent(bed.sim(), events::kGearToggle, 0);
+  bed.Fly(30.0);
+  EXPECT_GT(bed.Height(), 1500.0);
+  EXPECT_EQ(bed.Var(kGearCentre), 0.0);
+}
+TEST(FlightModel, AutopilotLevelsOffAtTheSelectedAltitudeAndShowsTheHold) {
+  for (const double vs : {2500.0, -1500.0}) {
+    FlightBed bed;
+    bed.Airborne(5000.0, 250.0);
+    bed.Autopilot(vs > 0 ? 7000.0 : 3000.0, vs, 250.0);
+    bed.Fly(30.0);
+    EXPECT_NEAR(bed.Var(kVerticalSpeed), vs, 150.0) << "flying the selected vertical speed";
+    bed.Fly(240.0);
+    EXPECT_NEAR(bed.Var(kIndicatedAltitude), vs > 0 ? 7000.0 : 3000.0, 3.0) << vs;
+    EXPECT_NEAR(bed.Var(kVerticalSpeed), 0.0, 20.0) << vs;
+    EXPECT_EQ(bed.Var(kApAltitudeHold), 1.0) << "ALT shows the hold";
+    EXPECT_NEAR(bed.Ias(), 250.0, 3.0) << "the autothrottle keeps the speed";
+  }
+}
+
+TEST(FlightModel, ApproachOnTheAutopilotThenHandFlownLandingWithSpoilersAndAutobrake) {
+  FlightBed bed;
+  bed.Airborne(4000.0, 250.0);
+  // Down to 1500 ft, then slowing to 150 kt with the flaps and gear out.
+  bed.Autopilot(1500.0, -1200.0, 250.0);
+  bed.Fly(180.0);
+  EXPECT_NEAR(bed.Var(kIndicatedAltitude), 1500.0, 10.0);
+  bed.vars().Set(kApSelectedSpeed, 150.0);
+  ApplyEvent(bed.sim(), events::kFlaps3, 0);
+  ApplyEvent(bed.sim(), events::kGearToggle, 0);
+  bed.Fly(150.0);
+  EXPECT_NEAR(bed.Var(kIndicatedAltitude), 1500.0, 10.0);
+  EXPECT_NEAR(bed.Ias(), 150.0, 5.0);
+  // The crew arms the ground spoilers and the autobrake (MED, in flight).
+  ApplyEvent(bed.sim(), events::kSpoilersArmOn, 0);
+  bed.host.Click("Landing Gear", 30, 60);
+  EXPECT_EQ(bed.Var(kAutobrake), 3.0);
+  // Autopilot and autothrottle off: the final by hand, a flare at 30 ft and
+  // the levers to idle.
+  bed.vars().Set(kApEngaged, 0.0);
+  bed.vars().Set(kAutothrottle, 0.0);
+  SetThrustLever(bed.sim(), -1, 0.35);
+  SetPitchTarget(bed.sim().aircraft, 3.0);
+  double most_brake = 0.0, touchdown_ias = 0.0;
+  bool spoilers_out = false;
+  bed.Fly(400.0, [&] {
+    if (!bed.OnGround() && bed.Height() < 30.0) {
+      SetPitchTarget(bed.sim().aircraft, 6.0);
+      SetThrustLever(bed.sim(), -1, 0.0);
+    }
+    if (bed.OnGround() && touchdown_ias == 0.0) touchdown_ias = bed.Ias();
+    if (bed.OnGround()) SetPitchTarget(bed.sim().aircraft, 0.0);
+    // The autobrake gives up at taxi speed: the pedals bring it to a stop.
+    if (bed.OnGround() && bed.Var(kAutobrake) == 1.0) SetWheelBrakes(bed.sim().aircraft, 0.5);
+    spoilers_out = spoilers_out || bed.Var(kSpoilerHandle) == kSpoilerHandleFull;
+    most_brake = std::max(most_brake, bed.Var(kLeftBrake));
+    return bed.OnGround() && bed.Ias() == 0.0;
+  });
+  EXPECT_TRUE(bed.OnGround());
+  EXPECT_GT(touchdown_ias, 120.0);
+  EXPECT_LT(bed.sim().aircraft.touchdown_fpm, 0.0);
+  EXPECT_GT(bed.sim().aircraft.touchdown_fpm, -600.0) << "a landing, not an arrival";
+  EXPECT_TRUE(spoilers_out) << "the module deployed the ground spoilers";
+  EXPECT_GT(bed.EventCount(events::kSpoilersOn), 0);
+  EXPECT_GT(most_brake, 4000.0) << "the autobrake braked (the DECEL lamp's threshold)";
+  EXPECT_EQ(bed.Ias(), 0.0) << "stopped";
+  EXPECT_EQ(bed.Var(kAutobrake), 1.0) << "the panel switched the autobrake off once slow";
+}
+
+TEST(FlightModel, LimitsStallCeilingSpeedAndGround) {
+  {
+    // Too slow for the wing: nose up at idle, the speed decays, it stalls
+    // and sinks.
+    FlightBed bed;
+    bed.Airborne(8000.0, 200.0);
+    SetThrustLever(bed.sim(), -1, 0.0);
+    SetPitchTarget(bed.sim().aircraft, 15.0);
+    bool stalled = false;
+    double sink = 0.0;
+    bed.Fly(90.0, [&] {
+      stalled = stalled || bed.Var(kStall) != 0.0;
+      if (stalled) sink = std::min(sink, bed.Var(kVerticalSpeed));
+      return false;
+    });
+    EXPECT_TRUE(stalled);
+    EXPECT_LT(sink, -1000.0) << "a stalled wing does not hold the height";
+  }
+  {
+    // A selected altitude far above what the thrust can reach.
+    FlightBed bed;
+    bed.Airborne(30000.0, 250.0);
+    bed.Autopilot(66000.0, 3000.0, 250.0);
+    SetThrustLever(bed.sim(), -1, 1.0);
+    double highest = 0.0;
+    bed.Fly(1800.0, [&] {
+      highest = std::max(highest, bed.Var(kIndicatedAltitude));
+      return false;
+    });
+    EXPECT_GT(highest, 38000.0);
+    EXPECT_LT(highest, 45000.0) << "the ceiling";
+    EXPECT_EQ(bed.Var(kStall), 0.0) << "the autopilot climbs on what the thrust gives, not on the speed";
+  }
+  {
+    // Full thrust in a dive: the drag stops it well short of 162,942 ft or
+    // 1000 kt.
+    FlightBed bed;
+    bed.Airborne(20000.0, 300.0);
+    SetThrustLever(bed.sim(), -1, 1.0);
+    SetPitchTarget(bed.sim().aircraft, -5.0);
+    double fastest = 0.0;
+    bed.Fly(300.0, [&] {
+      fastest = std::max(fastest, bed.Ias());
+      return false;
+    });
+    EXPECT_GT(fastest, 350.0);
+    EXPECT_LE(fastest, 400.0) << "the maximum speed";
+    EXPECT_NE(bed.Var(kOverspeed), 0.0);
+  }
+  {
+    // Flown into the ground: it stops on it, never below.
+    FlightBed bed;
+    bed.Airborne(500.0, 200.0);
+    SetPitchTarget(bed.sim().aircraft, -10.0);
+    bed.Fly(60.0);
+    EXPECT_TRUE(bed.OnGround());
+    EXPECT_EQ(bed.Height(), 0.0);
+  }
+}
+}  // namespace
+
+// ---- the pilot's controls as script verbs ----
+
+namespace {
+void RunLines(Host& host, const std::string& text) {
+  std::ostringstream dumps;
+  RunScript(host, ParseScript(text, "controls"), dumps, nullptr);
+}
+}  // namespace
+
+TEST(FlightControls, ScriptVerbsSetThePilotsControls) {
+  TestBed bed;
+  RunLines(bed.host,
+           "model flight 1\n"
+           "thrust all 0.5\nthrust 3 -0.7\npitch 7.5\nbank -20\ntrim 0.02\nbrakes 0.25\n");
+  const Sim& sim = bed.host.sim();
+  EXPECT_TRUE(sim.aircraft.flies);
+  for (int e = 0; e < 4; ++e)
+    EXPECT_EQ(sim.vars.Get(EngineToken(kThrottleLever, e)), e == 2 ? -0.7 : 0.5) << e;
+  EXPECT_EQ(sim.aircraft.pitch_target_deg, 7.5);
+  EXPECT_EQ(sim.aircraft.bank_target_deg, -20.0);
+  EXPECT_EQ(sim.vars.Get(kPitchTrim), 0.02);
+  EXPECT_EQ(sim.aircraft.wheel_brakes, 0.25);
+  // The levers stay where the pilot put them; the reverser follows.
+  RunLines(bed.host, "update 18\n");
+  EXPECT_EQ(sim.vars.Get(EngineToken(kThrottleLever, 2)), -0.7);
+  EXPECT_EQ(sim.vars.Get(EngineToken(kReverser, 2)), 1.0);
+  EXPECT_EQ(sim.vars.Get(EngineToken(kReverser, 0)), 0.0);
+  RunLines(bed.host, "model flight 0\n");
+  EXPECT_FALSE(sim.aircraft.flies);
+}
+
+TEST(FlightControls, ValuesOutsideTheTravelAreRefusedWithTheRange) {
+  const struct {
+    const char* line;
+    const char* message;
+  } cases[] = {
+      {"thrust all 1.5", "controls:1: expected a thrust lever position from -1 (full reverse) to 1, found \"1.5\""},
+      {"thrust 5 0.5", "controls:1: expected an engine (1 to 4) or all, found \"5\""},
+      {"thrust 0.5", "controls:1: expected thrust 1|2|3|4|all POSITION"},
+      {"pitch nan", "controls:1: expected a pitch in degrees from -15 to 30, found \"nan\""},
+      {"bank 90", "controls:1: expected a bank in degrees from -67 to 67, found \"90\""},
+      {"trim -1", "controls:1: expected an elevator trim from -0.3 to 0.3, found \"-1\""},
+      {"brakes full", "controls:1: expected a number, found \"full\""},
+      {"brakes -0.1", "controls:1: expected a brake pressure from 0 to 1, found \"-0.1\""},
+  };
+  for (const auto& c : cases) {
+    try {
+      ParseScript(c.line, "controls");
+      ADD_FAILURE() << c.line << " was taken";
+    } catch (const UserError& e) {
+      EXPECT_EQ(std::string(e.what()), c.message);
+    }
+  }
+}
+
+// ---- a whole flight from a script ----
+
+TEST(FlightModel, AWholeFlightFromAScriptFromTheGateToTheGate) {
+  TestBed bed;
+  bed.host.PlacePanel(ReadPanelFile(std::string(VARN_FIXTURES) + "/flight_panel.cfg"));
+  std::ostringstream out;
+  RunScript(bed.host, ReadScriptFile(std::string(VARN_FIXTURES) + "/whole_flight.vps"), out, nullptr);
+  std::vector<Json> dumps;
+  std::istringstream lines(out.str());
+  for (std::string line; std::getline(lines, line);) dumps.push_back(Json::parse(line));
+  ASSERT_EQ(dumps.size(), 10u);
+  auto var = [&](size_t dump, uint32_t token) { return dumps[dump - 1]["vars"][std::to_string(token)].get<double>(); };
+  for (int e = 0; e < 4; ++e) EXPECT_GT(var(1, EngineToken(kN2, e)), 55.0) << "engine " << e + 1 << " at idle";
+  EXPECT_GT(var(2, kGroundSpeed), 2.0) << "taxiing";
+  EXPECT_EQ(var(3, kGroundSpeed), 0.0) << "stopped on the brakes";
+  EXPECT_EQ(var(4, kOnGround), 0.0);
+  EXPECT_GT(var(4, kVerticalSpeed), 1000.0) << "climbing away";
+  EXPECT_NEAR(var(5, kIndicatedAltitude), 10000.0, 5.0) << "level at the selected altitude";
+  EXPECT_EQ(var(5, kApAltitudeHold), 1.0);
+  EXPECT_NEAR(var(5, kIndicatedAirspeed), 280.0, 3.0);
+  EXPECT_NEAR(var(6, kIndicatedAltitude), 3000.0, 20.0) << "down on the autopilot";
+  EXPECT_NEAR(var(7, kIndicatedAirspeed), 160.0, 3.0) << "slowed for the approach";
+  EXPECT_EQ(var(8, kOnGround), 1.0) << "landed by hand";
+  EXPECT_EQ(var(8, kSpoilerHandle), kSpoilerHandleFull) << "the ground spoilers deployed";
+  EXPECT_GT(var(8, kLeftBrake), 4000.0) << "the autobrake braking";
+  EXPECT_GT(bed.host.sim().aircraft.touchdown_fpm, -400.0) << "flared";
+  EXPECT_EQ(var(9, kAutobrake), 1.0) << "the panel switched the autobrake off at taxi speed";
+  EXPECT_EQ(var(10, kGroundSpeed), 0.0);
+  EXPECT_NE(var(10, kParkingBrake), 0.0);
+  for (int e = 0; e < 4; ++e) EXPECT_LT(var(10, EngineToken(kN2, e)), 10.0) << "engine " << e + 1 << " off";
+}
