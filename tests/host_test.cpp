@@ -297,6 +297,27 @@ TEST(Script, StepRunsTheScriptOneCycleAtATimeAsExecuteDoes) {
   EXPECT_EQ(bed.host.cycle(), 7);
 }
 
+// A hold ends with its placement: killed while the hold runs (by a command
+// from elsewhere, as the cockpit's API does between two cycles), the
+// rectangle fires no more, and the hold's cycles still run.
+TEST(Script, AHoldEndsWithItsPlacement) {
+  TestBed bed(false);
+  bed.Place("Baro");
+  bed.Place("Clock");
+  const auto log = bed.host.OpenLogCursor(true);
+  std::ostringstream out;
+  const Script held = ParseScript("set 74 5000\nhold Baro 5 50 9\n", "held");
+  ScriptRunner runner(bed.host, out, nullptr), api(bed.host, out, nullptr);
+  runner.Start(held);
+  ASSERT_TRUE(runner.Step());
+  EXPECT_EQ(bed.EventCount(events::kBaroSettingDown), 1) << "the press";
+  api.Execute(*ParseScriptLine("kill Baro", "api", 1), "api");
+  int steps = 1;
+  while (runner.Step()) ++steps;
+  EXPECT_EQ(steps, 9);
+  EXPECT_EQ(bed.EventCount(events::kBaroSettingDown), 1) << "no repeat once the Baro is gone";
+}
+
 TEST(Script, SetPinsAgainstTheModelUntilUnset) {
   TestBed bed;
   bed.Place("Baro");
