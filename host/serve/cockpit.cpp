@@ -136,6 +136,9 @@ Cockpit::Cockpit(Host& host, Renderer& renderer, Script script)
     return true;
   };
   script_hooks_.hold_fired = [this](const Placement& p, int x, int y) { NoteClick(p.name, x, y); };
+  // A replay flies as the cockpit does: serve starts the flying model, run
+  // does not.
+  if (host_.sim().aircraft.flies) recording_.Note(host_.cycle(), "model flight 1");
   // The failure keys the elements declare, for the page's switches.
   std::set<uint32_t> keys;
   for (auto& p : host_.placements()) {
@@ -420,6 +423,7 @@ void Cockpit::StartScript(bool loop) {
   // asks for the flying model; the cockpit's own model comes back after it.
   if (!script_took_over_) live_flies_ = host_.sim().aircraft.flies;
   script_took_over_ = true;
+  if (host_.sim().aircraft.flies) recording_.Note(host_.cycle(), "model flight 0");
   host_.sim().aircraft.flies = false;
   run_.emplace();
   run_->loop = loop;
@@ -430,7 +434,11 @@ void Cockpit::StartScript(bool loop) {
 
 void Cockpit::StopScript(const std::string& error) {
   run_.reset();
-  if (script_took_over_) host_.sim().aircraft.flies = live_flies_;
+  if (script_took_over_) {
+    Aircraft& a = host_.sim().aircraft;
+    if (a.flies != live_flies_) recording_.Note(host_.cycle(), live_flies_ ? "model flight 1" : "model flight 0");
+    a.flies = live_flies_;
+  }
   script_took_over_ = false;
   script_error_ = error;
   if (!error.empty()) std::cerr << error << "\n";

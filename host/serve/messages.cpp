@@ -45,7 +45,7 @@ std::string HelloMessage(int client, const std::vector<HelloWindow>& windows, co
   // panel shows it.
   Json names = Json::array();
   for (const TokenName& t : TokenNames())
-    names.push_back(Json::array({t.token, t.name, t.unit, ShownWord(t.shown), t.scale}));
+    names.push_back(Json::array({t.token, t.name, t.unit, ShownWord(t.shown), t.scale, t.meaning}));
   Json gauge_list = Json::array();
   for (const HelloGauge& g : gauges) {
     gauge_list.push_back(Json{{"name", g.name},
