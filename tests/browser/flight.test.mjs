@@ -41,7 +41,11 @@ async function until(what, check, seconds = 60) {
   for (;;) {
     last = await vars();
     if (check(last)) return last;
-    if (Date.now() > end) assert.fail(`waited for ${what}; IAS ${last[IAS]} V/S ${last[VS]} ALT ${last[ALTITUDE]} HDG ${last[HEADING]}`);
+    if (Date.now() > end) {
+      assert.fail(`waited for ${what}; IAS ${last[IAS]} V/S ${last[VS]} ALT ${last[ALTITUDE]} HDG ${last[HEADING]} ` +
+        `height ${last[HEIGHT]} ground ${last[ON_GROUND]} spoilers ${last[SPOILERS_ARMED]}/${last[SPOILER_HANDLE]} ` +
+        `brake ${last[LEFT_BRAKE]} autobrake ${last[AUTOBRAKE]} levers ${LEVERS.map((t) => last[t])} flaps ${last[FLAP_HANDLE]}`);
+    }
     await new Promise((r) => setTimeout(r, 50));
   }
 }
@@ -97,6 +101,18 @@ async function attitude(pitch, bank = 0) {
     const f = window.varnFlight;
     return f && Math.abs(f.pitchTarget - p) < 0.6 && Math.abs(f.bankTarget - b) < 1.5;
   }, [pitch, bank]);
+}
+
+// The page's brakes button held until the test holds.
+async function wheelBrakes(what, check) {
+  const box = await page.locator('#wheel-brakes').boundingBox();
+  await page.mouse.move(box.x + box.width / 2, box.y + box.height / 2);
+  await page.mouse.down();
+  try {
+    await until(what, check, 60);
+  } finally {
+    await page.mouse.up();
+  }
 }
 
 async function sdPicture() {
@@ -160,11 +176,7 @@ test('a whole flight: cold and dark at the gate to parked again, by hand and on 
   await thrust(0.25);
   await until('taxiing', (v) => v[GROUND_SPEED] > 4);
   await thrust(0);
-  const brakes = await page.locator('#wheel-brakes').boundingBox();
-  await page.mouse.move(brakes.x + brakes.width / 2, brakes.y + brakes.height / 2);
-  await page.mouse.down();
-  await until('stopped on the brakes', (v) => v[GROUND_SPEED] === 0 && v[LEFT_BRAKE] > 30000);
-  await page.mouse.up();
+  await wheelBrakes('stopped on the brakes', (v) => v[GROUND_SPEED] === 0 && v[LEFT_BRAKE] > 30000);
 
   // Take-off: the levers dragged to full thrust, rotation at 145 kt.
   await thrust(1);
@@ -242,7 +254,8 @@ test('a whole flight: cold and dark at the gate to parked again, by hand and on 
   assert.equal((await vars())[AP_ENGAGED], 0, 'AP off');
   await thrust(0.35);
   await attitude(3);
-  await pace('max');
+  // Not at max so near the ground: a pace changes a moment after the click.
+  await pace('16');
   await until('short final', (v) => v[HEIGHT] < 300, 240);
   await pace('1');
   await until('the flare height', (v) => v[HEIGHT] < 30, 60);
@@ -262,10 +275,7 @@ test('a whole flight: cold and dark at the gate to parked again, by hand and on 
   await until('70 kt', (v) => v[IAS] < 70, 60);
   await page.keyboard.press('F1');
   await until('the autobrake off at taxi speed', (v) => v[AUTOBRAKE] === 1, 60);
-  await page.mouse.move(brakes.x + brakes.width / 2, brakes.y + brakes.height / 2);
-  await page.mouse.down();
-  await until('stopped', (v) => v[GROUND_SPEED] === 0, 60);
-  await page.mouse.up();
+  await wheelBrakes('stopped', (v) => v[GROUND_SPEED] === 0);
 
   // Parked: parking brake (Ctrl+.), engines off.
   await page.keyboard.press('Control+Period');

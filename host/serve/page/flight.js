@@ -238,11 +238,33 @@
 
   // ---- buttons and keys ------------------------------------------------------------------
 
+  // A key pressed again before the state came back goes on from what the
+  // last press sent.
+  const sendSetting = (line, apply) => {
+    apply(flight);
+    send(line);
+  };
   const most = (list) => Math.max(...list.map((l) => (l === null ? 0 : l)));
-  const thrustBy = (step) => flight && send(`thrust all ${fixed(clamp(round(most(flight.levers) + step, 0.05), FULL_REVERSE, 1), 2)}`);
-  const pitchBy = (step) => flight && send(`pitch ${fixed(clamp((flight.pitchTarget || 0) + step, PITCH_LOW, PITCH_HIGH), 1)}`);
-  const bankBy = (step) => flight && send(`bank ${fixed(clamp((flight.bankTarget || 0) + step, -BANK_MOST, BANK_MOST), 0)}`);
-  const trimBy = (step) => flight && send(`trim ${fixed(clamp((flight.trim || 0) + step, -TRIM_MOST, TRIM_MOST), 4)}`);
+  const thrustBy = (step) => {
+    if (!flight) return;
+    const v = clamp(round(most(flight.levers) + step, 0.05), FULL_REVERSE, 1);
+    sendSetting(`thrust all ${fixed(v, 2)}`, (f) => { f.levers = f.levers.map(() => v); });
+  };
+  const pitchBy = (step) => {
+    if (!flight) return;
+    const v = clamp((flight.pitchTarget || 0) + step, PITCH_LOW, PITCH_HIGH);
+    sendSetting(`pitch ${fixed(v, 1)}`, (f) => { f.pitchTarget = v; });
+  };
+  const bankBy = (step) => {
+    if (!flight) return;
+    const v = clamp((flight.bankTarget || 0) + step, -BANK_MOST, BANK_MOST);
+    sendSetting(`bank ${fixed(v, 0)}`, (f) => { f.bankTarget = v; });
+  };
+  const trimBy = (step) => {
+    if (!flight) return;
+    const v = clamp((flight.trim || 0) + step, -TRIM_MOST, TRIM_MOST);
+    sendSetting(`trim ${fixed(v, 4)}`, (f) => { f.trim = v; });
+  };
   let braking = false;
   const brakes = (on) => {
     if (on === braking) return;
