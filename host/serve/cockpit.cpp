@@ -223,6 +223,8 @@ void Cockpit::Run(std::optional<int64_t> until_cycle) {
     RepeatHeld(now);
     bool ran = false;
     if (step_cycles_ > 0) {
+      // Stepping cycle by cycle, a held control counts the cycles stepped.
+      for (auto& [client, press] : presses_) Repeat(press);
       LiveCycle();
       --step_cycles_;
       ran = true;
@@ -271,7 +273,8 @@ void Cockpit::LiveCycle() {
 }
 
 // A held control counts the host's cycles at 18 a second of wall time and
-// fires as a script's hold would at that count; paused, it waits.
+// fires as a script's hold would at that count; paused, it counts only the
+// cycles stepped.
 void Cockpit::RepeatHeld(Clock::time_point now) {
   for (auto& [client, press] : presses_) {
     if (paused_) {
