@@ -30,14 +30,12 @@ void FlyAndDraw(benchmark::State& state, bool full) {
     host.PlacePanel(ParsePanel(kDefaultPanel, "default panel"));
     Renderer renderer(bitmaps);
     renderer.Attach(host);
-    const auto track = host.after_cycle;
-    host.after_cycle = [&](Host& h) {
-      track(h);
+    const CycleSubscription drawing = host.SubscribeCycleEnd([&](Host& h) {
       if (h.cycle() % every != 0) return;
       if (full) renderer.Invalidate();
       renderer.DrawWindows(h);
       ++drawn;
-    };
+    });
     std::ostringstream dumps;
     state.ResumeTiming();
     RunScript(host, flight, dumps, nullptr);

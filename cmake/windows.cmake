@@ -100,10 +100,9 @@ set(gtest_disable_pthreads ON CACHE BOOL "" FORCE)
 find_path(VARN_GTEST_SOURCE googletest/CMakeLists.txt PATHS /usr/src/googletest NO_CMAKE_FIND_ROOT_PATH REQUIRED)
 add_subdirectory(${VARN_GTEST_SOURCE}/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
 
-# The link-block lock of the native tests does nothing here: Windows keeps
-# the blocks in the session's namespace.
+# Windows keeps the blocks in the session's namespace (under wine, the
+# prefix's): tests/process_isolation.cpp sets no namespace here.
 set(VARN_TEST_DEFINITIONS
-  VARN_LINK_TEST_LOCK="none"
   VARN_MODULE_PATH="$<TARGET_FILE:VARN>"
   VARN_SOUND_LIBRARY="$<TARGET_FILE:FSSound>"
   VARN_SOUND_ROOT="${CMAKE_BINARY_DIR}"
@@ -126,7 +125,7 @@ target_include_directories(varn_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests)
 file(GLOB VARN_MODULE_TEST_SOURCES CONFIGURE_DEPENDS tests/module/*.cpp)
 add_executable(varn_module_unit_tests ${VARN_MODULE_TEST_SOURCES}
   frame/numeric.cpp frame/sound.cpp frame/bright.cpp frame/cells.cpp frame/message_list.cpp
-  frame/placed_copies.cpp fcu/link_block.cpp)
+  frame/placed_copies.cpp fcu/link_block.cpp tests/process_isolation.cpp)
 target_link_libraries(varn_module_unit_tests PRIVATE varn_host gtest gtest_main)
 target_link_options(varn_module_unit_tests PRIVATE ${VARN_STATIC_LINK})
 target_compile_definitions(varn_module_unit_tests PRIVATE ${VARN_TEST_DEFINITIONS})

@@ -13,23 +13,13 @@
 // Cells: ChecklistPage (written), MasterWarning, GearDownLocked, SeatBeltsOn,
 // NoSmokingOn (read), PowerUpCount, PowerUpDone.
 #include "ecam_upper/ewd.h"
-#include "frame/message_list.h"
 #include "frame/cells.h"
 #include "frame/elements.h"
+#include "frame/host_names.h"
 #include "frame/host_services.h"
+#include "frame/message_list.h"
 #include "frame/numeric.h"
 
-constexpr uint32_t kTokenLandingLights = 14;
-constexpr uint32_t kTokenOnGround = 60;
-constexpr uint32_t kTokenVerticalSpeed = 65;
-constexpr uint32_t kTokenSpoilersArmed = 324;
-constexpr uint32_t kTokenFlapPosition = 329;
-constexpr uint32_t kTokenGearLeg1 = 332;
-constexpr uint32_t kTokenThrottle1 = 558;
-constexpr uint32_t kTokenThrottle2 = 568;
-constexpr uint32_t kTokenHeight = 614;
-constexpr uint32_t kTokenAutobrake = 743;
-constexpr uint32_t kTokenGroundSpeed = 832;
 
 constexpr int32_t kPowerUpTicks = 216;        // done once the count is above this
 constexpr double kAutobrakeRto = 0.0;
@@ -42,18 +32,18 @@ CyclePacer EwdCycle;
 int32_t PowerUpCount = 0;
 int32_t PowerUpDone = 0;
 
-static SimVar ChecklistLandingLights = Var(kTokenLandingLights);
-static SimVar ChecklistSpoilersArmed = Var(kTokenSpoilersArmed);
-static SimVar ChecklistFlap = Var(kTokenFlapPosition);
-static SimVar ChecklistAutobrake = Var(kTokenAutobrake);
-static SimVar PhaseOnGround = Var(kTokenOnGround);
-static SimVar PhaseVerticalSpeed = Var(kTokenVerticalSpeed);
-static SimVar PhaseFlap = Var(kTokenFlapPosition);
-static SimVar PhaseGearLeg1 = Var(kTokenGearLeg1);
-static SimVar PhaseThrottle1 = Var(kTokenThrottle1);
-static SimVar PhaseThrottle2 = Var(kTokenThrottle2);
-static SimVar PhaseHeight = Var(kTokenHeight);
-static SimVar PhaseGroundSpeed = Var(kTokenGroundSpeed);
+static SimVar ChecklistLandingLights = Var(tokens::kLightsLanding);
+static SimVar ChecklistSpoilersArmed = Var(tokens::kSpoilersArmed);
+static SimVar ChecklistFlap = Var(tokens::kFlapPosition);
+static SimVar ChecklistAutobrake = Var(tokens::kAutobrake);
+static SimVar PhaseOnGround = Var(tokens::kOnGround);
+static SimVar PhaseVerticalSpeed = Var(tokens::kVerticalSpeed);
+static SimVar PhaseFlap = Var(tokens::kFlapPosition);
+static SimVar PhaseGearLeg1 = Var(tokens::kGearCentre);
+static SimVar PhaseThrottle1 = Var(tokens::kThrottleLever);
+static SimVar PhaseThrottle2 = Var(tokens::EngineToken(tokens::kThrottleLever, 1));
+static SimVar PhaseHeight = Var(tokens::kHeightAboveGround);
+static SimVar PhaseGroundSpeed = Var(tokens::kGroundSpeed);
 
 // The credit lines: the module's name and version and its self-test.
 static const char* const kPowerUpLines[5] = {

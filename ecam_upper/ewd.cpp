@@ -13,7 +13,10 @@
 #include "ecam_upper/ewd.h"
 #include "frame/elements.h"
 #include "frame/failures.h"
+#include "frame/host_names.h"
 #include "frame/linkage.h"
+
+using tokens::EngineToken;
 
 extern GaugeHeader EwdGauge;
 
@@ -110,11 +113,11 @@ StaticImage EwdScreen = {
     .header = Element(ElementKind::StaticImage, 0x5500, 0, 0, kDrawElementLit, &EwdGauge, EwdChain[0], FailuresA),
 };
 StringElement EwdPercentage =
-    Text(104, 0, 21, 10, 3, kColourBlue, Var(608), None, None, PercentageReadout, EwdChain[1]);
+    Text(104, 0, 21, 10, 3, kColourBlue, Var(tokens::kThrustPercent), None, None, PercentageReadout, EwdChain[1]);
 StringElement EwdThrustMode =
-    Text(69, 0, 28, 10, 4, kColourWhite, Var(1), Var(558), Var(568), ThrustModeReadout, EwdChain[2]);
-Icon EwdSelectedConfig = Pictures(0x5A00, 146, 110, 328, 6, SelectedConfiguration, EwdChain[3]);
-Icon EwdActualConfig = Pictures(0x5900, 146, 110, 329, 6, ActualConfiguration, EwdChain[4]);
+    Text(69, 0, 28, 10, 4, kColourWhite, Var(tokens::kUnusedSource), Var(EngineToken(tokens::kThrottleLever, 0)), Var(EngineToken(tokens::kThrottleLever, 1)), ThrustModeReadout, EwdChain[2]);
+Icon EwdSelectedConfig = Pictures(0x5A00, 146, 110, tokens::kFlapHandle, 6, SelectedConfiguration, EwdChain[3]);
+Icon EwdActualConfig = Pictures(0x5900, 146, 110, tokens::kFlapPosition, 6, ActualConfiguration, EwdChain[4]);
 StringElement EwdMemoLines[5] = {
     Text(138, 178, 70, 10, 10, kColourGreen, None, None, None, MemoLine4, EwdChain[5]),
     Text(138, 168, 70, 10, 10, kColourGreen, None, None, None, MemoLine3, EwdChain[6]),
@@ -130,54 +133,54 @@ StringElement EwdMessageLines[5] = {
     Text(10, 138, 120, 10, 17, kColourGreen, None, None, None, MessageLine0, EwdChain[14]),
 };
 StringElement EwdFuelOnBoard =
-    Text(32, 118, 36, 11, 6, kColourGreen, Var(303), Var(304), Var(305), FuelOnBoardReadout, EwdChain[15]);
+    Text(32, 118, 36, 11, 6, kColourGreen, Var(tokens::kFuelCentre), Var(tokens::kFuelLeft), Var(tokens::kFuelRight), FuelOnBoardReadout, EwdChain[15]);
 StringElement EwdFuelFlow[4] = {
-    Text(179, 99, 28, 11, 4, kColourGreen, Var(695), None, None, FuelFlowReadout, EwdChain[16]),
-    Text(131, 99, 28, 11, 4, kColourGreen, Var(676), None, None, FuelFlowReadout, EwdChain[17]),
-    Text(60, 99, 28, 11, 4, kColourGreen, Var(657), None, None, FuelFlowReadout, EwdChain[18]),
-    Text(16, 99, 28, 11, 4, kColourGreen, Var(638), None, None, FuelFlowReadout, EwdChain[19]),
+    Text(179, 99, 28, 11, 4, kColourGreen, Var(EngineToken(tokens::kFuelFlow, 3)), None, None, FuelFlowReadout, EwdChain[16]),
+    Text(131, 99, 28, 11, 4, kColourGreen, Var(EngineToken(tokens::kFuelFlow, 2)), None, None, FuelFlowReadout, EwdChain[17]),
+    Text(60, 99, 28, 11, 4, kColourGreen, Var(EngineToken(tokens::kFuelFlow, 1)), None, None, FuelFlowReadout, EwdChain[18]),
+    Text(16, 99, 28, 11, 4, kColourGreen, Var(EngineToken(tokens::kFuelFlow, 0)), None, None, FuelFlowReadout, EwdChain[19]),
 };
 StringElement EwdN2[4] = {
-    Text(178, 84, 23, 11, 3, kColourGreen, Var(682), None, None, EngineSpeedReadout, EwdChain[20]),
-    Text(134, 84, 23, 11, 3, kColourGreen, Var(663), None, None, EngineSpeedReadout, EwdChain[21]),
-    Text(62, 84, 23, 11, 3, kColourGreen, Var(644), None, None, EngineSpeedReadout, EwdChain[22]),
-    Text(19, 84, 23, 11, 3, kColourGreen, Var(625), None, None, EngineSpeedReadout, EwdChain[23]),
+    Text(178, 84, 23, 11, 3, kColourGreen, Var(EngineToken(tokens::kN2, 3)), None, None, EngineSpeedReadout, EwdChain[20]),
+    Text(134, 84, 23, 11, 3, kColourGreen, Var(EngineToken(tokens::kN2, 2)), None, None, EngineSpeedReadout, EwdChain[21]),
+    Text(62, 84, 23, 11, 3, kColourGreen, Var(EngineToken(tokens::kN2, 1)), None, None, EngineSpeedReadout, EwdChain[22]),
+    Text(19, 84, 23, 11, 3, kColourGreen, Var(EngineToken(tokens::kN2, 0)), None, None, EngineSpeedReadout, EwdChain[23]),
 };
 Needle EwdEgtNeedle[4] = {
-    Pointer(0x5700, 190, 74, 1, 597, EgtScale[0], 2, 6, nullptr, EwdChain[24]),
-    Pointer(0x5700, 142, 74, 1, 587, EgtScale[1], 2, 6, nullptr, EwdChain[25]),
-    Pointer(0x5700, 77, 74, 1, 577, EgtScale[2], 2, 6, nullptr, EwdChain[26]),
-    Pointer(0x5700, 26, 74, 1, 567, EgtScale[3], 2, 6, nullptr, EwdChain[27]),
+    Pointer(0x5700, 190, 74, 1, EngineToken(tokens::kEgt, 3), EgtScale[0], 2, 6, nullptr, EwdChain[24]),
+    Pointer(0x5700, 142, 74, 1, EngineToken(tokens::kEgt, 2), EgtScale[1], 2, 6, nullptr, EwdChain[25]),
+    Pointer(0x5700, 77, 74, 1, EngineToken(tokens::kEgt, 1), EgtScale[2], 2, 6, nullptr, EwdChain[26]),
+    Pointer(0x5700, 26, 74, 1, EngineToken(tokens::kEgt, 0), EgtScale[3], 2, 6, nullptr, EwdChain[27]),
 };
 Needle EwdLeverMarker[4] = {
-    Pointer(0x5600, 190, 32, 2, 588, N1Scale[0], 3, 0, ThrustLeverMarker, EwdChain[28]),
-    Pointer(0x5600, 140, 32, 2, 578, N1Scale[1], 3, 0, ThrustLeverMarker, EwdChain[29]),
-    Pointer(0x5600, 77, 32, 2, 568, N1Scale[2], 3, 0, ThrustLeverMarker, EwdChain[30]),
-    Pointer(0x5600, 26, 32, 2, 558, N1Scale[3], 3, 0, ThrustLeverMarker, EwdChain[31]),
+    Pointer(0x5600, 190, 32, 2, EngineToken(tokens::kThrottleLever, 3), N1Scale[0], 3, 0, ThrustLeverMarker, EwdChain[28]),
+    Pointer(0x5600, 140, 32, 2, EngineToken(tokens::kThrottleLever, 2), N1Scale[1], 3, 0, ThrustLeverMarker, EwdChain[29]),
+    Pointer(0x5600, 77, 32, 2, EngineToken(tokens::kThrottleLever, 1), N1Scale[2], 3, 0, ThrustLeverMarker, EwdChain[30]),
+    Pointer(0x5600, 26, 32, 2, EngineToken(tokens::kThrottleLever, 0), N1Scale[3], 3, 0, ThrustLeverMarker, EwdChain[31]),
 };
 Needle EwdN1Needle[4] = {
-    Pointer(0x5700, 190, 32, 1, 681, N1Scale[0], 3, 3, nullptr, EwdChain[32]),
-    Pointer(0x5700, 140, 32, 1, 662, N1Scale[1], 3, 3, nullptr, EwdChain[33]),
-    Pointer(0x5700, 77, 32, 1, 643, N1Scale[2], 3, 3, nullptr, EwdChain[34]),
-    Pointer(0x5700, 26, 32, 1, 624, N1Scale[3], 3, 3, nullptr, EwdChain[35]),
+    Pointer(0x5700, 190, 32, 1, EngineToken(tokens::kN1, 3), N1Scale[0], 3, 3, nullptr, EwdChain[32]),
+    Pointer(0x5700, 140, 32, 1, EngineToken(tokens::kN1, 2), N1Scale[1], 3, 3, nullptr, EwdChain[33]),
+    Pointer(0x5700, 77, 32, 1, EngineToken(tokens::kN1, 1), N1Scale[2], 3, 3, nullptr, EwdChain[34]),
+    Pointer(0x5700, 26, 32, 1, EngineToken(tokens::kN1, 0), N1Scale[3], 3, 3, nullptr, EwdChain[35]),
 };
 StringElement EwdEgtReadout[4] = {
-    Text(179, 67, 21, 11, 3, kColourGreen, Var(597), None, None, EgtReadout, EwdChain[36]),
-    Text(131, 67, 21, 11, 3, kColourGreen, Var(587), None, None, EgtReadout, EwdChain[37]),
-    Text(66, 67, 21, 11, 3, kColourGreen, Var(577), None, None, EgtReadout, EwdChain[38]),
-    Text(14, 67, 21, 11, 3, kColourGreen, Var(567), None, None, EgtReadout, EwdChain[39]),
+    Text(179, 67, 21, 11, 3, kColourGreen, Var(EngineToken(tokens::kEgt, 3)), None, None, EgtReadout, EwdChain[36]),
+    Text(131, 67, 21, 11, 3, kColourGreen, Var(EngineToken(tokens::kEgt, 2)), None, None, EgtReadout, EwdChain[37]),
+    Text(66, 67, 21, 11, 3, kColourGreen, Var(EngineToken(tokens::kEgt, 1)), None, None, EgtReadout, EwdChain[38]),
+    Text(14, 67, 21, 11, 3, kColourGreen, Var(EngineToken(tokens::kEgt, 0)), None, None, EgtReadout, EwdChain[39]),
 };
 StringElement EwdN1Readout[4] = {
-    Text(181, 38, 23, 11, 3, kColourGreen, Var(681), None, None, EngineSpeedReadout, EwdChain[40]),
-    Text(130, 38, 23, 11, 3, kColourGreen, Var(662), None, None, EngineSpeedReadout, EwdChain[41]),
-    Text(68, 38, 23, 11, 3, kColourGreen, Var(643), None, None, EngineSpeedReadout, EwdChain[42]),
-    Text(17, 38, 23, 11, 3, kColourGreen, Var(624), None, None, EngineSpeedReadout, EwdChain[43]),
+    Text(181, 38, 23, 11, 3, kColourGreen, Var(EngineToken(tokens::kN1, 3)), None, None, EngineSpeedReadout, EwdChain[40]),
+    Text(130, 38, 23, 11, 3, kColourGreen, Var(EngineToken(tokens::kN1, 2)), None, None, EngineSpeedReadout, EwdChain[41]),
+    Text(68, 38, 23, 11, 3, kColourGreen, Var(EngineToken(tokens::kN1, 1)), None, None, EngineSpeedReadout, EwdChain[42]),
+    Text(17, 38, 23, 11, 3, kColourGreen, Var(EngineToken(tokens::kN1, 0)), None, None, EngineSpeedReadout, EwdChain[43]),
 };
 Icon EwdReverser[4] = {
-    Pictures(0x5800, 182, 27, 698, 2, ReverserFlag, EwdChain[44]),
-    Pictures(0x5800, 131, 27, 679, 2, ReverserFlag, EwdChain[45]),
-    Pictures(0x5800, 69, 27, 660, 2, ReverserFlag, EwdChain[46]),
-    Pictures(0x5800, 18, 27, 641, 2, ReverserFlag, nullptr),
+    Pictures(0x5800, 182, 27, EngineToken(tokens::kReverser, 3), 2, ReverserFlag, EwdChain[44]),
+    Pictures(0x5800, 131, 27, EngineToken(tokens::kReverser, 2), 2, ReverserFlag, EwdChain[45]),
+    Pictures(0x5800, 69, 27, EngineToken(tokens::kReverser, 1), 2, ReverserFlag, EwdChain[46]),
+    Pictures(0x5800, 18, 27, EngineToken(tokens::kReverser, 0), 2, ReverserFlag, nullptr),
 };
 
 ElementHeader* EwdRoots[] = {&EwdScreen.header, nullptr};

@@ -19,14 +19,9 @@
 #include "ecam_upper/ewd.h"
 #include "frame/cells.h"
 #include "frame/elements.h"
+#include "frame/host_names.h"
 #include "frame/host_services.h"
 
-constexpr uint32_t kTokenIndicatedAirspeed = 61;
-constexpr uint32_t kTokenFlapHandle = 328;
-constexpr uint32_t kEventFlapsUp = 65595;
-constexpr uint32_t kEventFlaps1 = 65597;
-constexpr uint32_t kEventFlaps2 = 65599;
-constexpr uint32_t kEventFlaps3 = 65601;
 
 constexpr size_t kParameterMaxChars = 499;
 constexpr int kMaxDetents = 50;
@@ -41,8 +36,8 @@ static int32_t FlapParsed = 0;
 static double FlapHandlePrev = 0.0;
 static double FlapHandleTarget = 0.0;
 
-static SimVar SchemeHandle = Var(kTokenFlapHandle);
-static SimVar SchemeAirspeed = Var(kTokenIndicatedAirspeed);
+static SimVar SchemeHandle = Var(tokens::kFlapHandle);
+static SimVar SchemeAirspeed = Var(tokens::kIndicatedAirspeed);
 
 // Reads one piece the way "%f" would, as a single-precision number; a piece
 // that does not begin with a number counts as 0, so the detent count stays
@@ -132,20 +127,20 @@ void SteppedFlapScheme() {
   bool sent_by_crew_step = false;
   // Lever to position 1 from 0: configuration 1+F at low speed.
   if (h == s && p == 0.0) {
-    if (ias < kSchemeSpeed) SendFlaps(kEventFlaps2, 2 * s);
+    if (ias < kSchemeSpeed) SendFlaps(events::kFlaps2, 2 * s);
     else FlapHandleTarget = s;
   }
   // Lever from 1 to 2 (not the scheme's own move to 1+F): detent 3.
   if (h == 2 * s && p == s && FlapHandleTarget != 2 * s) {
-    SendFlaps(kEventFlaps3, 3 * s);
+    SendFlaps(events::kFlaps3, 3 * s);
     sent_by_crew_step = true;
   }
   // Lever from 1 to 0 out of 1+F at low speed: flaps up.
-  if (h == s && p == 2 * s && ias < kSchemeSpeed) SendFlaps(kEventFlapsUp, 0.0);
+  if (h == s && p == 2 * s && ias < kSchemeSpeed) SendFlaps(events::kFlapsUp, 0.0);
   // Lever from 2 to 1: configuration 1 at high speed, 1+F at low speed.
   if (h == 2 * s && p == 3 * s) {
     if (ias > kSchemeSpeed) {
-      SendFlaps(kEventFlaps1, s);
+      SendFlaps(events::kFlaps1, s);
       sent_by_crew_step = true;
     } else {
       FlapHandleTarget = 2 * s;
@@ -154,5 +149,5 @@ void SteppedFlapScheme() {
   FlapHandlePrev = h;
   // Configuration 1+F above 210 knots retracts to configuration 1, once.
   if (h == 2 * s && ias > kSchemeSpeed && !sent_by_crew_step && FlapHandleTarget != s)
-    SendFlaps(kEventFlaps1, s);
+    SendFlaps(events::kFlaps1, s);
 }

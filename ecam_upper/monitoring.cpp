@@ -15,32 +15,14 @@
 // GearDownLocked, ChecklistPage (written), StallThreshold, SeatBeltsOn,
 // NoSmokingOn (read), one posted flag per rule.
 #include "ecam_upper/ewd.h"
-#include "frame/message_list.h"
 #include "frame/cells.h"
 #include "frame/elements.h"
+#include "frame/host_names.h"
 #include "frame/host_services.h"
+#include "frame/message_list.h"
 #include "frame/numeric.h"
 
-constexpr uint32_t kTokenOnGround = 60;
-constexpr uint32_t kTokenIndicatedAirspeed = 61;
-constexpr uint32_t kTokenStall = 67;
-constexpr uint32_t kTokenOverspeed = 68;
-constexpr uint32_t kTokenAltitude = 74;
-constexpr uint32_t kTokenFuelTank1 = 303;
-constexpr uint32_t kTokenFuelTank2 = 304;
-constexpr uint32_t kTokenFuelTank3 = 305;
-constexpr uint32_t kTokenParkingBrake = 323;
-constexpr uint32_t kTokenSpoilersArmed = 324;
-constexpr uint32_t kTokenSpoilerLeft = 326;
-constexpr uint32_t kTokenSpoilerRight = 327;
-constexpr uint32_t kTokenFlapPosition = 329;
-constexpr uint32_t kTokenGearLegs[3] = {332, 333, 334};
-constexpr uint32_t kTokenStallMargin = 349;
-constexpr uint32_t kTokenThrottle1 = 558;
-constexpr uint32_t kTokenThrottle2 = 568;
-constexpr uint32_t kTokenN1[4] = {624, 643, 662, 681};
-constexpr uint32_t kTokenPitchTrim = 783;
-constexpr uint32_t kTokenGroundSpeed = 832;
+using tokens::EngineToken;
 
 constexpr double kSixtyKnots = 30.86;          // m/s
 constexpr double kThirtyKnots = 15.43;         // m/s
@@ -86,26 +68,27 @@ struct AircraftState {
   double gear[3], stall_margin, throttle1, throttle2, n1[4], pitch_trim, ground_speed;
 };
 
-static SimVar MonitorOnGround = Var(kTokenOnGround);
-static SimVar MonitorAirspeed = Var(kTokenIndicatedAirspeed);
-static SimVar MonitorStall = Var(kTokenStall);
-static SimVar MonitorOverspeed = Var(kTokenOverspeed);
-static SimVar MonitorAltitude = Var(kTokenAltitude);
-static SimVar MonitorTank1 = Var(kTokenFuelTank1);
-static SimVar MonitorTank2 = Var(kTokenFuelTank2);
-static SimVar MonitorTank3 = Var(kTokenFuelTank3);
-static SimVar MonitorParkingBrake = Var(kTokenParkingBrake);
-static SimVar MonitorSpoilersArmed = Var(kTokenSpoilersArmed);
-static SimVar MonitorSpoilerLeft = Var(kTokenSpoilerLeft);
-static SimVar MonitorSpoilerRight = Var(kTokenSpoilerRight);
-static SimVar MonitorFlap = Var(kTokenFlapPosition);
-static SimVar MonitorGear[3] = {Var(kTokenGearLegs[0]), Var(kTokenGearLegs[1]), Var(kTokenGearLegs[2])};
-static SimVar MonitorStallMargin = Var(kTokenStallMargin);
-static SimVar MonitorThrottle1 = Var(kTokenThrottle1);
-static SimVar MonitorThrottle2 = Var(kTokenThrottle2);
-static SimVar MonitorN1[4] = {Var(kTokenN1[0]), Var(kTokenN1[1]), Var(kTokenN1[2]), Var(kTokenN1[3])};
-static SimVar MonitorPitchTrim = Var(kTokenPitchTrim);
-static SimVar MonitorGroundSpeed = Var(kTokenGroundSpeed);
+static SimVar MonitorOnGround = Var(tokens::kOnGround);
+static SimVar MonitorAirspeed = Var(tokens::kIndicatedAirspeed);
+static SimVar MonitorStall = Var(tokens::kStall);
+static SimVar MonitorOverspeed = Var(tokens::kOverspeed);
+static SimVar MonitorAltitude = Var(tokens::kIndicatedAltitude);
+static SimVar MonitorTank1 = Var(tokens::kFuelCentre);
+static SimVar MonitorTank2 = Var(tokens::kFuelLeft);
+static SimVar MonitorTank3 = Var(tokens::kFuelRight);
+static SimVar MonitorParkingBrake = Var(tokens::kParkingBrake);
+static SimVar MonitorSpoilersArmed = Var(tokens::kSpoilersArmed);
+static SimVar MonitorSpoilerLeft = Var(tokens::kSpoilerLeft);
+static SimVar MonitorSpoilerRight = Var(tokens::kSpoilerRight);
+static SimVar MonitorFlap = Var(tokens::kFlapPosition);
+static SimVar MonitorGear[3] = {Var(tokens::kGearCentre), Var(tokens::kGearLeft), Var(tokens::kGearRight)};
+static SimVar MonitorStallMargin = Var(tokens::kStallMargin);
+static SimVar MonitorThrottle1 = Var(tokens::kThrottleLever);
+static SimVar MonitorThrottle2 = Var(EngineToken(tokens::kThrottleLever, 1));
+static SimVar MonitorN1[4] = {Var(EngineToken(tokens::kN1, 0)), Var(EngineToken(tokens::kN1, 1)),
+                               Var(EngineToken(tokens::kN1, 2)), Var(EngineToken(tokens::kN1, 3))};
+static SimVar MonitorPitchTrim = Var(tokens::kPitchTrim);
+static SimVar MonitorGroundSpeed = Var(tokens::kGroundSpeed);
 
 static AircraftState ReadAircraft() {
   AircraftState a{};

@@ -23,47 +23,18 @@
 // level off, 65895/65894 vertical speed down/up and 65799 altitude hold.
 // Cells: ApOffArmed, AthrOffArmed, AltDotFlashCount, the sound-table users
 // and twelve lighting cells (nine more in the selector half).
-#include "frame/message_list.h"
 #include "fcu/autopilot.h"
 #include "frame/bright.h"
 #include "frame/elements.h"
 #include "frame/failures.h"
+#include "frame/host_names.h"
 #include "frame/host_services.h"
 #include "frame/linkage.h"
+#include "frame/message_list.h"
 #include "frame/numeric.h"
 #include "frame/placed_copies.h"
 #include "frame/sound.h"
 
-constexpr uint32_t kTokenOnGround = 60;
-constexpr uint32_t kTokenIndicatedAltitude = 74;
-constexpr uint32_t kTokenApEngaged = 103;
-constexpr uint32_t kTokenLevel = 104;
-constexpr uint32_t kTokenTrackHold = 105;
-constexpr uint32_t kTokenHeadingHold = 106;
-constexpr uint32_t kTokenAltitudeHold = 108;
-constexpr uint32_t kTokenSelectedAltitude = 109;
-constexpr uint32_t kTokenApproach = 111;
-constexpr uint32_t kTokenLocaliser = 112;
-constexpr uint32_t kTokenSpeedHold = 115;
-constexpr uint32_t kTokenSelectedSpeed = 116;
-constexpr uint32_t kTokenMachHold = 117;
-constexpr uint32_t kTokenSelectedMach = 118;
-constexpr uint32_t kTokenSelectedVs = 120;
-constexpr uint32_t kTokenAutothrottle = 123;
-constexpr uint32_t kTokenCourse = 45;
-constexpr uint32_t kTokenSelectedHeading = 107;
-constexpr uint32_t kTokenGpsMode = 848;
-constexpr uint32_t kEventApMaster = 65580;
-constexpr uint32_t kEventGpsMode = 66375;
-constexpr uint32_t kEventGpsModeOff = 65811;
-constexpr uint32_t kEventAutothrottle = 65860;
-constexpr uint32_t kEventLocaliser = 65723;
-constexpr uint32_t kEventApproach = 65724;
-constexpr uint32_t kEventLevel = 65727;
-constexpr uint32_t kEventLevelOff = 65726;
-constexpr uint32_t kEventVsDown = 65895;
-constexpr uint32_t kEventVsUp = 65894;
-constexpr uint32_t kEventAltitudeHold = 65799;
 constexpr int32_t kMemoApOff = 0;
 constexpr int32_t kMemoAthrOff = 1;
 constexpr int64_t kAltDotNear = 100;   // ft: steady inside
@@ -89,10 +60,10 @@ int32_t ApMachDotBright = 0;
 int32_t ApAltDotBright = 0;
 
 static CyclePacer ApCycle;
-static SimVar ApOnGround = Var(kTokenOnGround);
-static SimVar ApAltitude = Var(kTokenIndicatedAltitude);
-static SimVar ApSelectedAltitudeForDot = Var(kTokenSelectedAltitude);
-static SimVar ApGpsMode = Var(kTokenGpsMode);
+static SimVar ApOnGround = Var(tokens::kOnGround);
+static SimVar ApAltitude = Var(tokens::kIndicatedAltitude);
+static SimVar ApSelectedAltitudeForDot = Var(tokens::kApSelectedAltitude);
+static SimVar ApGpsMode = Var(tokens::kGpsMode);
 
 extern GaugeHeader AutopilotGauge;
 
@@ -175,14 +146,14 @@ static double AltitudeDotRule(ElementHeader* element) {
 
 // On the ground the AP key only clicks.
 static int32_t ApKey(MousePoint*, uint32_t) {
-  if (ReadVar(&ApOnGround) == 0) TriggerKeyEvent(kEventApMaster, 0);
+  if (ReadVar(&ApOnGround) == 0) TriggerKeyEvent(events::kApToggle, 0);
   PlayCue(SND_BUTTON);
   return 1;
 }
 
 static int32_t GpsKey(MousePoint*, uint32_t) {
-  TriggerKeyEvent(kEventGpsMode, 0);
-  if (ReadVar(&ApGpsMode) == 0) TriggerKeyEvent(kEventGpsModeOff, 0);
+  TriggerKeyEvent(events::kGpsModeToggle, 0);
+  if (ReadVar(&ApGpsMode) == 0) TriggerKeyEvent(events::kGpsModeLeft, 0);
   PlayCue(SND_BUTTON);
   return 1;
 }
@@ -224,26 +195,26 @@ static constexpr StringElement ApWindow(int32_t x, uint32_t box_w, uint32_t char
 // The twenty children of the background, in drawing order.
 //                                 bitmap   x    y   token                pics failures   value
 static Icon ApAltKnob     = ApIcon(0x2C00, 248, 38, 0,                    2, nullptr,   ApAltitudeKnobRule);
-static Icon ApApLamp      = ApIcon(0x2400, 154, 52, kTokenApEngaged,      2, nullptr,   ApLampRule);
-static Icon ApGpsLamp     = ApIcon(0x2600, 197, 52, kTokenGpsMode,        2, nullptr,   GpsLampRule);
-static Icon ApAthrLamp    = ApIcon(0x2800, 175, 76, kTokenAutothrottle,   2, nullptr,   AthrLampRule);
+static Icon ApApLamp      = ApIcon(0x2400, 154, 52, tokens::kApEngaged,      2, nullptr,   ApLampRule);
+static Icon ApGpsLamp     = ApIcon(0x2600, 197, 52, tokens::kGpsMode,        2, nullptr,   GpsLampRule);
+static Icon ApAthrLamp    = ApIcon(0x2800, 175, 76, tokens::kAutothrottle,   2, nullptr,   AthrLampRule);
 static Icon ApHdgLegend   = ApIcon(0x2100,  78,  5, 0,                    2, FailuresB, ApHeadingLegendRule);
-static Icon ApLocLamp     = ApIcon(0x2500,  74, 76, kTokenLocaliser,      2, nullptr,   PlainLampRule<&ApLocLampBright>);
-static Icon ApApprLamp    = ApIcon(0x2700, 332, 76, kTokenApproach,       2, nullptr,   PlainLampRule<&ApApprLampBright>);
-static Icon ApLvlLamp     = ApIcon(0x2900, 110, 76, kTokenLevel,          2, nullptr,   PlainLampRule<&ApLvlLampBright>);
-static Icon ApHdgDot      = ApIcon(0x2300, 112, 18, kTokenHeadingHold,    2, FailuresB, DotRule<&ApHdgDotBright, &TrkFpaMode, 0>);
-static Icon ApTrkDot      = ApIcon(0x2300, 112, 18, kTokenTrackHold,      2, FailuresB, DotRule<&ApTrkDotBright, &TrkFpaMode, 1>);
-static Icon ApSpdDot      = ApIcon(0x2300,  42, 18, kTokenSpeedHold,      2, FailuresB, DotRule<&ApSpdDotBright, &SpdMachMode, 0>);
-static Icon ApMachDot     = ApIcon(0x2300,  42, 18, kTokenMachHold,       2, FailuresB, DotRule<&ApMachDotBright, &SpdMachMode, 1>);
-static Icon ApAltDot      = ApIcon(0x2300, 284, 18, kTokenAltitudeHold,   2, FailuresB, AltitudeDotRule);
+static Icon ApLocLamp     = ApIcon(0x2500,  74, 76, tokens::kApLocaliser,      2, nullptr,   PlainLampRule<&ApLocLampBright>);
+static Icon ApApprLamp    = ApIcon(0x2700, 332, 76, tokens::kApApproach,       2, nullptr,   PlainLampRule<&ApApprLampBright>);
+static Icon ApLvlLamp     = ApIcon(0x2900, 110, 76, tokens::kApLevel,          2, nullptr,   PlainLampRule<&ApLvlLampBright>);
+static Icon ApHdgDot      = ApIcon(0x2300, 112, 18, tokens::kApHeadingHold,    2, FailuresB, DotRule<&ApHdgDotBright, &TrkFpaMode, 0>);
+static Icon ApTrkDot      = ApIcon(0x2300, 112, 18, tokens::kApTrackHold,      2, FailuresB, DotRule<&ApTrkDotBright, &TrkFpaMode, 1>);
+static Icon ApSpdDot      = ApIcon(0x2300,  42, 18, tokens::kApSpeedHold,      2, FailuresB, DotRule<&ApSpdDotBright, &SpdMachMode, 0>);
+static Icon ApMachDot     = ApIcon(0x2300,  42, 18, tokens::kApMachHold,       2, FailuresB, DotRule<&ApMachDotBright, &SpdMachMode, 1>);
+static Icon ApAltDot      = ApIcon(0x2300, 284, 18, tokens::kApAltitudeHold,   2, FailuresB, AltitudeDotRule);
 static Icon ApSpdLegend   = ApIcon(0x2200,   9,  5, 0,                    2, FailuresB, ApSpeedLegendRule);
 //                                         x   box chars slot 0                 slot 1
-static StringElement ApHdgWindow = ApWindow( 80, 30, 3, kTokenSelectedHeading, kTokenCourse,       ApHeadingWindowRule);
-static StringElement ApSpdWindow = ApWindow( 10, 30, 3, kTokenSelectedSpeed,   kTokenSelectedMach, ApSpeedWindowRule);
-static StringElement ApAltWindow = ApWindow(232, 50, 5, kTokenSelectedAltitude, 0,                ApAltitudeWindowRule);
-static StringElement ApVsWindow  = ApWindow(314, 50, 5, kTokenSelectedVs,      0,                  ApVerticalSpeedWindowRule);
+static StringElement ApHdgWindow = ApWindow( 80, 30, 3, tokens::kApSelectedHeading, tokens::kCourse,       ApHeadingWindowRule);
+static StringElement ApSpdWindow = ApWindow( 10, 30, 3, tokens::kApSelectedSpeed,   tokens::kApSelectedMach, ApSpeedWindowRule);
+static StringElement ApAltWindow = ApWindow(232, 50, 5, tokens::kApSelectedAltitude, 0,                ApAltitudeWindowRule);
+static StringElement ApVsWindow  = ApWindow(314, 50, 5, tokens::kApSelectedVs,      0,                  ApVerticalSpeedWindowRule);
 //                                 bitmap   x    y   token                pics failures   value
-static Icon ApAltLegend   = ApIcon(0x2A00, 256,  5, kTokenAltitudeHold,   1, FailuresB, ApAltitudeLegendRule);
+static Icon ApAltLegend   = ApIcon(0x2A00, 256,  5, tokens::kApAltitudeHold,   1, FailuresB, ApAltitudeLegendRule);
 static Icon ApRefLegend   = ApIcon(0x2B00, 169, 15, 0,                    2, FailuresB, ApReferenceLegendRule);
 
 static ElementHeader* ApChildren[] = {
@@ -263,13 +234,13 @@ static ElementHeader* ApRoots[] = {&ApBackground.header, nullptr};
 static MouseRect ApMouse[] = {
     MouseParent(0),
     MouseChild(154, 52, 26, 21, CURSOR_HAND, MOUSE_LEFT_CLICK,  ApKey),
-    MouseEvent(175, 76, 26, 21, CURSOR_HAND, MOUSE_LEFT_CLICK,  kEventAutothrottle),
-    MouseEvent( 74, 76, 26, 16, CURSOR_HAND, MOUSE_LEFT_CLICK,  kEventLocaliser),
-    MouseEvent(332, 76, 26, 16, CURSOR_HAND, MOUSE_LEFT_CLICK,  kEventApproach),
-    MouseEvent(110, 76, 26, 16, CURSOR_HAND, MOUSE_LEFT_CLICK,  kEventLevel),
-    MouseEvent(338, 45, 13, 13, CURSOR_HAND, MOUSE_LEFT_CLICK,  kEventLevelOff),
-    MouseEvent(328, 53, 30, 14, CURSOR_DOWN, MOUSE_LEFT_REPEAT, kEventVsDown),
-    MouseEvent(328, 31, 30, 14, CURSOR_UP,   MOUSE_LEFT_REPEAT, kEventVsUp),
+    MouseEvent(175, 76, 26, 21, CURSOR_HAND, MOUSE_LEFT_CLICK,  events::kAthrToggle),
+    MouseEvent( 74, 76, 26, 16, CURSOR_HAND, MOUSE_LEFT_CLICK,  events::kLocToggle),
+    MouseEvent(332, 76, 26, 16, CURSOR_HAND, MOUSE_LEFT_CLICK,  events::kApprToggle),
+    MouseEvent(110, 76, 26, 16, CURSOR_HAND, MOUSE_LEFT_CLICK,  events::kLvlToggle),
+    MouseEvent(338, 45, 13, 13, CURSOR_HAND, MOUSE_LEFT_CLICK,  events::kVsLevelOff),
+    MouseEvent(328, 53, 30, 14, CURSOR_DOWN, MOUSE_LEFT_REPEAT, events::kVsDown),
+    MouseEvent(328, 31, 30, 14, CURSOR_UP,   MOUSE_LEFT_REPEAT, events::kVsUp),
     MouseChild(197, 52, 26, 21, CURSOR_HAND, MOUSE_LEFT_CLICK,  GpsKey),
     MouseChild(182, 38, 13, 13, CURSOR_HAND, MOUSE_LEFT_CLICK,  ApTrkFpaButton),
     MouseChild( 93, 40, 15, 33, CURSOR_UP,   MOUSE_LEFT_REPEAT, ApHeadingKnobRight),
@@ -279,7 +250,7 @@ static MouseRect ApMouse[] = {
     MouseChild( 40, 40, 12, 33, CURSOR_UP,   MOUSE_LEFT_REPEAT, ApSpeedKnobRight),
     MouseChild( 15, 40, 12, 33, CURSOR_DOWN, MOUSE_LEFT_REPEAT, ApSpeedKnobLeft),
     MouseChild( 27, 50, 13, 13, CURSOR_HAND, MOUSE_LEFT_CLICK,  ApSpeedKnobCentre),
-    MouseEvent(255, 45, 13, 13, CURSOR_HAND, MOUSE_LEFT_CLICK,  kEventAltitudeHold),
+    MouseEvent(255, 45, 13, 13, CURSOR_HAND, MOUSE_LEFT_CLICK,  events::kAltHoldToggle),
     MouseChild(240, 38, 15, 32, CURSOR_DOWN, MOUSE_LEFT_REPEAT, ApAltitudeKnobLeft),
     MouseChild(268, 38, 15, 32, CURSOR_UP,   MOUSE_LEFT_REPEAT, ApAltitudeKnobRight),
     MouseChild(240, 30, 19,  8, CURSOR_HAND, MOUSE_LEFT_CLICK,  ApAltitudeLegend100),

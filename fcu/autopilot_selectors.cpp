@@ -17,29 +17,11 @@
 #include "fcu/autopilot.h"
 #include "frame/bright.h"
 #include "frame/elements.h"
+#include "frame/host_names.h"
 #include "frame/host_services.h"
 #include "frame/numeric.h"
 #include "frame/sound.h"
 
-constexpr uint32_t kTokenSelectedAltitude = 109;
-constexpr uint32_t kTokenAutothrottle = 123;
-constexpr uint32_t kTokenHeadingHold = 106;
-constexpr uint32_t kTokenGpsMode = 848;
-constexpr uint32_t kEventSpeedUp = 65896;
-constexpr uint32_t kEventSpeedDown = 65897;
-constexpr uint32_t kEventMachUp = 65916;
-constexpr uint32_t kEventMachDown = 65917;
-constexpr uint32_t kEventSpeedHold = 65891;
-constexpr uint32_t kEventMachHold = 65915;
-constexpr uint32_t kEventAutothrottle = 65860;
-constexpr uint32_t kEventHeadingUp = 65879;
-constexpr uint32_t kEventHeadingDown = 65880;
-constexpr uint32_t kEventCourseUp = 65663;
-constexpr uint32_t kEventCourseDown = 65662;
-constexpr uint32_t kEventHeadingHold = 65798;
-constexpr uint32_t kEventTrackHold = 65729;
-constexpr uint32_t kEventGpsMode = 66375;
-constexpr uint32_t kEventSetAltitude = 66124;
 constexpr double kAltitudeStepSmall = 100.0;
 constexpr double kAltitudeStepLarge = 1000.0;
 
@@ -56,10 +38,10 @@ int32_t ApVsWindowBright = 0;
 int32_t ApAltLegendBright = 0;
 int32_t ApReferenceLegendBright = 0;
 
-static SimVar ApSelectedAltitude = Var(kTokenSelectedAltitude);
-static SimVar ApAutothrottle = Var(kTokenAutothrottle);
-static SimVar ApHeadingHold = Var(kTokenHeadingHold);
-static SimVar ApGpsModeForKnob = Var(kTokenGpsMode);
+static SimVar ApSelectedAltitude = Var(tokens::kApSelectedAltitude);
+static SimVar ApAutothrottle = Var(tokens::kAutothrottle);
+static SimVar ApHeadingHold = Var(tokens::kApHeadingHold);
+static SimVar ApGpsModeForKnob = Var(tokens::kGpsMode);
 
 // ---- windows ---------------------------------------------------------------------
 
@@ -145,33 +127,33 @@ int32_t ApTrkFpaButton(MousePoint*, uint32_t) {
 }
 
 int32_t ApSpeedKnobRight(MousePoint*, uint32_t) {
-  TriggerKeyEvent(SpdMachMode == 0 ? kEventSpeedUp : kEventMachUp, 0);
+  TriggerKeyEvent(SpdMachMode == 0 ? events::kSpeedUp : events::kMachUp, 0);
   PlayCue(SND_BUTTON);
   return 1;
 }
 
 int32_t ApSpeedKnobLeft(MousePoint*, uint32_t) {
-  TriggerKeyEvent(SpdMachMode == 0 ? kEventSpeedDown : kEventMachDown, 0);
+  TriggerKeyEvent(SpdMachMode == 0 ? events::kSpeedDown : events::kMachDown, 0);
   PlayCue(SND_BUTTON);
   return 1;
 }
 
 // Pushing the speed knob engages the autothrottle first when it is off.
 int32_t ApSpeedKnobCentre(MousePoint*, uint32_t) {
-  if (ReadVar(&ApAutothrottle) == 0) TriggerKeyEvent(kEventAutothrottle, 0);
-  TriggerKeyEvent(SpdMachMode == 0 ? kEventSpeedHold : kEventMachHold, 0);
+  if (ReadVar(&ApAutothrottle) == 0) TriggerKeyEvent(events::kAthrToggle, 0);
+  TriggerKeyEvent(SpdMachMode == 0 ? events::kSpeedHoldToggle : events::kMachHoldToggle, 0);
   PlayCue(SND_BUTTON);
   return 1;
 }
 
 int32_t ApHeadingKnobRight(MousePoint*, uint32_t) {
-  TriggerKeyEvent(TrkFpaMode == 0 ? kEventHeadingUp : kEventCourseUp, 0);
+  TriggerKeyEvent(TrkFpaMode == 0 ? events::kHeadingUp : events::kCourseUp, 0);
   PlayCue(SND_BUTTON);
   return 1;
 }
 
 int32_t ApHeadingKnobLeft(MousePoint*, uint32_t) {
-  TriggerKeyEvent(TrkFpaMode == 0 ? kEventHeadingDown : kEventCourseDown, 0);
+  TriggerKeyEvent(TrkFpaMode == 0 ? events::kHeadingDown : events::kCourseDown, 0);
   PlayCue(SND_BUTTON);
   return 1;
 }
@@ -180,12 +162,12 @@ int32_t ApHeadingKnobLeft(MousePoint*, uint32_t) {
 // variables are read before the heading-hold event is sent.
 int32_t ApHeadingKnobCentre(MousePoint*, uint32_t) {
   if (TrkFpaMode != 0) {
-    TriggerKeyEvent(kEventTrackHold, 0);
+    TriggerKeyEvent(events::kTrackHoldToggle, 0);
   } else {
     const double heading_hold = ReadVar(&ApHeadingHold);
     const double gps = ReadVar(&ApGpsModeForKnob);
-    TriggerKeyEvent(kEventHeadingHold, 0);
-    if (heading_hold == 0 && gps != 0) TriggerKeyEvent(kEventGpsMode, 0);
+    TriggerKeyEvent(events::kHeadingHoldToggle, 0);
+    if (heading_hold == 0 && gps != 0) TriggerKeyEvent(events::kGpsModeToggle, 0);
   }
   PlayCue(SND_BUTTON);
   return 1;
@@ -197,7 +179,7 @@ int32_t ApHeadingKnobCentre(MousePoint*, uint32_t) {
 static void StepSelectedAltitude(double direction) {
   const double step = AltStep1000 == 1 ? kAltitudeStepLarge : kAltitudeStepSmall;
   const int32_t altitude = SaturateInt(ReadVar(&ApSelectedAltitude) + direction * step);
-  TriggerKeyEvent(kEventSetAltitude, static_cast<uint32_t>(altitude));
+  TriggerKeyEvent(events::kAltitudeSet, static_cast<uint32_t>(altitude));
 }
 
 int32_t ApAltitudeKnobRight(MousePoint*, uint32_t) {

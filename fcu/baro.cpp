@@ -14,18 +14,13 @@
 #include "frame/bright.h"
 #include "frame/elements.h"
 #include "frame/failures.h"
+#include "frame/host_names.h"
 #include "frame/host_services.h"
 #include "frame/linkage.h"
 #include "frame/numeric.h"
 #include "frame/placed_copies.h"
 #include "frame/sound.h"
 
-constexpr uint32_t kTokenIndicatedAltitude = 74;
-constexpr uint32_t kTokenSettingHpa = 75;
-constexpr uint32_t kTokenSettingInHg = 76;
-constexpr uint32_t kEventSettingUp = 65883;
-constexpr uint32_t kEventSettingDown = 65884;
-constexpr uint32_t kEventSetSetting = 66040;
 constexpr uint32_t kStandardSixteenths = 16211;  // 1013.2 hPa
 constexpr double kStandardHpa = 1013.2;
 constexpr double kTransitionAltitude = 18000.0;
@@ -40,7 +35,7 @@ int32_t BaroSelectorBright = 0;
 int32_t BaroWindowBright = 0;
 
 static CyclePacer BaroCycle;
-static SimVar BaroAltitude = Var(kTokenIndicatedAltitude);
+static SimVar BaroAltitude = Var(tokens::kIndicatedAltitude);
 
 extern GaugeHeader BaroGauge;
 
@@ -64,7 +59,7 @@ static double BaroWindowRule(ElementHeader* element) {
   SetHidden(element, flashes && BaroStdFlashCount >= kFlashHiddenFrom);
   if (BaroStd == 1) {
     SetText(window, " Std ");
-    if (leads) TriggerKeyEvent(kEventSetSetting, kStandardSixteenths);
+    if (leads) TriggerKeyEvent(events::kBaroSettingSet, kStandardSixteenths);
     return kStandardHpa;
   }
   const double value = window->slots[BaroUnit == 1 ? 1 : 0].value;
@@ -102,13 +97,13 @@ static int32_t BaroKnobCap(MousePoint*, uint32_t) {
 }
 
 static int32_t BaroKnobLeft(MousePoint*, uint32_t) {
-  if (BaroStd == 0) TriggerKeyEvent(kEventSettingDown, 0);
+  if (BaroStd == 0) TriggerKeyEvent(events::kBaroSettingDown, 0);
   PlayCue(SND_BUTTON);
   return 1;
 }
 
 static int32_t BaroKnobRight(MousePoint*, uint32_t) {
-  if (BaroStd == 0) TriggerKeyEvent(kEventSettingUp, 0);
+  if (BaroStd == 0) TriggerKeyEvent(events::kBaroSettingUp, 0);
   PlayCue(SND_BUTTON);
   return 1;
 }
@@ -123,7 +118,7 @@ static const NonlinearityPoint BaroCapTable[] = {
 // element can name its child.
 static Needle BaroCap = {
     .header = Element(ElementKind::Needle, 0x1200, 30, 52, kDrawElement, &BaroGauge, nullptr, nullptr, 13, 12),
-    .var = Var(kTokenSettingHpa),
+    .var = Var(tokens::kBaroHpa),
     .table = BaroCapTable,
     .table_count = 2,
     .max_turn = 6,
@@ -140,7 +135,7 @@ static ElementHeader* BaroAfterWindow[] = {&BaroSelector.header, nullptr};
 
 static StringElement BaroWindow = TextWindow(
     Element(ElementKind::StringElement, NO_BITMAP, 4, 5, kDrawElement, &BaroGauge, BaroAfterWindow, FailuresB),
-    Var(kTokenSettingHpa), Var(kTokenSettingInHg), Var(0), 50, 16, 5,
+    Var(tokens::kBaroHpa), Var(tokens::kBaroInHg), Var(0), 50, 16, 5,
     TextLook{"Quartz", 700, 0x3287FF, 0x14195F, 0x25}, BaroWindowRule);
 static ElementHeader* BaroAfterBackground[] = {&BaroWindow.header, nullptr};
 

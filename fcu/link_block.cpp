@@ -61,7 +61,9 @@ static bool CopyAllOut(LinkBlock& block, LinkFieldText* const copies[]) {
 // shrunk, and without the room the gauge has no block.
 //
 // The reads of every update make one system call each: the read itself
-// tells the block's size. The owner and the mode are checked when the block
+// tells the block's size. Every kLinkReadsPerLook reads one more looks up
+// what the name refers to now, so that a block the companion made anew is
+// followed (FollowRenamedBlock). The owner and the mode are checked when the block
 // is opened and again before every write (a click, an install), not at
 // every read: only this user can open the mode of a block of this user, and
 // whoever could read it while it was open may have kept a descriptor.
@@ -69,11 +71,20 @@ static bool KeepPrivate(int fd, const struct stat& st) {
   return (st.st_mode & 07777) == (S_IRUSR | S_IWUSR) || fchmod(fd, S_IRUSR | S_IWUSR) == 0;
 }
 
-static void MapBlock(LinkBlock& block) {
-  const off_t size = static_cast<off_t>(block.layout->size);
-  const int fd = shm_open(block.layout->os_name, O_RDWR | O_CREAT, S_IRUSR | S_IWUSR);
-  if (fd < 0) return;
-  struct stat st;
+// Where glibc's shm_open keeps the objects, to tell which object a name
+// refers to without opening it (a name might be taken by a FIFO, whose
+// opening would block).
+static bool NamedObject(const char* system_name, struct stat& st) {
+  char path[sizeof "/dev/shm" + kLinkSystemNameRoom];
+  std::memcpy(path, "/dev/shm", 8);
+  std::memcpy(path + 8, system_name, std::strlen(system_name) + 1);
+  return lstat(path, &st) == 0;
+}
+
+// The descriptor of the block of that name after the checks, or -1.
+static int OpenNamed(const char* system_name, off_t size, struct stat& st) {
+  const int fd = shm_open(system_name, O_RDWR | O_CREAT, S_IRUSR | S_IWUSR);
+  if (fd < 0) return -1;
   bool usable = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == geteuid() && KeepPrivate(fd, st);
   if (usable && st.st_size < size) {
     // posix_fallocate only ever extends the object.
@@ -81,13 +92,48 @@ static void MapBlock(LinkBlock& block) {
   }
   if (!usable) {
     close(fd);
-    return;
+    return -1;
   }
+  return fd;
+}
+
+static void MapBlock(LinkBlock& block) {
+  if (!FormLinkSystemName(*block.layout, std::getenv(kLinkNamespaceVariable), block.system_name)) return;
+  struct stat st;
+  const int fd = OpenNamed(block.system_name, static_cast<off_t>(block.layout->size), st);
+  if (fd < 0) return;
   block.handle = fd;
+  block.device = static_cast<uint64_t>(st.st_dev);
+  block.inode = static_cast<uint64_t>(st.st_ino);
+  block.reads_since_look = 0;
 }
 
 static void UnmapBlock(LinkBlock& block) {
   if (block.handle != -1) close(static_cast<int>(block.handle));
+}
+
+// A name that now refers to another regular object (removed and made anew)
+// is followed: the new block is opened with the same checks, and the copies
+// are written into it, as the install writes them. A name removed and not
+// made again, or taken by something that is not a block of this user, leaves
+// the gauge on the block it has.
+static void FollowRenamedBlock(LinkBlock& block, LinkFieldText* const copies[]) {
+  struct stat named;
+  if (!NamedObject(block.system_name, named) || !S_ISREG(named.st_mode)) return;
+  if (static_cast<uint64_t>(named.st_dev) == block.device && static_cast<uint64_t>(named.st_ino) == block.inode) return;
+  struct stat st;
+  const int fd = OpenNamed(block.system_name, static_cast<off_t>(block.layout->size), st);
+  if (fd < 0) return;
+  close(static_cast<int>(block.handle));
+  block.handle = fd;
+  block.device = static_cast<uint64_t>(st.st_dev);
+  block.inode = static_cast<uint64_t>(st.st_ino);
+  const LinkBlockLayout& layout = *block.layout;
+  for (size_t i = 0; i < layout.field_count; ++i) {
+    while (pwrite(fd, copies[i]->text, kLinkFieldSize, static_cast<off_t>(layout.fields[i].offset)) < 0 &&
+           errno == EINTR) {
+    }
+  }
 }
 
 // Before every write: a block the companion has made smaller than the
@@ -115,6 +161,10 @@ static void CopyIn(LinkBlock& block, size_t offset, const LinkFieldText& copy) {
 // at. A copy changes only when its whole field came back.
 static bool CopyAllOut(LinkBlock& block, LinkFieldText* const copies[]) {
   if (block.handle == -1) return false;
+  if (++block.reads_since_look >= kLinkReadsPerLook) {
+    block.reads_since_look = 0;
+    FollowRenamedBlock(block, copies);
+  }
   const LinkBlockLayout& layout = *block.layout;
   unsigned char bytes[kLargestLinkBlock];
   const int fd = static_cast<int>(block.handle);

@@ -15,7 +15,16 @@ struct LinkBlock {
   PlacementSet users;     // installed placements of the owning gauge
   unsigned char* view;    // Windows: the mapped block, or null
   intptr_t handle;        // the system's handle of the block (POSIX: its descriptor), -1 without one
+#if !defined(_WIN32)
+  // POSIX: the name the block was opened by (in the namespace the
+  // environment gave at the first install), the object it named then, and
+  // the reads since the name was last looked at.
+  char system_name[kLinkSystemNameRoom] = {};
+  uint64_t device = 0, inode = 0;
+  uint32_t reads_since_look = 0;
+#endif
 };
+
 
 // Counted per placement of the owning gauge: the first open creates or
 // opens the block, the last close closes it.

@@ -53,6 +53,53 @@ inline constexpr LinkBlockLayout kNdPassData = {"NDPassData", "/NDPassData", 60,
 inline constexpr LinkBlockLayout kPassData = {"PassData", "/PassData", 20, kPassDataFields, 1};
 inline constexpr const LinkBlockLayout* kLinkBlocks[] = {&kNdPassData, &kPassData};
 
+// The Linux build's block names can be put in a namespace of their own,
+// taken from the environment variable VARN_LINK_NAMESPACE: "/seat2.NDPassData"
+// instead of "/NDPassData", so that two panels (or two test runs) on one
+// machine each have their own pair of blocks. Unset or empty means the names
+// above, which the companion opens. The name of a shared-memory object is
+// outside input here, so a namespace is 1 to 32 of [A-Za-z0-9_-] and nothing
+// else: no "/", no ".", nothing a path or the shell reads. A namespace outside
+// that set names no block at all (the module then works locally, the host
+// refuses it with a message); it never falls back to the shared names.
+inline constexpr const char* kLinkNamespaceVariable = "VARN_LINK_NAMESPACE";
+inline constexpr size_t kLinkNamespaceMost = 32;
+// Room for "/" NAMESPACE "." NAME and the terminating zero.
+inline constexpr size_t kLinkSystemNameRoom = 1 + kLinkNamespaceMost + 1 + 16 + 1;
+
+inline bool LinkNamespaceValid(const char* ns) {
+  size_t n = 0;
+  for (; ns[n] != '\0'; ++n) {
+    const char c = ns[n];
+    const bool allowed = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' ||
+                         c == '-';
+    if (!allowed || n >= kLinkNamespaceMost) return false;
+  }
+  return n > 0;
+}
+
+// The POSIX shared-memory name of a block in a namespace (null or "" for
+// none) into `out`: false, with `out` empty, when the namespace is not valid.
+inline bool FormLinkSystemName(const LinkBlockLayout& block, const char* ns, char (&out)[kLinkSystemNameRoom]) {
+  out[0] = '\0';
+  const bool plain = ns == nullptr || ns[0] == '\0';
+  if (!plain && !LinkNamespaceValid(ns)) return false;
+  size_t n = 0;
+  out[n++] = '/';
+  for (const char* p = plain ? "" : ns; *p != '\0'; ++p) out[n++] = *p;
+  if (!plain) out[n++] = '.';
+  for (const char* p = block.name; *p != '\0' && n + 1 < kLinkSystemNameRoom; ++p) out[n++] = *p;
+  out[n] = '\0';
+  return true;
+}
+
+// What a companion can rely on (POSIX): every this many reads of a block
+// (about a second of updates at 18 a second) the module looks up what its
+// name refers to; when that is another block (the companion removed it and
+// made it anew), the module opens the new one and writes its current fields
+// into it, as at install.
+inline constexpr unsigned kLinkReadsPerLook = 18;
+
 // Room for the whole of any block, for a reader's buffer.
 inline constexpr size_t kLargestLinkBlock = 60;
 static_assert(kNdPassData.size <= kLargestLinkBlock && kPassData.size <= kLargestLinkBlock);

@@ -88,44 +88,17 @@ void Host::RunCycle() {
   for (auto& p : placements_) {
     CallGauge(*p, SVC_UPDATE);
     RefreshSlots(sim_.vars, *p);
+    caller_ = p.get();
     RunElements(*p);
   }
-  if (after_cycle) after_cycle(*this);
+  caller_ = nullptr;
+  NotifyCycleEnd();
   TrimLogs();
 }
 
 void Host::Run(int cycles) {
   for (int i = 0; i < cycles; ++i) RunCycle();
 }
-
-namespace {
-// The slots of an element record, in record order.
-template <typename Visit>
-void ForEachSlot(ElementHeader* e, Visit&& visit) {
-  auto* any = reinterpret_cast<AnyElement*>(e);
-  switch (e->kind) {
-    case ElementKind::StaticImage: break;
-    case ElementKind::Needle: visit(any->needle.var); break;
-    case ElementKind::StringElement:
-      for (SimVar& slot : any->string.slots) visit(slot);
-      break;
-    case ElementKind::Slider:
-      visit(any->slider.x_var);
-      visit(any->slider.y_var);
-      break;
-    case ElementKind::Icon: visit(any->icon.var); break;
-    case ElementKind::MovingImage:
-      visit(any->moving_image.x_var);
-      visit(any->moving_image.y_var);
-      break;
-    case ElementKind::Sprite:
-      visit(any->sprite.h_var);
-      visit(any->sprite.v_var);
-      visit(any->sprite.r_var);
-      break;
-  }
-}
-}  // namespace
 
 // The slots of every element, listed once at placement by the token each
 // holds then; each update refreshes them all before any element runs, and a
@@ -157,28 +130,12 @@ void Host::ListCalls(Placement& p) {
   p.calls.clear();
   for (ElementView& view : p.views) {
     ElementHeader* e = view.element;
-    auto* any = reinterpret_cast<AnyElement*>(e);
-    auto call = [&](ElementCallback& update, const SimVar& slot, double& result, ElementView* icon = nullptr) {
-      p.calls.push_back(ElementCall{e, &update, &slot.value, &result, icon});
-    };
-    switch (e->kind) {
-      case ElementKind::StaticImage: break;
-      case ElementKind::Needle: call(any->needle.update, any->needle.var, view.value); break;
-      case ElementKind::StringElement: call(any->string.update, any->string.slots[0], view.value); break;
-      case ElementKind::Slider:
-        call(any->slider.x_update, any->slider.x_var, view.value);
-        call(any->slider.y_update, any->slider.y_var, view.value_y);
-        break;
-      case ElementKind::Icon: call(any->icon.update, any->icon.var, view.value, &view); break;
-      case ElementKind::MovingImage:
-        call(any->moving_image.x_update, any->moving_image.x_var, view.value);
-        call(any->moving_image.y_update, any->moving_image.y_var, view.value_y);
-        break;
-      case ElementKind::Sprite:
-        call(any->sprite.h_update, any->sprite.h_var, view.value);
-        call(any->sprite.v_update, any->sprite.v_var, view.value_y);
-        call(any->sprite.r_update, any->sprite.r_var, view.value_r);
-        break;
+    const ElementKindRow& row = KindRow(e->kind);
+    ElementView* icon = e->kind == ElementKind::Icon ? &view : nullptr;
+    for (int i = 0; i < row.channel_count; ++i) {
+      const ElementChannel& channel = row.channels[i];
+      p.calls.push_back(ElementCall{e, &channel.update(*reinterpret_cast<AnyElement*>(e)), &SlotOf(e, channel).value,
+                                    &(view.*channel.result), icon});
     }
   }
 }
@@ -196,23 +153,156 @@ void Host::Fire(const MouseRect& rect, int x, int y) {
   }
 }
 
+const MouseRect* Host::Click(Placement& placement, int x, int y) {
+  const MouseRect* rect = HitTest(placement.header.mouse, x, y);
+  if (rect != nullptr) {
+    caller_ = &placement;
+    Fire(*rect, x, y);
+    caller_ = nullptr;
+  }
+  return rect;
+}
+
 bool Host::Click(const std::string& gauge, int x, int y) {
   Placement* p = Find(gauge);
-  const MouseRect* rect = p != nullptr ? HitTest(p->header.mouse, x, y) : nullptr;
-  if (rect == nullptr) return false;
-  Fire(*rect, x, y);
-  return true;
+  return p != nullptr && Click(*p, x, y) != nullptr;
+}
+
+const MouseRect* Host::Hold(Placement& placement, int x, int y, int cycles) {
+  const MouseRect* rect = Click(placement, x, y);
+  auto fire = [&] {
+    caller_ = &placement;
+    Fire(*rect, x, y);
+    caller_ = nullptr;
+  };
+  for (int i = 1; i <= cycles; ++i) {
+    if (rect != nullptr && FiresWhileHeld(*rect, i)) fire();
+    RunCycle();
+  }
+  return rect;
 }
 
 bool Host::Hold(const std::string& gauge, int x, int y, int cycles) {
   Placement* p = Find(gauge);
-  const MouseRect* rect = p != nullptr ? HitTest(p->header.mouse, x, y) : nullptr;
-  if (rect != nullptr) Fire(*rect, x, y);
-  for (int i = 1; i <= cycles; ++i) {
-    if (rect != nullptr && FiresWhileHeld(*rect, i)) Fire(*rect, x, y);
-    RunCycle();
+  if (p == nullptr) {
+    Run(cycles);
+    return false;
   }
-  return rect != nullptr;
+  return Hold(*p, x, y, cycles) != nullptr;
+}
+
+namespace {
+// The gauge's own pixels, at least one each way.
+std::pair<int64_t, int64_t> OwnPixels(const Placement& p, const GaugeSize& size) {
+  const auto [w, h] = size(p);
+  return {std::max(w, 1), std::max(h, 1)};
+}
+
+// The least whole number at or above n / d (d > 0).
+int64_t CeilDiv(int64_t n, int64_t d) { return n >= 0 ? (n + d - 1) / d : -((-n) / d); }
+}  // namespace
+
+std::optional<GaugePoint> FindGaugePoint(Host& host, const std::string& window, int x, int y, const GaugeSize& size) {
+  auto& placements = host.placements();
+  for (auto it = placements.rbegin(); it != placements.rend(); ++it) {
+    Placement& p = **it;
+    if (p.window_id != window) continue;
+    // In 64 bits: a placement near the end of the range does not wrap round.
+    if (x < p.x || y < p.y || x >= int64_t{p.x} + p.w || y >= int64_t{p.y} + p.h) continue;
+    const auto [gw, gh] = OwnPixels(p, size);
+    return GaugePoint{&p, static_cast<int>((int64_t{x} - p.x) * gw / p.w), static_cast<int>((int64_t{y} - p.y) * gh / p.h)};
+  }
+  return std::nullopt;
+}
+
+// Window pixel px + d of a placement at px, w wide, with gw pixels of its
+// own, is its gauge pixel floor(d * gw / w): those of the gauge pixels from a
+// up to b are the window pixels from px + ceil(a * w / gw) up to
+// px + ceil(b * w / gw).
+std::vector<ClickArea> ClickAreas(Host& host, const std::string& window, const GaugeSize& size) {
+  std::vector<ClickArea> areas;
+  auto& placements = host.placements();
+  for (auto it = placements.rbegin(); it != placements.rend(); ++it) {
+    const Placement& p = **it;
+    if (p.window_id != window || p.w <= 0 || p.h <= 0) continue;
+    const auto [gw, gh] = OwnPixels(p, size);
+    const int64_t right = int64_t{p.x} + p.w, bottom = int64_t{p.y} + p.h;
+    for (const MouseRect* r = p.header.mouse; r != nullptr && r->type != MOUSE_END; ++r) {
+      if (!TakesClick(*r)) continue;
+      const int64_t left = std::max<int64_t>(p.x, p.x + CeilDiv(int64_t{r->x} * p.w, gw));
+      const int64_t top = std::max<int64_t>(p.y, p.y + CeilDiv(int64_t{r->y} * p.h, gh));
+      const int64_t end_x = std::min(right, p.x + CeilDiv((int64_t{r->x} + r->w) * p.w, gw));
+      const int64_t end_y = std::min(bottom, p.y + CeilDiv((int64_t{r->y} + r->h) * p.h, gh));
+      if (end_x <= left || end_y <= top) continue;
+      areas.push_back(ClickArea{static_cast<int>(left), static_cast<int>(top), static_cast<int>(end_x - left),
+                                static_cast<int>(end_y - top), &p, r});
+    }
+    areas.push_back(ClickArea{p.x, p.y, p.w, p.h, &p, nullptr});
+  }
+  return areas;
+}
+
+// ---- the end of a cycle ------------------------------------------------------
+
+CycleSubscription Host::SubscribeCycleEnd(std::function<void(Host&)> observer) {
+  CycleSubscription::List& list = *cycle_end_;
+  const uint64_t id = list.next_id++;
+  (list.notifying ? list.arriving : list.subscribers).push_back(CycleSubscription::Subscriber{id, std::move(observer)});
+  return CycleSubscription(cycle_end_, id);
+}
+
+// A subscriber that arrives during the notification hears the next cycle; one
+// that leaves is not called again, and is let go once the notification is over
+// (it may be the observer that is running).
+void Host::NotifyCycleEnd() {
+  CycleSubscription::List& list = *cycle_end_;
+  list.notifying = true;
+  for (CycleSubscription::Subscriber& s : list.subscribers) {
+    if (s.live) s.observer(*this);
+  }
+  list.notifying = false;
+  if (list.gone) {
+    std::erase_if(list.subscribers, [](const CycleSubscription::Subscriber& s) { return !s.live; });
+    list.gone = false;
+  }
+  if (!list.arriving.empty()) [[unlikely]] {
+    for (CycleSubscription::Subscriber& s : list.arriving) {
+      if (s.live) list.subscribers.push_back(std::move(s));
+    }
+    list.arriving.clear();
+  }
+}
+
+CycleSubscription::CycleSubscription(CycleSubscription&& other) noexcept
+    : list_(std::move(other.list_)), id_(other.id_) {
+  other.list_.reset();
+}
+
+CycleSubscription& CycleSubscription::operator=(CycleSubscription&& other) noexcept {
+  if (this != &other) {
+    Reset();
+    list_ = std::move(other.list_);
+    id_ = other.id_;
+    other.list_.reset();
+  }
+  return *this;
+}
+
+void CycleSubscription::Reset() {
+  const std::shared_ptr<List> list = list_.lock();
+  list_.reset();
+  if (!list) return;
+  for (std::vector<Subscriber>* where : {&list->subscribers, &list->arriving}) {
+    auto it = std::find_if(where->begin(), where->end(), [this](const Subscriber& s) { return s.id == id_; });
+    if (it == where->end()) continue;
+    if (list->notifying) {
+      it->live = false;
+      list->gone = true;
+    } else {
+      where->erase(it);
+    }
+    return;
+  }
 }
 
 // ---- the logs ---------------------------------------------------------------

@@ -17,9 +17,11 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "frame/gauge_model.h"
+#include "host/element_kinds.h"
 #include "host/loader.h"
 #include "host/log.h"
 #include "host/mouse.h"
@@ -37,16 +39,6 @@ struct ElementView {
   double value_y = 0.0;    // sliders and moving images
   double value_r = 0.0;    // the sprite's rotation (value is its horizontal, value_y its vertical shift)
   int picture = 0;         // icons
-};
-
-union AnyElement {
-  StaticImage static_image;
-  Needle needle;
-  StringElement string;
-  Slider slider;
-  Icon icon;
-  MovingImage moving_image;
-  Sprite sprite;
 };
 
 // One callback of the update cycle, listed once at placement: the channel's
@@ -103,10 +95,53 @@ struct SoundLogEntry {
   std::string cue;
 };
 
-struct ElementServiceCall {
-  int service;  // 1 to 7
-  ElementHeader* element;
-  uint32_t argument;
+class Host;
+
+// A subscription to the end of every update cycle. The host calls its
+// subscribers in the order they subscribed; the handle unsubscribes when it
+// goes (or on Reset), and may outlive the host.
+class CycleSubscription {
+ public:
+  CycleSubscription() = default;
+  ~CycleSubscription() { Reset(); }
+  CycleSubscription(CycleSubscription&& other) noexcept;
+  CycleSubscription& operator=(CycleSubscription&& other) noexcept;
+  CycleSubscription(const CycleSubscription&) = delete;
+  CycleSubscription& operator=(const CycleSubscription&) = delete;
+
+  void Reset();
+  bool active() const { return !list_.expired(); }
+
+  // The host's list of subscribers.
+  struct Subscriber {
+    uint64_t id;
+    std::function<void(Host&)> observer;
+    bool live = true;
+  };
+  struct List {
+    std::vector<Subscriber> subscribers;  // in subscription order
+    std::vector<Subscriber> arriving;     // subscribed during a notification
+    uint64_t next_id = 1;
+    bool notifying = false;
+    bool gone = false;  // a subscriber left during the notification
+  };
+
+ private:
+  friend class Host;
+  CycleSubscription(std::weak_ptr<List> list, uint64_t id) : list_(std::move(list)), id_(id) {}
+  std::weak_ptr<List> list_;
+  uint64_t id_ = 0;
+};
+
+// Told what each placement asks of the host's services while one is set: the
+// variables it looks up and the events sent for it (by its callbacks, or by
+// the host from its mouse rectangles). The declaration test watches; a run
+// sets none, and the services then only test for it.
+struct ServiceWatch {
+  virtual ~ServiceWatch() = default;
+  // `caller` is null for a call made outside any gauge's callback.
+  virtual void LookedUp(const Placement* caller, uint32_t token) = 0;
+  virtual void Sent(const Placement* caller, uint32_t id) = 0;
 };
 
 struct HostOptions {
@@ -134,10 +169,17 @@ class Host {
   void RunCycle();
   void Run(int cycles);
 
-  // One left click at gauge pixel x,y of the first placement of the gauge;
-  // false when no rectangle is there.
+  // One left click at gauge pixel x,y of the placement: the rectangle that
+  // took it (HitTest), null when none is there.
+  const MouseRect* Click(Placement& placement, int x, int y);
+  // The same at the first placement of the gauge; false when no rectangle is
+  // there (or the panel does not place the gauge).
   bool Click(const std::string& gauge, int x, int y);
+  // A rectangle that took a press fires again at the same gauge pixel (a
+  // held repeating rectangle).
+  void Fire(const MouseRect& rect, int x, int y);
   // Presses and holds for n update cycles; repeating rectangles repeat.
+  const MouseRect* Hold(Placement& placement, int x, int y, int cycles);
   bool Hold(const std::string& gauge, int x, int y, int cycles);
   // Sends a service code to every placement of the gauge.
   void Service(const std::string& gauge, int32_t code);
@@ -169,10 +211,13 @@ class Host {
   // Drops what every open cursor has taken (after each update cycle, and
   // whenever a reader moved).
   void TrimLogs();
-  std::vector<ElementServiceCall> element_service_calls;
 
-  // Called after every update cycle (the readable account listens here).
-  std::function<void(Host&)> after_cycle;
+  // `observer` is called after every update cycle, after those that
+  // subscribed before it, until the handle goes (the readable account, the
+  // renderer's needles and the soak's checks listen here).
+  [[nodiscard]] CycleSubscription SubscribeCycleEnd(std::function<void(Host&)> observer);
+
+  void WatchServices(ServiceWatch* watch) { service_watch_ = watch; }
 
   // The host services the module reaches through the service table.
   void OnLookupVar(SimVar* var);
@@ -187,10 +232,13 @@ class Host {
   ElementHeader* CopyTree(Placement& p, ElementHeader* source);
   void ListSlots(Placement& p) const;
   static void ListCalls(Placement& p);
-  static void CallGauge(Placement& p, int32_t code) {
+  void CallGauge(Placement& p, int32_t code) {
+    const Placement* before = caller_;
+    caller_ = &p;
     if (p.header.callback != nullptr) p.header.callback(&p.header, code, 0);
+    caller_ = before;
   }
-  void Fire(const MouseRect& rect, int x, int y);
+  void NotifyCycleEnd();
   // The panel-service table (services.cpp).
   void FillServiceTable();
   void Activate();
@@ -203,9 +251,43 @@ class Host {
   SoundStandIn sound_;
   std::vector<std::unique_ptr<Placement>> placements_;
   std::vector<std::weak_ptr<LogCursor>> cursors_;
+  std::shared_ptr<CycleSubscription::List> cycle_end_ = std::make_shared<CycleSubscription::List>();
   int64_t cycle_ = 0;
   bool killed_ = false;
+  // The placement whose callbacks run now, for a service watch.
+  const Placement* caller_ = nullptr;
+  ServiceWatch* service_watch_ = nullptr;
 };
+
+// ---- window points ------------------------------------------------------------
+// A placement is drawn in its window at its position and size, scaled from
+// its gauge's own pixels (its picture's size), in panel order: a later
+// placement lies over an earlier one.
+
+// A placement's gauge in its own pixels, as the renderer draws it.
+using GaugeSize = std::function<std::pair<int, int>(const Placement&)>;
+
+// A window point in the placement on top there, in its gauge's own pixels.
+struct GaugePoint {
+  Placement* placement = nullptr;
+  int x = 0, y = 0;
+};
+// The window is a placement's window_id. None when no placement is there.
+std::optional<GaugePoint> FindGaugePoint(Host& host, const std::string& window, int x, int y, const GaugeSize& size);
+
+// The window's points where a click lands, in window pixels, in the order
+// they are looked at: for each placement from the top down, its rectangles
+// that take a click (each within the placement's box), then the box itself
+// without a rectangle, which takes the clicks that reach no rectangle of the
+// placement. The first area that holds a point (right and bottom edges
+// outside) says what a click there does, exactly as FindGaugePoint and
+// HitTest find it.
+struct ClickArea {
+  int x = 0, y = 0, w = 0, h = 0;
+  const Placement* placement = nullptr;
+  const MouseRect* rect = nullptr;  // null: the placement's box
+};
+std::vector<ClickArea> ClickAreas(Host& host, const std::string& window, const GaugeSize& size);
 
 // The names nearest to a misspelt one: those (at most three) at the least
 // distance, none when nothing is close.

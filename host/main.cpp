@@ -23,6 +23,7 @@
 #include "host/io/gauge_reference.h"
 #include "host/io/panel.h"
 #include "host/io/script.h"
+#include "host/io/whole_file.h"
 #include "host/platform.h"
 #ifndef VARN_NO_RENDER
 #include "host/render/pictures.h"
@@ -323,6 +324,12 @@ int main(int argc, char** argv) {
     Usage(std::cerr);
     return 2;
   }
+  // The link blocks' namespace is refused before anything runs, so that no
+  // panel starts without the blocks its companion was told to look for.
+  if (const std::string problem = platform::SharedBlockNamespaceProblem(); !problem.empty()) {
+    std::cerr << kProgram << ": " << problem << "\n";
+    return 2;
+  }
   int status = 0;
   try {
     if (command->run_own != nullptr) {
@@ -342,9 +349,12 @@ int main(int argc, char** argv) {
     status = command->run(args);
   } catch (const UserError& e) {
     std::cerr << e.what() << "\n";
+    // What a run that stopped did finish, so that nobody looks for the rest.
+    if (const std::string note = WrittenFilesNote(); !note.empty()) std::cerr << kProgram << ": " << note << "\n";
     return 2;
   } catch (const std::exception& e) {
     std::cerr << kProgram << ": " << e.what() << "\n";
+    if (const std::string note = WrittenFilesNote(); !note.empty()) std::cerr << kProgram << ": " << note << "\n";
     return 1;
   }
   // Dumps that never reached standard output are a failure, not a success.

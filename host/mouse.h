@@ -10,6 +10,10 @@
 // cycle: six times a second.
 constexpr int kRepeatCycles = 3;
 
+// Whether a rectangle can take a click at all: a child that takes the left
+// button.
+bool TakesClick(const MouseRect& rect);
+
 // The child rectangles in list order; the first that holds the point (left
 // and top edges inside, right and bottom outside) and takes a left click wins.
 // None when nothing is there.

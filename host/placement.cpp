@@ -9,27 +9,10 @@
 
 #include "host/errors.h"
 #include "host/host.h"
+#include "host/words.h"
 #include "resources/bitmap_list.h"
 
 namespace {
-size_t RecordSize(ElementKind kind) {
-  switch (kind) {
-    case ElementKind::StaticImage: return sizeof(StaticImage);
-    case ElementKind::Needle: return sizeof(Needle);
-    case ElementKind::StringElement: return sizeof(StringElement);
-    case ElementKind::Slider: return sizeof(Slider);
-    case ElementKind::Icon: return sizeof(Icon);
-    case ElementKind::MovingImage: return sizeof(MovingImage);
-    case ElementKind::Sprite: return sizeof(Sprite);
-  }
-  return sizeof(ElementHeader);
-}
-
-std::string Lower(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return s;
-}
-
 // Edit distance.
 size_t Distance(const std::string& a, const std::string& b) {
   std::vector<size_t> row(b.size() + 1);
@@ -72,20 +55,6 @@ int DefaultHeight(const GaugeHeader& gauge, int width) {
   if (picture == nullptr || picture->width <= 0) return width;
   return static_cast<int>(std::lround(static_cast<double>(width) * picture->height / picture->width));
 }
-
-const char* KindName(ElementKind kind) {
-  switch (kind) {
-    case ElementKind::StaticImage: return "StaticImage";
-    case ElementKind::Needle: return "Needle";
-    case ElementKind::StringElement: return "StringElement";
-    case ElementKind::Slider: return "Slider";
-    case ElementKind::Icon: return "Icon";
-    case ElementKind::MovingImage: return "MovingImage";
-    case ElementKind::Sprite: return "Sprite";
-  }
-  return "Unknown";
-}
-
 
 void Host::PlacePanel(const PanelConfig& panel) {
   // Every name is checked before anything is placed, so a mistake is the
@@ -162,7 +131,7 @@ void Host::CopyElements(Placement& p, GaugeHeader* original) {
 // order in which the views are listed.
 ElementHeader* Host::CopyTree(Placement& p, ElementHeader* source) {
   auto copy = std::make_unique<AnyElement>();
-  std::memcpy(static_cast<void*>(copy.get()), source, RecordSize(source->kind));
+  std::memcpy(static_cast<void*>(copy.get()), source, KindRow(source->kind).record_size);
   ElementHeader* e = &copy->static_image.header;
   e->gauge = &p.header;
   if (e->kind == ElementKind::StringElement) {

@@ -5,6 +5,8 @@
 #include <cstring>
 #include <utility>
 
+#include "fcu/link_layout.h"
+
 #if defined(_WIN32)
 #include <windows.h>
 #else
@@ -163,6 +165,11 @@ bool WriteSharedBlock(const std::string& name, size_t size, size_t offset, const
 
 bool RemoveSharedBlock(const std::string&, std::string&) { return true; }
 
+// The Windows build keeps the simulator's names: its blocks live in the
+// session's namespace already.
+std::string SharedBlockSystemName(const std::string& name) { return name; }
+std::string SharedBlockNamespaceProblem() { return ""; }
+
 #else
 // ---- POSIX -----------------------------------------------------------------
 
@@ -210,6 +217,32 @@ CommandResult RunCommand(const std::string& command) {
 
 long ProcessId() { return static_cast<long>(getpid()); }
 
+std::string SharedBlockNamespaceProblem() {
+  const char* ns = std::getenv(kLinkNamespaceVariable);
+  if (ns == nullptr || ns[0] == '\0' || LinkNamespaceValid(ns)) return "";
+  std::string shown(ns);
+  if (shown.size() > 64) shown = shown.substr(0, 64) + "...";
+  std::string quoted;
+  for (const unsigned char c : shown) {
+    if (c >= 0x20 && c < 0x7f && c != '\\' && c != '"') {
+      quoted += static_cast<char>(c);
+    } else {
+      char hex[8];
+      std::snprintf(hex, sizeof hex, "\\x%02X", c);
+      quoted += hex;
+    }
+  }
+  return std::string(kLinkNamespaceVariable) + ": expected 1 to " + std::to_string(kLinkNamespaceMost) +
+         " letters, digits, \"_\" or \"-\", found \"" + quoted + "\"";
+}
+
+std::string SharedBlockSystemName(const std::string& name) {
+  const char* ns = std::getenv(kLinkNamespaceVariable);
+  if (ns == nullptr || ns[0] == '\0') return "/" + name;
+  if (!LinkNamespaceValid(ns)) return "";
+  return "/" + std::string(ns) + "." + name;
+}
+
 namespace {
 std::string SystemText(int error) { return std::strerror(error); }
 
@@ -236,7 +269,13 @@ bool Usable(int fd, const struct stat& st, uid_t user, const std::string& name, 
 // The block's descriptor after the checks every use makes: this user's, and
 // private. -1 with the state and the reason otherwise.
 int OpenBlock(const std::string& name, int flags, SharedBlockState& state, std::string& why, struct stat& st) {
-  const int fd = shm_open(("/" + name).c_str(), flags, S_IRUSR | S_IWUSR);
+  const std::string system_name = SharedBlockSystemName(name);
+  if (system_name.empty()) {
+    state = SharedBlockState::kUnreadable;
+    why = "no shared block " + name + ": " + SharedBlockNamespaceProblem();
+    return -1;
+  }
+  const int fd = shm_open(system_name.c_str(), flags, S_IRUSR | S_IWUSR);
   if (fd < 0) {
     state = errno == ENOENT ? SharedBlockState::kAbsent : SharedBlockState::kUnreadable;
     why = "cannot open the shared block " + name + ": " + SystemText(errno);
@@ -295,7 +334,10 @@ SharedBlockRead ReadSharedBlock(const std::string& name, size_t size) {
 SharedBlockReader::SharedBlockReader(std::string name, size_t size) : name_(std::move(name)), size_(size) {
   // Where glibc's shm_open keeps the objects; a name it would refuse is not
   // looked for there.
-  if (!name_.empty() && name_.find('/') == std::string::npos) path_ = "/dev/shm/" + name_;
+  const std::string system_name = SharedBlockSystemName(name_);
+  if (!name_.empty() && name_.find('/') == std::string::npos && !system_name.empty()) {
+    path_ = "/dev/shm" + system_name;
+  }
 }
 
 SharedBlockReader::~SharedBlockReader() { Close(); }
@@ -363,7 +405,12 @@ bool WriteSharedBlock(const std::string& name, size_t size, size_t offset, const
 }
 
 bool RemoveSharedBlock(const std::string& name, std::string& why) {
-  if (shm_unlink(("/" + name).c_str()) == 0 || errno == ENOENT) return true;
+  const std::string system_name = SharedBlockSystemName(name);
+  if (system_name.empty()) {
+    why = "cannot remove the shared block " + name + ": " + SharedBlockNamespaceProblem();
+    return false;
+  }
+  if (shm_unlink(system_name.c_str()) == 0 || errno == ENOENT) return true;
   why = "cannot remove the shared block " + name + ": " + SystemText(errno);
   return false;
 }

@@ -46,7 +46,9 @@ CommandResult RunCommand(const std::string& command);
 // This process's id, for per-process file names.
 long ProcessId();
 
-// A named shared-memory block of the system. POSIX: shm_open of "/" + name,
+// A named shared-memory block of the system. POSIX: shm_open of the
+// system's name (SharedBlockSystemName: "/" + name, in the namespace the
+// environment gives),
 // read and written through its descriptor with pread and pwrite and never
 // mapped, so that a companion that shrinks the block cannot fault this
 // process; used only when it belongs to this user, and made private (mode
@@ -66,6 +68,16 @@ struct SharedBlockRead {
   size_t found = 0;   // POSIX, kReady and kTooSmall: the block's size
   std::string why;    // what the system said, for a message
 };
+// The system's name of a block: POSIX "/" NAME, or "/" NAMESPACE "." NAME
+// while VARN_LINK_NAMESPACE holds a namespace (fcu/link_layout.h: 1 to 32
+// of [A-Za-z0-9_-]); empty while it holds anything else, and then every
+// block operation fails with SharedBlockNamespaceProblem() as its reason.
+// Windows: the bare name, whatever the environment says.
+std::string SharedBlockSystemName(const std::string& name);
+// "" while VARN_LINK_NAMESPACE is unset, empty or a namespace; otherwise the
+// message for the user, with the variable's text made printable.
+std::string SharedBlockNamespaceProblem();
+
 // Reads the first `size` bytes of an existing block.
 SharedBlockRead ReadSharedBlock(const std::string& name, size_t size);
 

@@ -53,16 +53,19 @@ void Host::Deactivate() {
 
 void (*Host::PlayObserver())(const char*) { return ServicePlayObserved; }
 
-void Host::OnLookupVar(SimVar* var) { sim_.vars.Fill(*var); }
+void Host::OnLookupVar(SimVar* var) {
+  if (service_watch_ != nullptr) [[unlikely]] service_watch_->LookedUp(caller_, var->token);
+  sim_.vars.Fill(*var);
+}
 
 void Host::OnTriggerKeyEvent(uint32_t id, uint32_t value) {
+  if (service_watch_ != nullptr) [[unlikely]] service_watch_->Sent(caller_, id);
   events.push_back(EventLogEntry{cycle_, id, value});
   ApplyEvent(sim_, id, value);
 }
 
 void Host::OnPlay(const char* path) { sounds.push_back(SoundLogEntry{cycle_, CueName(path)}); }
 
-uintptr_t Host::OnElementListService(int service, ElementHeader* element, uint32_t argument) {
-  element_service_calls.push_back(ElementServiceCall{service, element, argument});
+uintptr_t Host::OnElementListService(int service, ElementHeader*, uint32_t argument) {
   return static_cast<uintptr_t>(service) * 1000 + argument;
 }

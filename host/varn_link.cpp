@@ -9,6 +9,9 @@
 //   varn-link remove                 removes both block names (status 1 when
 //                                    one stays)
 //
+// With VARN_LINK_NAMESPACE set it plays the companion of the panel run with
+// the same namespace (fcu/link_layout.h).
+//
 // Field texts are printed with every byte outside printable ASCII (and the
 // space) written as \xNN, since another process wrote them.
 #include <chrono>
@@ -21,6 +24,7 @@
 #include <vector>
 
 #include "host/devices/link_blocks.h"
+#include "host/words.h"
 
 namespace {
 constexpr int kStatusUsage = 2;
@@ -58,15 +62,6 @@ int Set(const std::string& key, const std::string& value) {
   }
   std::cerr << "varn-link: expected a field (NDMode, MapMode, Item, Range, FDMode), found \"" << key << "\"\n";
   return kStatusUsage;
-}
-
-bool WholeNumber(const char* text, long min, long max, long& out) {
-  errno = 0;
-  char* end = nullptr;
-  const long v = std::strtol(text, &end, 10);
-  if (*text == '\0' || *end != '\0' || errno != 0 || v < min || v > max) return false;
-  out = v;
-  return true;
 }
 
 int Watch(int argc, char** argv) {
@@ -131,6 +126,10 @@ int Remove() {
 
 int main(int argc, char** argv) {
   if (argc < 2) return Usage();
+  if (const std::string problem = platform::SharedBlockNamespaceProblem(); !problem.empty()) {
+    std::cerr << "varn-link: " << problem << "\n";
+    return kStatusUsage;
+  }
   const std::string command = argv[1];
   if (command == "show" && argc == 2) return Show();
   if (command == "set" && argc == 4) return Set(argv[2], argv[3]);

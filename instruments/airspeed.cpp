@@ -7,10 +7,9 @@
 // kt (the needles' own slots). No cells, no events, no gauge callback: the
 // dial does not follow the panel lighting.
 #include "frame/elements.h"
+#include "frame/host_names.h"
 #include "frame/linkage.h"
 
-constexpr uint32_t kTokenIndicatedAirspeed = 61;
-constexpr uint32_t kTokenMaximumAirspeed = 63;  // 1/128 kt
 constexpr double kMaximumAirspeedUnits = 128.0;
 constexpr double kScaleLowest = 60.0;
 constexpr double kScaleHighest = 400.0;
@@ -38,7 +37,7 @@ static const NonlinearityPoint AirspeedTable[] = {
 // The chain: the airspeed pointer is drawn over the maximum-speed pointer.
 static Needle AirspeedPointer = {
     .header = Element(ElementKind::Needle, 0x5100, 34, 34, kDrawElement, &AirspeedGauge, nullptr, nullptr, 9, 5),
-    .var = Var(kTokenIndicatedAirspeed),
+    .var = Var(tokens::kIndicatedAirspeed),
     .table = AirspeedTable,
     .table_count = 7,
     .max_turn = 6,
@@ -50,7 +49,7 @@ static ElementHeader* AirspeedAfterMaximum[] = {&AirspeedPointer.header, nullptr
 
 static Needle MaximumSpeedPointer = {
     .header = Element(ElementKind::Needle, 0x5200, 34, 34, kDrawElement, &AirspeedGauge, AirspeedAfterMaximum, nullptr, 3, 5),
-    .var = Var(kTokenMaximumAirspeed),
+    .var = Var(tokens::kMaxAirspeed),
     .table = AirspeedTable,
     .table_count = 7,
     .max_turn = 18,

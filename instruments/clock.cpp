@@ -16,20 +16,13 @@
 #include "frame/bright.h"
 #include "frame/elements.h"
 #include "frame/failures.h"
+#include "frame/host_names.h"
 #include "frame/host_services.h"
 #include "frame/linkage.h"
 #include "frame/numeric.h"
 #include "frame/placed_copies.h"
 #include "frame/sound.h"
 
-constexpr uint32_t kTokenTick = 1;
-constexpr uint32_t kTokenHour = 3;
-constexpr uint32_t kTokenMinute = 4;
-constexpr uint32_t kTokenSimulationRate = 336;
-constexpr uint32_t kEventMinuteDown = 65657;
-constexpr uint32_t kEventMinuteUp = 65658;
-constexpr uint32_t kEventRateDown = 65790;
-constexpr uint32_t kEventRateUp = 65789;
 
 // Update passes per second of real time at simulation rate 1.
 constexpr double kPassesPerSecond = 18.0;
@@ -45,7 +38,7 @@ uint32_t ChronoTicks = 0;
 int32_t ClockWindowBright = 0;
 
 static CyclePacer ClockCycle;
-static SimVar ClockRate = Var(kTokenSimulationRate);
+static SimVar ClockRate = Var(tokens::kSimulationRate);
 
 extern GaugeHeader ClockGauge;
 
@@ -88,13 +81,13 @@ static double ClockWindowRule(ElementHeader* element) {
 static double ClockSelectorRule(ElementHeader*) { return ClockMode; }
 
 static int32_t ClockKnobDown(MousePoint*, uint32_t) {
-  TriggerKeyEvent(ClockMode == kShowRate ? kEventRateDown : kEventMinuteDown, 0);
+  TriggerKeyEvent(ClockMode == kShowRate ? events::kSimRateHalve : events::kClockMinuteDown, 0);
   PlayCue(SND_BUTTON);
   return 1;
 }
 
 static int32_t ClockKnobUp(MousePoint*, uint32_t) {
-  TriggerKeyEvent(ClockMode == kShowRate ? kEventRateUp : kEventMinuteUp, 0);
+  TriggerKeyEvent(ClockMode == kShowRate ? events::kSimRateDouble : events::kClockMinuteUp, 0);
   PlayCue(SND_BUTTON);
   return 1;
 }
@@ -129,7 +122,7 @@ static const NonlinearityPoint ChronoHandTable[] = {
 // The window carries the hand and the selector as its children.
 static Needle ChronoHand = {
     .header = Element(ElementKind::Needle, 0x2e00, 34, 34, kDrawBare, &ClockGauge, nullptr, nullptr, 2, 1),
-    .var = Var(kTokenTick),
+    .var = Var(tokens::kUnusedSource),
     .table = ChronoHandTable,
     .table_count = 2,
     .max_turn = 0,
@@ -144,7 +137,7 @@ static ElementHeader* ClockAfterWindow[] = {&ChronoHand.header, &ClockSelectorIc
 
 static StringElement ClockWindow = TextWindow(
     Element(ElementKind::StringElement, NO_BITMAP, 16, 28, kDrawBare, &ClockGauge, ClockAfterWindow, FailuresA),
-    Var(kTokenHour), Var(kTokenMinute), Var(kTokenSimulationRate), 37, 13, 5,
+    Var(tokens::kClockHour), Var(tokens::kClockMinute), Var(tokens::kSimulationRate), 37, 13, 5,
     TextLook{"Quartz", 400, 0xD2D2D2, 0x080808, 0x25}, ClockWindowRule);
 static ElementHeader* ClockAfterBackground[] = {&ClockWindow.header, nullptr};
 

@@ -12,17 +12,12 @@
 // Cells: DdrmiLeftSel, DdrmiRightSel, two lighting cells.
 #include "frame/bright.h"
 #include "frame/elements.h"
+#include "frame/host_names.h"
 #include "frame/host_services.h"
 #include "frame/linkage.h"
 #include "frame/numeric.h"
 #include "frame/sound.h"
 
-constexpr uint32_t kTokenHeading = 81;
-constexpr uint32_t kTokenVor1Bearing = 550;
-constexpr uint32_t kTokenVor2Bearing = 59;
-constexpr uint32_t kTokenAdfBearing = 39;
-constexpr uint32_t kTokenDme1 = 31;
-constexpr uint32_t kTokenDme2 = 35;
 
 // The needles are drawn pointing to 3 o'clock; a relative bearing of 0 must
 // point straight up.
@@ -35,9 +30,9 @@ uint32_t DdrmiRightSel = kSelAdf;
 int32_t DdrmiDme1Bright = 0;
 int32_t DdrmiDme2Bright = 0;
 
-static SimVar DdrmiVor1Bearing = Var(kTokenVor1Bearing);
-static SimVar DdrmiVor2Bearing = Var(kTokenVor2Bearing);
-static SimVar DdrmiAdfBearing = Var(kTokenAdfBearing);
+static SimVar DdrmiVor1Bearing = Var(tokens::kVor1Bearing);
+static SimVar DdrmiVor2Bearing = Var(tokens::kVor2Bearing);
+static SimVar DdrmiAdfBearing = Var(tokens::kAdfBearing);
 
 extern GaugeHeader DdrmiGauge;
 
@@ -122,7 +117,7 @@ static StaticImage DdrmiIndex = {
 static ElementHeader* DdrmiAfterCard[] = {&DdrmiIndex.header, nullptr};
 static Needle DdrmiCard = {
     .header = Element(ElementKind::Needle, 0x3b20, 49, 72, kDrawElement, &DdrmiGauge, DdrmiAfterCard, nullptr, 36, 36),
-    .var = Var(kTokenHeading),
+    .var = Var(tokens::kHeading),
     .table = nullptr,
     .table_count = 0,
     .max_turn = 6,
@@ -135,9 +130,9 @@ static Icon DdrmiLeftKnobIcon = SelectorKnob(0x3e00, 7, DdrmiAfterLeftKnob, Ddrm
 static ElementHeader* DdrmiAfterRightKnob[] = {&DdrmiLeftKnobIcon.header, nullptr};
 static Icon DdrmiRightKnobIcon = SelectorKnob(0x3f00, 72, DdrmiAfterRightKnob, DdrmiRightSelRule);
 static ElementHeader* DdrmiAfterDme1[] = {&DdrmiRightKnobIcon.header, nullptr};
-static StringElement DdrmiDme1 = DistanceWindow(11, kTokenDme1, DdrmiAfterDme1, DdrmiDme1Rule);
+static StringElement DdrmiDme1 = DistanceWindow(11, tokens::kDme1, DdrmiAfterDme1, DdrmiDme1Rule);
 static ElementHeader* DdrmiAfterDme2[] = {&DdrmiDme1.header, nullptr};
-static StringElement DdrmiDme2 = DistanceWindow(52, kTokenDme2, DdrmiAfterDme2, DdrmiDme2Rule);
+static StringElement DdrmiDme2 = DistanceWindow(52, tokens::kDme2, DdrmiAfterDme2, DdrmiDme2Rule);
 static ElementHeader* DdrmiAfterBackground[] = {&DdrmiDme2.header, nullptr};
 static StaticImage DdrmiBackground = {
     .header = Element(ElementKind::StaticImage, 0x3b00, 0, 0, kDrawBackground, &DdrmiGauge, DdrmiAfterBackground),

@@ -10,15 +10,14 @@
 // Sends: 65751 toggles the landing lights.
 // Cells: LdgLightMemoShown, the background's lighting cell; posts into the
 // message list.
-#include "frame/message_list.h"
 #include "frame/bright.h"
 #include "frame/elements.h"
+#include "frame/host_names.h"
 #include "frame/host_services.h"
 #include "frame/linkage.h"
+#include "frame/message_list.h"
 #include "frame/sound.h"
 
-constexpr uint32_t kTokenLandingLights = 14;
-constexpr uint32_t kEventLandingLightsToggle = 65751;
 constexpr const char* kLandingLightsMemo = "LDG LIGHTS ON";
 constexpr int32_t kMemoPriority = 0;
 
@@ -47,14 +46,14 @@ static void LandingLightCallback(GaugeHeader* gauge, int32_t service, uintptr_t)
 }
 
 static int32_t LandingLightStrip(MousePoint*, uint32_t) {
-  TriggerKeyEvent(kEventLandingLightsToggle, 0);
+  TriggerKeyEvent(events::kLandingLightsToggle, 0);
   PlayCue(SND_CLICK);
   return 1;
 }
 
 constexpr Icon LandingSwitch(int32_t x) {
   return IconElement(Element(ElementKind::Icon, 0x4500, x, 9, kDrawElement, &LandingLightGauge, nullptr),
-      Var(kTokenLandingLights), 0, 2, LandingLightRule);
+      Var(tokens::kLightsLanding), 0, 2, LandingLightRule);
 }
 
 static Icon LandingSwitchLeft = LandingSwitch(0);

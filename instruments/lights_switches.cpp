@@ -10,16 +10,11 @@
 // Cells: the background's lighting cell.
 #include "frame/bright.h"
 #include "frame/elements.h"
+#include "frame/host_names.h"
 #include "frame/host_services.h"
 #include "frame/linkage.h"
 #include "frame/sound.h"
 
-constexpr uint32_t kTokenNavLights = 619;
-constexpr uint32_t kTokenStrobeLights = 11;
-constexpr uint32_t kTokenPanelLights = 10;
-constexpr uint32_t kEventNavLightsToggle = 66379;
-constexpr uint32_t kEventStrobeLightsToggle = 65560;
-constexpr uint32_t kEventPanelLightsToggle = 65750;
 
 int32_t LightsSwitchesBackgroundBright = 0;
 
@@ -34,9 +29,9 @@ static int32_t Toggle(uint32_t event) {
   PlayCue(SND_CLICK);
   return 1;
 }
-static int32_t NavLightsLever(MousePoint*, uint32_t) { return Toggle(kEventNavLightsToggle); }
-static int32_t StrobeLightsLever(MousePoint*, uint32_t) { return Toggle(kEventStrobeLightsToggle); }
-static int32_t PanelLightsLever(MousePoint*, uint32_t) { return Toggle(kEventPanelLightsToggle); }
+static int32_t NavLightsLever(MousePoint*, uint32_t) { return Toggle(events::kNavLightsToggle); }
+static int32_t StrobeLightsLever(MousePoint*, uint32_t) { return Toggle(events::kStrobeLightsToggle); }
+static int32_t PanelLightsLever(MousePoint*, uint32_t) { return Toggle(events::kPanelLightsToggle); }
 
 // Each lever shows its light's value as the host has it.
 constexpr Icon Lever(int32_t x, uint32_t token) {
@@ -44,9 +39,9 @@ constexpr Icon Lever(int32_t x, uint32_t token) {
       Var(token), 0, 2, nullptr);
 }
 
-static Icon NavLever = Lever(4, kTokenNavLights);
-static Icon StrobeLever = Lever(63, kTokenStrobeLights);
-static Icon PanelLever = Lever(127, kTokenPanelLights);
+static Icon NavLever = Lever(4, tokens::kLightsNav);
+static Icon StrobeLever = Lever(63, tokens::kLightsStrobe);
+static Icon PanelLever = Lever(127, tokens::kLightsPanel);
 static ElementHeader* LightsSwitchesAfterBackground[] = {&NavLever.header, &StrobeLever.header, &PanelLever.header,
                                                          nullptr};
 

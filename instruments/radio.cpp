@@ -18,28 +18,14 @@
 #include "frame/bright.h"
 #include "frame/elements.h"
 #include "frame/failures.h"
+#include "frame/host_names.h"
 #include "frame/host_services.h"
 #include "frame/linkage.h"
 #include "frame/numeric.h"
 #include "frame/sound.h"
 #include "instruments/radio_conversions.h"
 
-constexpr uint32_t kTokenAdfActive = 16;
-constexpr uint32_t kTokenAdfExtension = 18;
-constexpr uint32_t kTokenComActive = 23;
-constexpr uint32_t kTokenNav1Active = 24;
-constexpr uint32_t kTokenNav2Active = 27;
-constexpr uint32_t kTokenPowerSwitch = 740;
 
-constexpr uint32_t kEventComSet = 65707;
-constexpr uint32_t kEventNav1Set = 65708;
-constexpr uint32_t kEventNav2Set = 65709;
-constexpr uint32_t kEventAdfSet = 66122;
-constexpr uint32_t kEventAdfSetFrom1000 = 66123;
-constexpr uint32_t kEventAdfSel = 65851;
-constexpr uint32_t kEventNav1Sel = 65847;
-constexpr uint32_t kEventNav2Sel = 65848;
-constexpr uint32_t kEventPowerToggle = 66293;
 
 enum : int32_t { kModeCom = 0, kModeAdf = 1, kModeNav1 = 2, kModeNav2 = 3 };
 
@@ -61,11 +47,11 @@ int32_t RadioNav1LampBright = 0;
 int32_t RadioNav2LampBright = 0;
 int32_t RadioSelLampBright = 0;
 
-static SimVar RadioAdfActive = Var(kTokenAdfActive);
-static SimVar RadioAdfExtension = Var(kTokenAdfExtension);
-static SimVar RadioComActive = Var(kTokenComActive);
-static SimVar RadioNav1Active = Var(kTokenNav1Active);
-static SimVar RadioNav2Active = Var(kTokenNav2Active);
+static SimVar RadioAdfActive = Var(tokens::kAdfActive);
+static SimVar RadioAdfExtension = Var(tokens::kAdfExtension);
+static SimVar RadioComActive = Var(tokens::kComActive);
+static SimVar RadioNav1Active = Var(tokens::kNav1Active);
+static SimVar RadioNav2Active = Var(tokens::kNav2Active);
 
 extern GaugeHeader RadioGauge;
 
@@ -117,7 +103,7 @@ static void Transfer() {
       const int32_t mode = RadioMode;
       const uint32_t word = ComNavToBcd(RadioStandby[mode]);
       RadioStandby[mode] = BcdToComNav(ReadActiveWord(mode));
-      const uint32_t event = mode == kModeCom ? kEventComSet : mode == kModeNav1 ? kEventNav1Set : kEventNav2Set;
+      const uint32_t event = mode == kModeCom ? events::kComActiveSet : mode == kModeNav1 ? events::kNav1ActiveSet : events::kNav2ActiveSet;
       TriggerKeyEvent(event, word);
       break;
     }
@@ -127,7 +113,7 @@ static void Transfer() {
       const uint32_t m = ReadAdfWord(&RadioAdfActive);
       const uint32_t x = ReadAdfWord(&RadioAdfExtension);
       RadioStandby[kModeAdf] = BcdToAdf(m, x);
-      TriggerKeyEvent(from_1000 ? kEventAdfSetFrom1000 : kEventAdfSet, word);
+      TriggerKeyEvent(from_1000 ? events::kAdfActiveSet1000 : events::kAdfActiveSet, word);
       break;
     }
     default: break;
@@ -261,7 +247,7 @@ static int32_t RadioFineUp(MousePoint*, uint32_t) { return Knob(5, 25, 1); }
 static int32_t RadioSelKey(MousePoint*, uint32_t) {
   if (int32_t* flag = SelFlagOfMode()) {
     *flag = *flag == 0 ? 1 : 0;
-    const uint32_t event = RadioMode == kModeAdf ? kEventAdfSel : RadioMode == kModeNav1 ? kEventNav1Sel : kEventNav2Sel;
+    const uint32_t event = RadioMode == kModeAdf ? events::kAdfSel : RadioMode == kModeNav1 ? events::kNav1Sel : events::kNav2Sel;
     TriggerKeyEvent(event, static_cast<uint32_t>(*flag));
   }
   PlayCue(SND_BUTTON);
@@ -269,7 +255,7 @@ static int32_t RadioSelKey(MousePoint*, uint32_t) {
 }
 
 static int32_t RadioPowerSwitch(MousePoint*, uint32_t) {
-  TriggerKeyEvent(kEventPowerToggle, 0);
+  TriggerKeyEvent(events::kAvionicsPowerToggle, 0);
   PlayCue(SND_CLICK);
   return 1;
 }
@@ -295,7 +281,7 @@ static Icon RadioComLamp  = RadioIcon(0x1e00, 11,  52, FailuresB, Var(0),       
 static Icon RadioAdfLamp  = RadioIcon(0x1d00, 73,  34, FailuresB, Var(0),                  RadioAdfLampRule);
 static Icon RadioNav1Lamp = RadioIcon(0x1b00, 11,  34, nullptr,   Var(0),                  RadioNav1LampRule);
 static Icon RadioNav2Lamp = RadioIcon(0x1c00, 42,  34, nullptr,   Var(0),                  RadioNav2LampRule);
-static Icon RadioPower    = RadioIcon(0x1f00, 192, 79, nullptr,   Var(kTokenPowerSwitch),  RadioPowerRule);
+static Icon RadioPower    = RadioIcon(0x1f00, 192, 79, nullptr,   Var(tokens::kAvionicsPower),  RadioPowerRule);
 static Icon RadioSelLamp  = RadioIcon(0x1f10, 48,  53, FailuresB, Var(0),                  RadioSelLampRule);
 
 static ElementHeader* RadioAfterBackground[] = {

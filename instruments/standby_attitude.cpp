@@ -9,10 +9,9 @@
 // gauge callback; the ball follows the panel lighting with one cell.
 #include "frame/bright.h"
 #include "frame/elements.h"
+#include "frame/host_names.h"
 #include "frame/linkage.h"
 
-constexpr uint32_t kTokenPitch = 78;
-constexpr uint32_t kTokenBank = 80;
 constexpr double kPitchLimit = 43.0;
 
 int32_t StbyAttitudeBallBright = 0;
@@ -34,9 +33,9 @@ static Sprite StbyAttitudeBall = {
     .header = Element(ElementKind::Sprite, 0x3f20, 0, 0, kDrawBackground, &StbyAttitudeGauge, nullptr, nullptr, 41, 41),
     .h_var = Var(0),
     .h_scale = 0.0,
-    .v_var = Var(kTokenPitch),
+    .v_var = Var(tokens::kPitch),
     .v_scale = 1.0,
-    .r_var = Var(kTokenBank),
+    .r_var = Var(tokens::kBank),
     .r_scale = -1.0,
     .texture_scale_x = 1.0f,
     .texture_scale_y = 1.0f,

@@ -15,16 +15,13 @@
 #include "frame/bright.h"
 #include "frame/elements.h"
 #include "frame/failures.h"
+#include "frame/host_names.h"
 #include "frame/host_services.h"
 #include "frame/linkage.h"
 #include "frame/numeric.h"
 #include "frame/placed_copies.h"
 #include "frame/sound.h"
 
-constexpr uint32_t kTokenAltitudeMetres = 73;
-constexpr uint32_t kTokenIndicatedAltitude = 74;
-constexpr uint32_t kTokenSettingHpa = 75;
-constexpr uint32_t kTokenSettingInHg = 76;
 
 constexpr double kFeetPerMetre = 3.2808;
 constexpr double kHpaPerInHg = 33.864;
@@ -52,10 +49,10 @@ int32_t StbyBaroWindowBright = 0;
 int32_t StbyAltCounterBright = 0;
 
 static CyclePacer StbyAltCycle;
-static SimVar StbyAltMetres = Var(kTokenAltitudeMetres);
-static SimVar StbyAltIndicated = Var(kTokenIndicatedAltitude);
-static SimVar StbyAltSettingHpa = Var(kTokenSettingHpa);
-static SimVar StbyAltSettingInHg = Var(kTokenSettingInHg);
+static SimVar StbyAltMetres = Var(tokens::kAltitudeMetres);
+static SimVar StbyAltIndicated = Var(tokens::kIndicatedAltitude);
+static SimVar StbyAltSettingHpa = Var(tokens::kBaroHpa);
+static SimVar StbyAltSettingInHg = Var(tokens::kBaroInHg);
 
 extern GaugeHeader StbyAltimeterGauge;
 
@@ -159,7 +156,7 @@ static const NonlinearityPoint StbyAltPointerTable[] = {
 };
 static Needle StbyAltPointer = {
     .header = Element(ElementKind::Needle, 0x5100, 34, 34, kDrawElement, &StbyAltimeterGauge, StbyAltAfterPointer, nullptr, 9, 5),
-    .var = Var(kTokenAltitudeMetres),
+    .var = Var(tokens::kAltitudeMetres),
     .table = StbyAltPointerTable,
     .table_count = 2,
     .max_turn = 6,
@@ -171,7 +168,7 @@ static ElementHeader* StbyAltAfterCounter[] = {&StbyAltPointer.header, nullptr};
 
 static StringElement StbyAltCounter = TextWindow(
     Element(ElementKind::StringElement, NO_BITMAP, 12, 24, kDrawBare, &StbyAltimeterGauge, StbyAltAfterCounter, FailuresA),
-    Var(kTokenAltitudeMetres), Var(0), Var(0), 40, 10, 5,
+    Var(tokens::kAltitudeMetres), Var(0), Var(0), 40, 10, 5,
     TextLook{"Quartz", 400, 0xD2D2D2, 0x080808, 0x25}, StbyAltCounterRule);
 static ElementHeader* StbyAltAfterBaroWindow[] = {&StbyAltCounter.header, nullptr};
 

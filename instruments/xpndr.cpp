@@ -14,16 +14,12 @@
 #include "frame/cells.h"
 #include "frame/elements.h"
 #include "frame/failures.h"
+#include "frame/host_names.h"
 #include "frame/linkage.h"
 #include "frame/numeric.h"
 #include "frame/placed_copies.h"
 #include "frame/sound.h"
 
-constexpr uint32_t kTokenCode = 38;
-constexpr uint32_t kEventThousandsStep = 65651;
-constexpr uint32_t kEventHundredsStep = 65652;
-constexpr uint32_t kEventTensStep = 65653;
-constexpr uint32_t kEventUnitsStep = 65654;
 
 enum : uint32_t { kXpndrOff = 0, kXpndrStby = 1, kXpndrOn = 2 };
 constexpr uint32_t kIdentUpdates = 18;
@@ -110,7 +106,7 @@ static int32_t XpndrTowardsXpdr(MousePoint*, uint32_t) {
 // The fan: every element is a child of the background.
 static StringElement XpndrCode = TextWindow(
     Element(ElementKind::StringElement, NO_BITMAP, 75, 11, kDrawElement, &XpndrGauge, nullptr, FailuresB),
-    Var(kTokenCode), Var(0), Var(0), 72, 14, 4,
+    Var(tokens::kTransponderCode), Var(0), Var(0), 72, 14, 4,
     TextLook{"Quartz", 400, 0x3287FF, 0x080808, 0x25}, XpndrCodeRule);
 static Icon XpndrSelector = IconElement(
     Element(ElementKind::Icon, 0x3101, 24, 67, kDrawElement, &XpndrGauge, nullptr),
@@ -132,10 +128,10 @@ static MouseRect XpndrMouse[] = {
     MouseChild(173, 75, 21, 21, CURSOR_HAND, MOUSE_LEFT_CLICK, XpndrIdentButton),
     MouseChild(10,  63, 25, 31, CURSOR_DOWN, MOUSE_LEFT_CLICK, XpndrTowardsOff),
     MouseChild(35,  63, 25, 31, CURSOR_UP,   MOUSE_LEFT_CLICK, XpndrTowardsXpdr),
-    MouseEvent(69,  41, 19, 27, CURSOR_UP,   MOUSE_LEFT_CLICK, kEventThousandsStep),
-    MouseEvent(88,  41, 19, 27, CURSOR_UP,   MOUSE_LEFT_CLICK, kEventHundredsStep),
-    MouseEvent(114, 41, 19, 27, CURSOR_UP,   MOUSE_LEFT_CLICK, kEventTensStep),
-    MouseEvent(133, 41, 19, 27, CURSOR_UP,   MOUSE_LEFT_CLICK, kEventUnitsStep),
+    MouseEvent(69,  41, 19, 27, CURSOR_UP,   MOUSE_LEFT_CLICK, events::kXpndrThousandsStep),
+    MouseEvent(88,  41, 19, 27, CURSOR_UP,   MOUSE_LEFT_CLICK, events::kXpndrHundredsStep),
+    MouseEvent(114, 41, 19, 27, CURSOR_UP,   MOUSE_LEFT_CLICK, events::kXpndrTensStep),
+    MouseEvent(133, 41, 19, 27, CURSOR_UP,   MOUSE_LEFT_CLICK, events::kXpndrUnitsStep),
     MouseEndParent(),
     MouseEnd(),
 };

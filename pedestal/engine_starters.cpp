@@ -16,10 +16,13 @@
 // Cells: StartMode, StartSequenceEngine, the redraw counter, a lighting cell.
 #include "frame/bright.h"
 #include "frame/elements.h"
+#include "frame/host_names.h"
 #include "frame/host_services.h"
 #include "frame/linkage.h"
 #include "frame/placed_copies.h"
 #include "frame/sound.h"
+
+using tokens::EngineToken;
 
 namespace {
 enum : uint32_t { kModeCrank = 0, kModeNorm = 1, kModeIgnStart = 2 };
@@ -31,13 +34,11 @@ struct Engine {
   uint32_t event_starter;
 };
 const Engine kEngines[4] = {
-    {560, 65983, 65987, 66300},
-    {570, 65988, 65992, 66301},
-    {580, 65993, 65997, 66302},
-    {590, 65998, 66002, 66303},
+    {EngineToken(tokens::kEngineMaster, 0), events::kEngine1MasterOn, events::kEngine1MasterOff, events::kEngine1Starter},
+    {EngineToken(tokens::kEngineMaster, 1), events::kEngine2MasterOn, events::kEngine2MasterOff, events::kEngine2Starter},
+    {EngineToken(tokens::kEngineMaster, 2), events::kEngine3MasterOn, events::kEngine3MasterOff, events::kEngine3Starter},
+    {EngineToken(tokens::kEngineMaster, 3), events::kEngine4MasterOn, events::kEngine4MasterOff, events::kEngine4Starter},
 };
-constexpr uint32_t kEventNextEngine = 65927;    // after engines 1 and 2
-constexpr uint32_t kEventLastEngine = 65939;    // after engine 3
 constexpr double kRunningN1 = 60.0;             // at or above
 constexpr double kRunningN2 = 21.0;             // above
 constexpr uint32_t kRedrawCalls = 10;
@@ -50,9 +51,9 @@ int32_t StartersBackgroundBright = 0;
 
 static CyclePacer StartersCycle;
 
-static SimVar StartMasters[4] = {Var(560), Var(570), Var(580), Var(590)};
-static SimVar StartN1[4] = {Var(624), Var(643), Var(662), Var(681)};
-static SimVar StartN2[4] = {Var(625), Var(644), Var(663), Var(682)};
+static SimVar StartMasters[4] = {Var(EngineToken(tokens::kEngineMaster, 0)), Var(EngineToken(tokens::kEngineMaster, 1)), Var(EngineToken(tokens::kEngineMaster, 2)), Var(EngineToken(tokens::kEngineMaster, 3))};
+static SimVar StartN1[4] = {Var(EngineToken(tokens::kN1, 0)), Var(EngineToken(tokens::kN1, 1)), Var(EngineToken(tokens::kN1, 2)), Var(EngineToken(tokens::kN1, 3))};
+static SimVar StartN2[4] = {Var(EngineToken(tokens::kN2, 0)), Var(EngineToken(tokens::kN2, 1)), Var(EngineToken(tokens::kN2, 2)), Var(EngineToken(tokens::kN2, 3))};
 
 extern GaugeHeader EngineStartersGauge;
 
@@ -78,7 +79,7 @@ static void StartSequenceStep() {
     return;
   }
   StartSequenceEngine = n + 1;
-  TriggerKeyEvent(n == 3 ? kEventLastEngine : kEventNextEngine, 0);
+  TriggerKeyEvent(n == 3 ? events::kStartSequenceLast : events::kStartSequenceNext, 0);
 }
 
 // The sequence steps on every call whatever the service code; in an update
@@ -132,10 +133,10 @@ static constexpr Icon MasterSwitch(uint32_t bitmap, int32_t x, uint32_t token) {
 
 // The background with five children, in drawing order; the switches show
 // their host variable as it is.
-static Icon StartMaster1 = MasterSwitch(0x4F30, 0, 560);
-static Icon StartMaster2 = MasterSwitch(0x4F40, 34, 570);
-static Icon StartMaster3 = MasterSwitch(0x4F50, 138, 580);
-static Icon StartMaster4 = MasterSwitch(0x4F60, 172, 590);
+static Icon StartMaster1 = MasterSwitch(0x4F30, 0, EngineToken(tokens::kEngineMaster, 0));
+static Icon StartMaster2 = MasterSwitch(0x4F40, 34, EngineToken(tokens::kEngineMaster, 1));
+static Icon StartMaster3 = MasterSwitch(0x4F50, 138, EngineToken(tokens::kEngineMaster, 2));
+static Icon StartMaster4 = MasterSwitch(0x4F60, 172, EngineToken(tokens::kEngineMaster, 3));
 static Icon StartSelector = IconElement(
     Element(ElementKind::Icon, 0x3101, 91, 19, kDrawElement, &EngineStartersGauge, nullptr),
     Var(0), 3, 3, SelectorRule);

@@ -11,19 +11,17 @@
 #include "frame/bright.h"
 #include "frame/cells.h"
 #include "frame/elements.h"
+#include "frame/host_names.h"
 #include "frame/host_services.h"
 #include "frame/linkage.h"
 #include "frame/sound.h"
 
-constexpr uint32_t kTokenFlapHandle = 328;
-constexpr uint32_t kEventFlapsIncrement = 65758;
-constexpr uint32_t kEventFlapsDecrement = 65759;
 constexpr double kFlapHandleFull = 16384.0;
 constexpr int32_t kSteppedDetents = 6;
 
 int32_t FlapsBackgroundBright = 0;
 
-static SimVar FlapsHandle = Var(kTokenFlapHandle);
+static SimVar FlapsHandle = Var(tokens::kFlapHandle);
 
 extern GaugeHeader FlapsGauge;
 
@@ -45,7 +43,7 @@ static void FlapsCallback(GaugeHeader* gauge, int32_t service, uintptr_t) {
 
 static int32_t FlapsUp(MousePoint*, uint32_t) {
   if (ReadVar(&FlapsHandle) > 0.0) {
-    TriggerKeyEvent(kEventFlapsDecrement, 0);
+    TriggerKeyEvent(events::kFlapsDecr, 0);
     PlayCue(SND_SET_FLAP);
   }
   return 1;
@@ -53,7 +51,7 @@ static int32_t FlapsUp(MousePoint*, uint32_t) {
 
 static int32_t FlapsDown(MousePoint*, uint32_t) {
   if (ReadVar(&FlapsHandle) < kFlapHandleFull) {
-    TriggerKeyEvent(kEventFlapsIncrement, 0);
+    TriggerKeyEvent(events::kFlapsIncr, 0);
     PlayCue(SND_SET_FLAP);
   }
   return 1;
@@ -63,7 +61,7 @@ static Slider FlapsLever = {
     .header = Element(ElementKind::Slider, 0x4B00, 31, 20, kDrawElement, &FlapsGauge, nullptr),
     .x_var = Var(0),
     .x_scale = 0.0,
-    .y_var = Var(kTokenFlapHandle),
+    .y_var = Var(tokens::kFlapHandle),
     .y_scale = 0.003479,
     .x_update = nullptr,
     .y_update = FlapLeverRule,

@@ -5,10 +5,9 @@
 // Sends: 65570 gear toggle (from the mouse rectangle). Cells: a lighting cell.
 #include "frame/bright.h"
 #include "frame/elements.h"
+#include "frame/host_names.h"
 #include "frame/linkage.h"
 
-constexpr uint32_t kTokenGearHandle = 331;
-constexpr uint32_t kEventGearToggle = 65570;
 
 int32_t GearLeverBackgroundBright = 0;
 
@@ -25,7 +24,7 @@ static void GearLeverCallback(GaugeHeader* gauge, int32_t service, uintptr_t) {
 
 static Icon GearLeverHandle = IconElement(
     Element(ElementKind::Icon, 0x3800, 15, 8, kDrawElement, &GearLeverGauge, nullptr),
-    Var(kTokenGearHandle), 0, 2, GearLeverRule);
+    Var(tokens::kGearHandle), 0, 2, GearLeverRule);
 static ElementHeader* GearLeverChildren[] = {&GearLeverHandle.header, nullptr};
 
 static StaticImage GearLeverBackground = {
@@ -35,7 +34,7 @@ static ElementHeader* GearLeverRoots[] = {&GearLeverBackground.header, nullptr};
 
 static MouseRect GearLeverMouse[] = {
     MouseParent(43824),
-    MouseEvent(0, 0, 55, 95, CURSOR_HAND, MOUSE_LEFT_CLICK, kEventGearToggle),
+    MouseEvent(0, 0, 55, 95, CURSOR_HAND, MOUSE_LEFT_CLICK, events::kGearToggle),
     MouseEndParent(),
     MouseEnd(),
 };

@@ -14,22 +14,17 @@
 // Sends: 66298 autobrake setting up one, 66299 down one.
 // Cells: AutobrakeLo, AutobrakeMed, AutobrakeMax, AutobrakeAirborneArm, a
 // lighting cell; memo slot 2.
-#include "frame/message_list.h"
 #include "frame/bright.h"
 #include "frame/elements.h"
 #include "frame/failures.h"
+#include "frame/host_names.h"
 #include "frame/host_services.h"
 #include "frame/linkage.h"
+#include "frame/message_list.h"
 #include "frame/numeric.h"
 #include "frame/placed_copies.h"
 #include "frame/sound.h"
 
-constexpr uint32_t kTokenAutobrake = 743;
-constexpr uint32_t kTokenOnGround = 60;
-constexpr uint32_t kTokenGroundSpeed = 832;
-constexpr uint32_t kTokenLeftBrake = 320;
-constexpr uint32_t kEventAutobrakeUp = 66298;
-constexpr uint32_t kEventAutobrakeDown = 66299;
 constexpr int32_t kMemoSlotAutobrake = 2;
 constexpr double kLegLocked = 16383.0;
 constexpr double kDisarmSpeed = 5.0;       // m/s
@@ -44,10 +39,10 @@ int32_t AutobrakeMax = 0;
 int32_t AutobrakeAirborneArm = 0;
 int32_t LandingGearBackgroundBright = 0;
 
-static SimVar GearAutobrake = Var(kTokenAutobrake);
-static SimVar GearOnGround = Var(kTokenOnGround);
-static SimVar GearGroundSpeed = Var(kTokenGroundSpeed);
-static SimVar GearLeftBrake = Var(kTokenLeftBrake);
+static SimVar GearAutobrake = Var(tokens::kAutobrake);
+static SimVar GearOnGround = Var(tokens::kOnGround);
+static SimVar GearGroundSpeed = Var(tokens::kGroundSpeed);
+static SimVar GearLeftBrake = Var(tokens::kLeftBrake);
 
 extern GaugeHeader LandingGearGauge;
 
@@ -74,8 +69,8 @@ static int32_t CurrentAutobrakeSetting() {
 // step at once.
 static void SetAutobrakeLevel(int32_t target) {
   const int32_t current = CurrentAutobrakeSetting();
-  for (int32_t step = current; step < target; ++step) TriggerKeyEvent(kEventAutobrakeUp, 0);
-  for (int32_t step = current; step > target; --step) TriggerKeyEvent(kEventAutobrakeDown, 0);
+  for (int32_t step = current; step < target; ++step) TriggerKeyEvent(events::kAutobrakeIncrease, 0);
+  for (int32_t step = current; step > target; --step) TriggerKeyEvent(events::kAutobrakeDecrease, 0);
   if (target == kOff) AutobrakeAirborneArm = 0;
   else if (ReadVar(&GearOnGround) == 0.0) AutobrakeAirborneArm = 1;
 }
@@ -159,12 +154,12 @@ static constexpr Icon Lamp(uint32_t bitmap, int32_t x, int32_t y, uint32_t token
 }
 
 // The background with twelve children, in drawing order.
-static Icon GearLeftDown = Lamp(0x1500, 13, 29, 333, LampShown<LegDownRule>);
-static Icon GearCentreDown = Lamp(0x1500, 30, 29, 332, LampShown<LegDownRule>);
-static Icon GearRightDown = Lamp(0x1500, 47, 29, 334, LampShown<LegDownRule>);
-static Icon GearLeftUnlocked = Lamp(0x1600, 12, 23, 333, LampShown<LegUnlockedRule>);
-static Icon GearCentreUnlocked = Lamp(0x1600, 29, 23, 332, LampShown<LegUnlockedRule>);
-static Icon GearRightUnlocked = Lamp(0x1600, 46, 23, 334, LampShown<LegUnlockedRule>);
+static Icon GearLeftDown = Lamp(0x1500, 13, 29, tokens::kGearLeft, LampShown<LegDownRule>);
+static Icon GearCentreDown = Lamp(0x1500, 30, 29, tokens::kGearCentre, LampShown<LegDownRule>);
+static Icon GearRightDown = Lamp(0x1500, 47, 29, tokens::kGearRight, LampShown<LegDownRule>);
+static Icon GearLeftUnlocked = Lamp(0x1600, 12, 23, tokens::kGearLeft, LampShown<LegUnlockedRule>);
+static Icon GearCentreUnlocked = Lamp(0x1600, 29, 23, tokens::kGearCentre, LampShown<LegUnlockedRule>);
+static Icon GearRightUnlocked = Lamp(0x1600, 46, 23, tokens::kGearRight, LampShown<LegUnlockedRule>);
 static Icon AutobrakeLoOn = Lamp(0x1700, 9, 65, 0, LampShown<LoOnLamp>);
 static Icon AutobrakeMedOn = Lamp(0x1700, 26, 65, 0, LampShown<MedOnLamp>);
 static Icon AutobrakeMaxOn = Lamp(0x1700, 47, 65, 0, LampShown<MaxOnLamp>);

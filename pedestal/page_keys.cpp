@@ -14,12 +14,11 @@
 #include "frame/bright.h"
 #include "frame/cells.h"
 #include "frame/elements.h"
+#include "frame/host_names.h"
 #include "frame/host_services.h"
 #include "frame/linkage.h"
 #include "frame/sound.h"
 
-constexpr uint32_t kTokenOnGround = 60;
-constexpr uint32_t kTokenElectricalMaster = 364;
 constexpr int32_t kPageBrakes = 1;
 constexpr int32_t kPageFlightControls = 2;
 constexpr int32_t kPageElectrical = 3;
@@ -34,8 +33,8 @@ int32_t PageKeysElectricalBright = 0;
 int32_t PageKeysEnginesBright = 0;
 int32_t PageKeysFuelBright = 0;
 
-static SimVar PageKeysOnGround = Var(kTokenOnGround);
-static SimVar PageKeysElectricalMaster = Var(kTokenElectricalMaster);
+static SimVar PageKeysOnGround = Var(tokens::kOnGround);
+static SimVar PageKeysElectricalMaster = Var(tokens::kElectricalMaster);
 
 extern GaugeHeader PageKeysGauge;
 

@@ -7,10 +7,9 @@
 // Cells: a lighting cell.
 #include "frame/bright.h"
 #include "frame/elements.h"
+#include "frame/host_names.h"
 #include "frame/linkage.h"
 
-constexpr uint32_t kTokenParkingBrake = 323;
-constexpr uint32_t kEventParkingBrakeToggle = 65752;
 
 int32_t ParkingBrakeBackgroundBright = 0;
 
@@ -27,7 +26,7 @@ static const NonlinearityPoint ParkingBrakeTurn[] = {
 
 static Needle ParkingBrakeHandle = {
     .header = Element(ElementKind::Needle, 0x1910, 18, 29, kDrawElement, &ParkingBrakeGauge, nullptr, nullptr, 18, 9),
-    .var = Var(kTokenParkingBrake),
+    .var = Var(tokens::kParkingBrake),
     .table = ParkingBrakeTurn,
     .table_count = 2,
     .max_turn = 6,
@@ -44,7 +43,7 @@ static ElementHeader* ParkingBrakeRoots[] = {&ParkingBrakeBackground.header, nul
 
 static MouseRect ParkingBrakeMouse[] = {
     MouseParent(43857),
-    MouseEvent(0, 10, 49, 36, CURSOR_HAND, MOUSE_LEFT_CLICK, kEventParkingBrakeToggle),
+    MouseEvent(0, 10, 49, 36, CURSOR_HAND, MOUSE_LEFT_CLICK, events::kParkingBrakes),
     MouseEndParent(),
     MouseEnd(),
 };

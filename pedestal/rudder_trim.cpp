@@ -14,15 +14,13 @@
 #include "frame/cells.h"
 #include "frame/elements.h"
 #include "frame/failures.h"
+#include "frame/host_names.h"
 #include "frame/host_services.h"
 #include "frame/linkage.h"
 #include "frame/numeric.h"
 #include "frame/placed_copies.h"
 #include "frame/sound.h"
 
-constexpr uint32_t kTokenRudderTrim = 787;
-constexpr uint32_t kEventTrimLeft = 66278;
-constexpr uint32_t kEventTrimRight = 66279;
 constexpr double kTenthsPerRadian = 3600.0 / 6.28;
 constexpr int32_t kKnobLeft = 0;
 constexpr int32_t kKnobCentre = 1;
@@ -41,7 +39,7 @@ static CyclePacer RudderTrimCycle;
 // The window follows the panel lighting, which another gauge's turn may cut
 // between two copies': a following copy shows what the leading copy showed.
 static ShownInCycle RudderTrimShown;
-static SimVar RudderTrimValue = Var(kTokenRudderTrim);
+static SimVar RudderTrimValue = Var(tokens::kRudderTrim);
 
 extern GaugeHeader RudderTrimGauge;
 
@@ -80,7 +78,7 @@ static void ResetStep() {
     RudderTrimResetSide = 0;
     return;
   }
-  TriggerKeyEvent(side < 0 ? kEventTrimRight : kEventTrimLeft, 0);
+  TriggerKeyEvent(side < 0 ? events::kRudderTrimRight : events::kRudderTrimLeft, 0);
   RudderTrimResetSide = side;
 }
 
@@ -101,8 +99,8 @@ static int32_t TurnKnob(int32_t position, uint32_t event) {
   PlayCue(SND_CLICK);
   return 1;
 }
-static int32_t KnobLeft(MousePoint*, uint32_t) { return TurnKnob(kKnobLeft, kEventTrimLeft); }
-static int32_t KnobRight(MousePoint*, uint32_t) { return TurnKnob(kKnobRight, kEventTrimRight); }
+static int32_t KnobLeft(MousePoint*, uint32_t) { return TurnKnob(kKnobLeft, events::kRudderTrimLeft); }
+static int32_t KnobRight(MousePoint*, uint32_t) { return TurnKnob(kKnobRight, events::kRudderTrimRight); }
 
 static int32_t ResetKey(MousePoint*, uint32_t) {
   RudderTrimReset = 1;
@@ -117,7 +115,7 @@ static Icon RudderTrimKnobIcon = IconElement(
 
 static StringElement RudderTrimWindow = TextWindow(
     Element(ElementKind::StringElement, NO_BITMAP, 3, 3, kDrawElement, &RudderTrimGauge, nullptr, FailuresA),
-    Var(kTokenRudderTrim), Var(0), Var(0), 57, 14, 4,
+    Var(tokens::kRudderTrim), Var(0), Var(0), 57, 14, 4,
     TextLook{"Quartz", 400, 0x3287FF, 0x080808, 0x25}, TrimWindowRule);
 static ElementHeader* RudderTrimChildren[] = {&RudderTrimWindow.header, &RudderTrimKnobIcon.header, nullptr};
 

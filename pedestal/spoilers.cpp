@@ -15,20 +15,13 @@
 #include "frame/bright.h"
 #include "frame/cells.h"
 #include "frame/elements.h"
+#include "frame/host_names.h"
 #include "frame/host_services.h"
 #include "frame/linkage.h"
 #include "frame/numeric.h"
 #include "frame/placed_copies.h"
 #include "frame/sound.h"
 
-constexpr uint32_t kTokenOnGround = 60;
-constexpr uint32_t kTokenSpoilersArmed = 324;
-constexpr uint32_t kTokenSpoilerHandle = 325;
-constexpr uint32_t kTokenGroundSpeed = 832;
-constexpr uint32_t kEventSpoilersSet = 65786;
-constexpr uint32_t kEventSpoilersArm = 66066;
-constexpr uint32_t kEventSpoilersDisarm = 66067;
-constexpr uint32_t kEventSpoilersOn = 66064;
 constexpr int32_t kHandleFull = 16383;
 constexpr double kFirstStep = 8283.0;
 constexpr double kStep = 2700.0;
@@ -39,10 +32,10 @@ constexpr double kArmedSlot = -3900.15600624025;
 int32_t SpoilersBackgroundBright = 0;
 
 static CyclePacer SpoilersCycle;
-static SimVar SpoilersOnGround = Var(kTokenOnGround);
-static SimVar SpoilersArmed = Var(kTokenSpoilersArmed);
-static SimVar SpoilersHandle = Var(kTokenSpoilerHandle);
-static SimVar SpoilersGroundSpeed = Var(kTokenGroundSpeed);
+static SimVar SpoilersOnGround = Var(tokens::kOnGround);
+static SimVar SpoilersArmed = Var(tokens::kSpoilersArmed);
+static SimVar SpoilersHandle = Var(tokens::kSpoilerHandle);
+static SimVar SpoilersGroundSpeed = Var(tokens::kGroundSpeed);
 
 extern GaugeHeader SpoilersGauge;
 
@@ -56,13 +49,13 @@ static void SendHandle(double position) {
   int32_t p = SaturateInt(position);
   if (p < 0) p = 0;
   if (p > kHandleFull) p = kHandleFull;
-  TriggerKeyEvent(kEventSpoilersSet, static_cast<uint32_t>(p));
+  TriggerKeyEvent(events::kSpoilersSet, static_cast<uint32_t>(p));
   PlayCue(SND_SET_FLAP);
 }
 
 static int32_t ExtendStep(MousePoint*, uint32_t) {
   if (ReadVar(&SpoilersArmed) == 1.0) {
-    TriggerKeyEvent(kEventSpoilersDisarm, 0);
+    TriggerKeyEvent(events::kSpoilersArmOff, 0);
     PlayCue(SND_SET_FLAP);
     return 1;
   }
@@ -76,7 +69,7 @@ static int32_t RetractStep(MousePoint*, uint32_t) {
   const double armed = ReadVar(&SpoilersArmed);
   const double p = ReadVar(&SpoilersHandle);
   if (!(p > 0.0) || armed != 0.0) {
-    TriggerKeyEvent(kEventSpoilersArm, 0);
+    TriggerKeyEvent(events::kSpoilersArmOn, 0);
     PlayCue(SND_SET_FLAP);
     return 1;
   }
@@ -95,14 +88,14 @@ static void SpoilersCallback(GaugeHeader* gauge, int32_t service, uintptr_t) {
   const double armed = ReadVar(&SpoilersArmed);
   const double ground_speed = ReadVar(&SpoilersGroundSpeed);
   if (on_ground == 1.0 && armed == 1.0 && ground_speed > kDeploySpeed && TakeoffMode == 0)
-    TriggerKeyEvent(kEventSpoilersOn, 0);
+    TriggerKeyEvent(events::kSpoilersOn, 0);
 }
 
 static Slider SpoilersLever = {
     .header = Element(ElementKind::Slider, 0x3A00, 32, 10, kDrawElement, &SpoilersGauge, nullptr),
     .x_var = Var(0),
     .x_scale = 0.0,
-    .y_var = Var(kTokenSpoilerHandle),
+    .y_var = Var(tokens::kSpoilerHandle),
     .y_scale = 0.002564,
     .x_update = nullptr,
     .y_update = SpoilerLeverRule,

@@ -18,9 +18,12 @@
 #include "frame/colours.h"
 #include "frame/elements.h"
 #include "frame/failures.h"
+#include "frame/host_names.h"
 #include "frame/linkage.h"
 #include "frame/numeric.h"
 #include "frame/units.h"
+
+using tokens::EngineToken;
 
 namespace {
 enum SdPageNumber : int32_t { kBrakes = 1, kFlightControls = 2, kElectrical = 3, kEngines = 4, kFuel = 5 };
@@ -193,7 +196,7 @@ constexpr Slider SdElevator(int32_t x, int32_t y, ElementHeader** next) {
       .header = Element(ElementKind::Slider, 0x6210, x, y, kDrawElementLit, &SdGauge, next, FailuresA),
       .x_var = Var(0),
       .x_scale = 0.0,
-      .y_var = Var(782),
+      .y_var = Var(tokens::kElevator),
       .y_scale = 40.0,
       .x_update = nullptr,
       .y_update = ElevatorMarker,
@@ -213,15 +216,15 @@ const NonlinearityPoint RudderArc[] = {{110, 68, 52.0}, {98, 72, 0.0}, {86, 68, 
 
 // The chain, from its last element back to the background: each element is
 // the only child of the one before it.
-static StringElement SdLeftBrakeText = SdString(22, 46, 23, 3, kColourGreen, nullptr, BrakeText, Var(320));
+static StringElement SdLeftBrakeText = SdString(22, 46, 23, 3, kColourGreen, nullptr, BrakeText, Var(tokens::kLeftBrake));
 static ElementHeader* SdAfter42[] = {&SdLeftBrakeText.header, nullptr};
-static StringElement SdRightBrakeText = SdString(84, 46, 23, 3, kColourGreen, SdAfter42, BrakeText, Var(321));
+static StringElement SdRightBrakeText = SdString(84, 46, 23, 3, kColourGreen, SdAfter42, BrakeText, Var(tokens::kRightBrake));
 static ElementHeader* SdAfter41[] = {&SdRightBrakeText.header, nullptr};
 static Needle SdLeftBrakeNeedle = SdNeedle(0x5700, 33, 39, 0, 1, kDrawElementLit, 320, LeftBrakeDial, 3, SdAfter41, BrakeNeedle);
 static ElementHeader* SdAfter40[] = {&SdLeftBrakeNeedle.header, nullptr};
 static Needle SdRightBrakeNeedle = SdNeedle(0x5700, 94, 39, 0, 1, kDrawElementLit, 321, RightBrakeDial, 3, SdAfter40, BrakeNeedle);
 static ElementHeader* SdAfter39[] = {&SdRightBrakeNeedle.header, nullptr};
-static StringElement SdGroundSpeed = SdString(156, 3, 21, 3, kColourWhite, SdAfter39, GroundSpeedText, Var(832));
+static StringElement SdGroundSpeed = SdString(156, 3, 21, 3, kColourWhite, SdAfter39, GroundSpeedText, Var(tokens::kGroundSpeed));
 static ElementHeader* SdAfter38[] = {&SdGroundSpeed.header, nullptr};
 static Icon SdBrakesPage = SdIcon(0x6100, 0, 0, 1, Var(0), SdAfter38, PagePicture<kBrakes>);
 static ElementHeader* SdAfter37[] = {&SdBrakesPage.header, nullptr};
@@ -230,7 +233,7 @@ static Slider SdLeftElevator = SdElevator(42, 52, SdAfter37);
 static ElementHeader* SdAfter36[] = {&SdLeftElevator.header, nullptr};
 static Slider SdRightElevator = SdElevator(147, 52, SdAfter36);
 static ElementHeader* SdAfter35[] = {&SdRightElevator.header, nullptr};
-static StringElement SdPitchTrim = SdString(81, 41, 36, 5, kColourGreen, SdAfter35, PitchTrimText, Var(783), Var(0), Var(0), kDrawBareLit);
+static StringElement SdPitchTrim = SdString(81, 41, 36, 5, kColourGreen, SdAfter35, PitchTrimText, Var(tokens::kPitchTrim), Var(0), Var(0), kDrawBareLit);
 static ElementHeader* SdAfter34[] = {&SdPitchTrim.header, nullptr};
 static Needle SdRudder = SdNeedle(0x6220, 99, 56, 2, 5, kDrawRudderSymbol, 786, RudderArc, 0, SdAfter34, RudderNeedle);
 static ElementHeader* SdAfter33[] = {&SdRudder.header, nullptr};
@@ -239,7 +242,7 @@ static MovingImage SdSpeedBrakes = {
     .x_var = Var(0),
     .x_min = 0.0,
     .x_max = 0.0,
-    .y_var = Var(326),
+    .y_var = Var(tokens::kSpoilerLeft),
     .y_min = 0.0,
     .y_max = 1.0,
     .x_update = nullptr,
@@ -249,25 +252,25 @@ static ElementHeader* SdAfter32[] = {&SdSpeedBrakes.header, nullptr};
 static Icon SdFlightControlsPage = SdIcon(0x6200, 0, 0, 1, Var(0), SdAfter32, PagePicture<kFlightControls>);
 static ElementHeader* SdAfter31[] = {&SdFlightControlsPage.header, nullptr};
 
-static Icon SdBatteryLegend = SdIcon(0x6240, 92, 15, 2, Var(751), SdAfter31, BatteryLegend);
+static Icon SdBatteryLegend = SdIcon(0x6240, 92, 15, 2, Var(tokens::kBatteryCurrent), SdAfter31, BatteryLegend);
 static ElementHeader* SdAfter30[] = {&SdBatteryLegend.header, nullptr};
-static StringElement SdBatteryVolts = SdString(49, 14, 28, 4, kColourWhite, SdAfter30, ElectricalText, Var(752));
+static StringElement SdBatteryVolts = SdString(49, 14, 28, 4, kColourWhite, SdAfter30, ElectricalText, Var(tokens::kBatteryVoltage));
 static ElementHeader* SdAfter29[] = {&SdBatteryVolts.header, nullptr};
-static StringElement SdMainBusVolts = SdString(19, 53, 28, 4, kColourWhite, SdAfter29, ElectricalText, Var(753));
+static StringElement SdMainBusVolts = SdString(19, 53, 28, 4, kColourWhite, SdAfter29, ElectricalText, Var(tokens::kMainBusVoltage));
 static ElementHeader* SdAfter28[] = {&SdMainBusVolts.header, nullptr};
-static StringElement SdMainBusAmps = SdString(19, 61, 28, 4, kColourWhite, SdAfter28, ElectricalText, Var(754));
+static StringElement SdMainBusAmps = SdString(19, 61, 28, 4, kColourWhite, SdAfter28, ElectricalText, Var(tokens::kMainBusCurrent));
 static ElementHeader* SdAfter27[] = {&SdMainBusAmps.header, nullptr};
-static StringElement SdAvionicsVolts = SdString(82, 53, 28, 4, kColourWhite, SdAfter27, ElectricalText, Var(755));
+static StringElement SdAvionicsVolts = SdString(82, 53, 28, 4, kColourWhite, SdAfter27, ElectricalText, Var(tokens::kAvionicsBusVoltage));
 static ElementHeader* SdAfter26[] = {&SdAvionicsVolts.header, nullptr};
-static StringElement SdAvionicsAmps = SdString(82, 61, 28, 4, kColourWhite, SdAfter26, ElectricalText, Var(756));
+static StringElement SdAvionicsAmps = SdString(82, 61, 28, 4, kColourWhite, SdAfter26, ElectricalText, Var(tokens::kAvionicsBusCurrent));
 static ElementHeader* SdAfter25[] = {&SdAvionicsAmps.header, nullptr};
-static StringElement SdBattBusVolts = SdString(147, 53, 28, 4, kColourWhite, SdAfter25, ElectricalText, Var(759));
+static StringElement SdBattBusVolts = SdString(147, 53, 28, 4, kColourWhite, SdAfter25, ElectricalText, Var(tokens::kBatteryBusVoltage));
 static ElementHeader* SdAfter24[] = {&SdBattBusVolts.header, nullptr};
-static StringElement SdBattBusAmps = SdString(147, 61, 28, 4, kColourWhite, SdAfter24, ElectricalText, Var(760));
+static StringElement SdBattBusAmps = SdString(147, 61, 28, 4, kColourWhite, SdAfter24, ElectricalText, Var(tokens::kBatteryBusCurrent));
 static ElementHeader* SdAfter23[] = {&SdBattBusAmps.header, nullptr};
-static StringElement SdHotBattVolts = SdString(147, 14, 28, 4, kColourWhite, SdAfter23, ElectricalText, Var(757));
+static StringElement SdHotBattVolts = SdString(147, 14, 28, 4, kColourWhite, SdAfter23, ElectricalText, Var(tokens::kHotBatteryBusVoltage));
 static ElementHeader* SdAfter22[] = {&SdHotBattVolts.header, nullptr};
-static StringElement SdHotBattAmps = SdString(147, 22, 28, 4, kColourWhite, SdAfter22, ElectricalText, Var(758));
+static StringElement SdHotBattAmps = SdString(147, 22, 28, 4, kColourWhite, SdAfter22, ElectricalText, Var(tokens::kHotBatteryBusCurrent));
 static ElementHeader* SdAfter21[] = {&SdHotBattAmps.header, nullptr};
 static Icon SdElectricalPage = SdIcon(0x6250, 0, 0, 1, Var(0), SdAfter21, PagePicture<kElectrical>);
 static ElementHeader* SdAfter20[] = {&SdElectricalPage.header, nullptr};
@@ -280,36 +283,36 @@ static Needle SdOil3Needle = SdNeedle(0x5700, 38, 60, 0, 1, kDrawElementLit, 582
 static ElementHeader* SdAfter17[] = {&SdOil3Needle.header, nullptr};
 static Needle SdOil4Needle = SdNeedle(0x5700, 99, 60, 0, 1, kDrawElementLit, 592, Oil4Dial, 3, SdAfter17, OilNeedle);
 static ElementHeader* SdAfter16[] = {&SdOil4Needle.header, nullptr};
-static StringElement SdOil1Text = SdString(37, 29, 28, 4, kColourGreen, SdAfter16, OilText, Var(562));
+static StringElement SdOil1Text = SdString(37, 29, 28, 4, kColourGreen, SdAfter16, OilText, Var(EngineToken(tokens::kOilPressure, 0)));
 static ElementHeader* SdAfter15[] = {&SdOil1Text.header, nullptr};
-static StringElement SdOil2Text = SdString(98, 29, 28, 4, kColourGreen, SdAfter15, OilText, Var(572));
+static StringElement SdOil2Text = SdString(98, 29, 28, 4, kColourGreen, SdAfter15, OilText, Var(EngineToken(tokens::kOilPressure, 1)));
 static ElementHeader* SdAfter14[] = {&SdOil2Text.header, nullptr};
-static StringElement SdOil3Text = SdString(37, 67, 28, 4, kColourGreen, SdAfter14, OilText, Var(582));
+static StringElement SdOil3Text = SdString(37, 67, 28, 4, kColourGreen, SdAfter14, OilText, Var(EngineToken(tokens::kOilPressure, 2)));
 static ElementHeader* SdAfter13[] = {&SdOil3Text.header, nullptr};
-static StringElement SdOil4Text = SdString(98, 67, 28, 4, kColourGreen, SdAfter13, OilText, Var(592));
+static StringElement SdOil4Text = SdString(98, 67, 28, 4, kColourGreen, SdAfter13, OilText, Var(EngineToken(tokens::kOilPressure, 3)));
 static ElementHeader* SdAfter12[] = {&SdOil4Text.header, nullptr};
-static StringElement SdVibration1 = SdString(140, 21, 28, 4, kColourGreen, SdAfter12, VibrationText, Var(642));
+static StringElement SdVibration1 = SdString(140, 21, 28, 4, kColourGreen, SdAfter12, VibrationText, Var(EngineToken(tokens::kVibration, 0)));
 static ElementHeader* SdAfter11[] = {&SdVibration1.header, nullptr};
-static StringElement SdVibration2 = SdString(171, 21, 28, 4, kColourGreen, SdAfter11, VibrationText, Var(661));
+static StringElement SdVibration2 = SdString(171, 21, 28, 4, kColourGreen, SdAfter11, VibrationText, Var(EngineToken(tokens::kVibration, 1)));
 static ElementHeader* SdAfter10[] = {&SdVibration2.header, nullptr};
-static StringElement SdVibration3 = SdString(140, 51, 28, 4, kColourGreen, SdAfter10, VibrationText, Var(680));
+static StringElement SdVibration3 = SdString(140, 51, 28, 4, kColourGreen, SdAfter10, VibrationText, Var(EngineToken(tokens::kVibration, 2)));
 static ElementHeader* SdAfter9[] = {&SdVibration3.header, nullptr};
-static StringElement SdVibration4 = SdString(171, 51, 28, 4, kColourGreen, SdAfter9, VibrationText, Var(699));
+static StringElement SdVibration4 = SdString(171, 51, 28, 4, kColourGreen, SdAfter9, VibrationText, Var(EngineToken(tokens::kVibration, 3)));
 static ElementHeader* SdAfter8[] = {&SdVibration4.header, nullptr};
 static Icon SdEnginesPage = SdIcon(0x6260, 0, 0, 1, Var(0), SdAfter8, PagePicture<kEngines>);
 static ElementHeader* SdAfter7[] = {&SdEnginesPage.header, nullptr};
 
-static StringElement SdCentreTank = SdString(81, 62, 34, 5, kColourAmber, SdAfter7, TankText, Var(289), Var(290));
+static StringElement SdCentreTank = SdString(81, 62, 34, 5, kColourAmber, SdAfter7, TankText, Var(tokens::kCentreTankLevel), Var(tokens::kCentreTankCapacity));
 static ElementHeader* SdAfter6[] = {&SdCentreTank.header, nullptr};
-static StringElement SdLeftInnerTank = SdString(44, 62, 34, 5, kColourAmber, SdAfter6, TankText, Var(291), Var(292));
+static StringElement SdLeftInnerTank = SdString(44, 62, 34, 5, kColourAmber, SdAfter6, TankText, Var(tokens::kLeftInnerTankLevel), Var(tokens::kLeftInnerTankCapacity));
 static ElementHeader* SdAfter5[] = {&SdLeftInnerTank.header, nullptr};
-static StringElement SdRightInnerTank = SdString(118, 62, 34, 5, kColourAmber, SdAfter5, TankText, Var(297), Var(298));
+static StringElement SdRightInnerTank = SdString(118, 62, 34, 5, kColourAmber, SdAfter5, TankText, Var(tokens::kRightInnerTankLevel), Var(tokens::kRightInnerTankCapacity));
 static ElementHeader* SdAfter4[] = {&SdRightInnerTank.header, nullptr};
-static StringElement SdLeftOuterTank = SdString(6, 62, 34, 5, kColourYellow, SdAfter4, TankText, Var(293), Var(294));
+static StringElement SdLeftOuterTank = SdString(6, 62, 34, 5, kColourYellow, SdAfter4, TankText, Var(tokens::kLeftOuterTankLevel), Var(tokens::kLeftOuterTankCapacity));
 static ElementHeader* SdAfter3[] = {&SdLeftOuterTank.header, nullptr};
-static StringElement SdRightOuterTank = SdString(156, 62, 34, 5, kColourYellow, SdAfter3, TankText, Var(299), Var(300));
+static StringElement SdRightOuterTank = SdString(156, 62, 34, 5, kColourYellow, SdAfter3, TankText, Var(tokens::kRightOuterTankLevel), Var(tokens::kRightOuterTankCapacity));
 static ElementHeader* SdAfter2[] = {&SdRightOuterTank.header, nullptr};
-static StringElement SdFuelOnBoard = SdString(77, 17, 41, 6, kColourWhite, SdAfter2, FuelOnBoardText, Var(303), Var(304), Var(305));
+static StringElement SdFuelOnBoard = SdString(77, 17, 41, 6, kColourWhite, SdAfter2, FuelOnBoardText, Var(tokens::kFuelCentre), Var(tokens::kFuelLeft), Var(tokens::kFuelRight));
 static ElementHeader* SdAfter1[] = {&SdFuelOnBoard.header, nullptr};
 static Icon SdFuelPage = SdIcon(0x6270, 0, 0, 1, Var(0), SdAfter1, PagePicture<kFuel>);
 static ElementHeader* SdAfterBackground[] = {&SdFuelPage.header, nullptr};

@@ -15,7 +15,10 @@
 
 #include "frame/bright.h"
 #include "frame/elements.h"
+#include "frame/host_names.h"
 #include "frame/linkage.h"
+
+using tokens::EngineToken;
 
 constexpr double kScaleTravel = -50.0;   // trim scales
 constexpr double kWheelTravel = -80.0;   // trim wheel rims
@@ -73,7 +76,7 @@ static constexpr MovingImage Trim(uint32_t bitmap, int32_t x, int32_t y, double 
       .x_var = Var(0),
       .x_min = 0.0,
       .x_max = 0.0,
-      .y_var = Var(783),
+      .y_var = Var(tokens::kPitchTrim),
       .y_min = -range,
       .y_max = range,
       .x_update = nullptr,
@@ -82,10 +85,10 @@ static constexpr MovingImage Trim(uint32_t bitmap, int32_t x, int32_t y, double 
 }
 
 // The background with eight children, in drawing order.
-static Slider ThrottleLever1 = Lever(0x6310, 47, 558);
-static Slider ThrottleLever2 = Lever(0x6320, 83, 568);
-static Slider ThrottleLever3 = Lever(0x6330, 109, 578);
-static Slider ThrottleLever4 = Lever(0x6340, 135, 588);
+static Slider ThrottleLever1 = Lever(0x6310, 47, EngineToken(tokens::kThrottleLever, 0));
+static Slider ThrottleLever2 = Lever(0x6320, 83, EngineToken(tokens::kThrottleLever, 1));
+static Slider ThrottleLever3 = Lever(0x6330, 109, EngineToken(tokens::kThrottleLever, 2));
+static Slider ThrottleLever4 = Lever(0x6340, 135, EngineToken(tokens::kThrottleLever, 3));
 static MovingImage ThrottleLeftScale = Trim(0x6350, 26, 14, 13.1, LeftTrimScale);
 static MovingImage ThrottleRightScale = Trim(0x6360, 173, 14, 13.1, RightTrimScale);
 static MovingImage ThrottleLeftWheel = Trim(0x6370, 0, 0, 21.0, TrimWheel);

@@ -372,8 +372,11 @@ void LightsPanel(cairo_t* cr) {
   const std::pair<double, const char*> places[] = {{11.5, "NAV"}, {70.5, "STROBE"}, {134.5, "PANEL"}};
   for (const auto& [x, legend] : places) {
     Text(cr, legend, x, 5.5, 5.5, kLegend);
-    Text(cr, "OFF", x + 15, 33, 4.5, kLegend);
-    Text(cr, "ON", x + 14, 18, 4.5, kLegend);
+    // The last lever is too near the panel's right edge for its positions
+    // beside it on the right: they go on its left.
+    const double side = x + 16 > 150 - 8 ? -15 : 15;
+    Text(cr, "OFF", x + side, 33, 5, kLegend);
+    Text(cr, "ON", x + side - 1, 18, 5, kLegend);
   }
 }
 

@@ -101,8 +101,25 @@ void PushKey(cairo_t* cr, double x, double y, double w, double h, const std::str
     cairo_rectangle(cr, x + 2, bar_y - 1, w - 4, bar_h + 2);
     cairo_fill(cr);
   }
-  const double size = legend.size() > 4 ? 5.5 : 6.5;
-  Text(cr, legend, x + w / 2, y + h - (h >= 20 ? 6.5 : 4.8), size, kLegend);
+  // A legend too long for the key in the plain face is set condensed, as
+  // small as it must be to fit between the key's edges.
+  double size = legend.size() > 4 ? 5.5 : 6.5;
+  const char* face = "DejaVu Sans";
+  cairo_select_font_face(cr, face, CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
+  cairo_set_font_size(cr, size);
+  cairo_text_extents_t e;
+  cairo_text_extents(cr, legend.c_str(), &e);
+  if (e.x_advance > w - 4) {
+    face = "DejaVu Sans Condensed";
+    cairo_select_font_face(cr, face, CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
+    // Small sizes are hinted to whole pixels: step down until it fits.
+    for (cairo_text_extents(cr, legend.c_str(), &e); e.x_advance > w - 4 && size > 4.0;
+         cairo_text_extents(cr, legend.c_str(), &e)) {
+      size -= 0.25;
+      cairo_set_font_size(cr, size);
+    }
+  }
+  Text(cr, legend, x + w / 2, y + h - (h >= 20 ? 6.5 : 4.8), size, kLegend, Align::Centre, true, face);
 }
 
 void Polar(double cx, double cy, double r, double degrees, double& x, double& y) {

@@ -114,8 +114,9 @@ void EngPage(cairo_t* cr) {
     Text(cr, "100", cx + 16, cy - 16, 4.5, kWhite, Align::Centre, false);
     Text(cr, numbers[i], cx - 14, cy + 11, 6, kWhite);
   }
-  Text(cr, "OIL", 68.5, 38, 5.5, kWhite);
-  Text(cr, "PSI", 68.5, 45, 5.5, kBlue);
+  // Clear of the first readout's box, which would cut the legend.
+  Text(cr, "OIL", 73, 40, 5.5, kWhite);
+  Text(cr, "PSI", 73, 47, 5.5, kBlue);
   Line(cr, 128.5, 12, 128.5, 74, kWhite, 1);
   for (double y : {16.0, 46.0}) {
     StrokeRect(cr, 137, y, 63 - 2, 19, kGrey, 1);
@@ -221,8 +222,8 @@ void IntegKnob(cairo_t* cr, bool on) { Knob(cr, 7, 7.5, 6.5, on ? 40 : -40, fals
 void MasterSwitch(cairo_t* cr, int engine, bool on) {
   PanelFace(cr, 32, 46);
   Text(cr, "ENG " + std::to_string(engine), 16, 5, 5.5, kLegend);
-  Text(cr, "ON", 28, 13, 4.5, kLegend);
-  Text(cr, "OFF", 27, 38, 4.5, kLegend);
+  Text(cr, "ON", 28, 13, 5, kLegend);
+  Text(cr, "OFF", 27, 38, 5, kLegend);
   FillRect(cr, 11, 10, 10, 32, {0.10, 0.10, 0.11});
   const double knob_y = on ? 15 : 36;
   Line(cr, 16, 26, 16, knob_y, {0.75, 0.76, 0.78}, 3);
@@ -264,11 +265,11 @@ void Quadrant(cairo_t* cr) {
                             {0.0, "0", kLegend},      {-0.25, "REV", kAmber}, {-0.6, "FULL", kAmber}};
   for (const Detent& d : detents) {
     Line(cr, 46, LeverY(d.p) + 0.5, 170, LeverY(d.p) + 0.5, d.colour, 0.8);
-    Text(cr, d.legend, 82.5, LeverY(d.p) - 3, 4.5, d.colour);
-    Text(cr, d.legend, 134.5, LeverY(d.p) - 3, 4.5, d.colour);
+    Text(cr, d.legend, 82.5, LeverY(d.p) - 3, 5, d.colour);
+    Text(cr, d.legend, 134.5, LeverY(d.p) - 3, 5, d.colour);
   }
-  Text(cr, "A/THR", 82.5, LeverY(0.35), 4.5, kLegend);
-  Text(cr, "A/THR", 134.5, LeverY(0.35), 4.5, kLegend);
+  Text(cr, "A/THR", 82.5, LeverY(0.35), 5, kLegend);
+  Text(cr, "A/THR", 134.5, LeverY(0.35), 5, kLegend);
   FillRect(cr, 60, LeverY(0) + 2, 97, 1, kAmber);
   for (double x : kSlotX) FillRect(cr, x - 2, 10, 4, 155, {0.05, 0.05, 0.06});
   // The dotted scale 0 to 45 between the middle slots.
@@ -289,12 +290,12 @@ void Quadrant(cairo_t* cr) {
     cairo_close_path(cr);
     cairo_fill(cr);
   }
-  Text(cr, "PITCH TRIM", 34, 158, 4.5, kLegend);
-  Text(cr, "PITCH TRIM", 181, 158, 4.5, kLegend);
-  Text(cr, "NOSE DN", 34, 8, 4, kLegend);
-  Text(cr, "NOSE DN", 181, 8, 4, kLegend);
-  Text(cr, "NOSE UP", 34, 166, 4, kLegend);
-  Text(cr, "NOSE UP", 181, 166, 4, kLegend);
+  Text(cr, "PITCH TRIM", 34, 158, 5, kLegend);
+  Text(cr, "PITCH TRIM", 181, 158, 5, kLegend);
+  Text(cr, "NOSE DN", 34, 8, 5, kLegend);
+  Text(cr, "NOSE DN", 181, 8, 5, kLegend);
+  Text(cr, "NOSE UP", 34, 166, 5, kLegend);
+  Text(cr, "NOSE UP", 181, 166, 5, kLegend);
   FillRect(cr, 0, 0, 19, 176, {0.06, 0.06, 0.07});
   FillRect(cr, 196, 0, 19, 176, {0.06, 0.06, 0.07});
 }
@@ -406,14 +407,14 @@ void SpoilerHandle(cairo_t* cr) {
 void RudderTrimPanel(cairo_t* cr) {
   PanelFace(cr, 63, 57);
   Window(cr, 3, 3, 57, 14, kWindowDark);
-  Text(cr, "RUD TRIM", 31.5, 21, 4.5, kLegend);
+  Text(cr, "RUD TRIM", 31.5, 21, 5, kLegend);
   Arc(cr, 21, 38, 14.5, -50, 50, kLegend, 1);
   Text(cr, "L", 9, 26, 5, kLegend);
   Text(cr, "R", 33, 26, 5, kLegend);
   Disc(cr, 21, 38, 11.5, {0.10, 0.10, 0.11});
   Disc(cr, 52.5, 44.5, 7.5, {0.08, 0.08, 0.09});
   Disc(cr, 52.5, 44.5, 6.5, kKeyBody);
-  Text(cr, "RESET", 52.5, 33, 4.5, kLegend);
+  Text(cr, "RESET", 52.5, 33, 5, kLegend);
 }
 
 // ---- "Landing Gear" (71x79) ----

@@ -50,7 +50,9 @@ void EwdScreen(cairo_t* cr) {
   Text(cr, "F", 197, 104, 6, kWhite);
   Disc(cr, 160, 104, 1, kWhite);
   Disc(cr, 190, 104, 1, kWhite);
-  Text(cr, "FLAP", 175, 104, 5, kWhite);
+  // Between the fuel flows of engines 3 and 4, which the flap scale's ends
+  // run under: condensed to fit the gap.
+  Text(cr, "FLAP", 170, 104.5, 6.5, kWhite, Align::Centre, true, "DejaVu Sans Condensed");
   // Separators of the message and memo areas.
   Line(cr, 4, 134.5, 211, 134.5, kWhite, 1);
   Line(cr, 134.5, 137, 134.5, 188, kWhite, 1);

@@ -29,13 +29,13 @@ struct Watched {
     bed.Update(2);
     account.BeginPhase(bed.host, "watched");
     int update = 0;
-    bed.host.after_cycle = [&](Host& h) {
+    CycleSubscription watching = bed.host.SubscribeCycleEnd([&](Host& h) {
       change(update++);
       account.Observe(h);
       undo();
-    };
+    });
     bed.Update(updates);
-    bed.host.after_cycle = nullptr;
+    watching.Reset();
     account.EndPhase(bed.host);
     return text.str();
   }

@@ -3,8 +3,9 @@
 // last line. Under CTest each test is its own process, so the first to ask
 // keeps the account and the dump beside the programs, and the others read
 // them back as long as they are newer than the host, the module and the
-// sound library that made them. Those tests share the link-block lock, so
-// they never fly it at the same time.
+// sound library that made them. Two that fly it at the same time each write
+// aside under their own pid and rename into place, so a reader sees one
+// whole flight or none.
 #pragma once
 
 #include <gtest/gtest.h>

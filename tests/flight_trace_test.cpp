@@ -49,14 +49,14 @@ TEST(DefaultFlight, EveryUpdateDumpsAsRecorded) {
   std::vector<std::string> trace;
   Dumper dumper;
   std::vector<std::string> dumps_text;
-  bed.host.after_cycle = [&](Host& h) {
+  const CycleSubscription tracing = bed.host.SubscribeCycleEnd([&](Host& h) {
     std::ostringstream written;
     dumper.Write(h, written);
     std::string line = written.str();
     line.pop_back();  // the newline
     trace.push_back(std::to_string(h.cycle()) + " " + Hex(Fnv1a(line)));
     dumps_text.push_back(line);
-  };
+  });
   std::ostringstream account_text, dumps;
   Account account(account_text);
   RunScript(bed.host, ParseScript(kDefaultFlight, "default flight"), dumps, &account);

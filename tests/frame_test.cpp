@@ -97,13 +97,48 @@ TEST(Linkage, ModuleExportsOnlyTheTwoRecords) {
 }
 #endif
 
+namespace {
+// The element-list services as the module calls them, noted before the
+// host's own answer: services 2 and 5 take an argument.
+struct ElementServiceCall {
+  int service;  // 1 to 7
+  ElementHeader* element;
+  uint32_t argument;
+};
+std::vector<ElementServiceCall> NotedCalls;
+ServiceSlot HostElementList[7] = {};
+
+template <int N>
+uintptr_t NoteList0(ElementHeader* element) {
+  NotedCalls.push_back({N, element, 0});
+  return reinterpret_cast<uintptr_t (*)(ElementHeader*)>(HostElementList[N - 1])(element);
+}
+template <int N>
+uintptr_t NoteList1(ElementHeader* element, uint32_t argument) {
+  NotedCalls.push_back({N, element, argument});
+  return reinterpret_cast<uintptr_t (*)(ElementHeader*, uint32_t)>(HostElementList[N - 1])(element, argument);
+}
+
+void NoteElementListCalls(Host& host) {
+  const ServiceSlot notes[7] = {reinterpret_cast<ServiceSlot>(NoteList0<1>), reinterpret_cast<ServiceSlot>(NoteList1<2>),
+                                reinterpret_cast<ServiceSlot>(NoteList0<3>), reinterpret_cast<ServiceSlot>(NoteList0<4>),
+                                reinterpret_cast<ServiceSlot>(NoteList1<5>), reinterpret_cast<ServiceSlot>(NoteList0<6>),
+                                reinterpret_cast<ServiceSlot>(NoteList0<7>)};
+  for (int i = 0; i < 7; ++i) {
+    HostElementList[i] = host.services()[SERVICE_ELEMENT_LIST[i]];
+    host.services()[SERVICE_ELEMENT_LIST[i]] = notes[i];
+  }
+}
+}  // namespace
+
 TEST(DefaultRoutines, AlwaysPassTheRootOfTheFirstGauge) {
   TestBed bed;
+  NoteElementListCalls(bed.host);
   GaugeHeader* const* gauges = LinkageGauges(bed.host.linkage());
   ElementHeader* baro_root = gauges[0]->elements[0];
   for (size_t g = 0; gauges[g] != nullptr; ++g) {
     GaugeHeader* h = gauges[g];
-    bed.host.element_service_calls.clear();
+    NotedCalls.clear();
     EXPECT_EQ(h->routine1(), 1000u);
     EXPECT_EQ(h->routine2(7), 2007u);
     EXPECT_EQ(h->routine3(), 3000u);
@@ -111,10 +146,10 @@ TEST(DefaultRoutines, AlwaysPassTheRootOfTheFirstGauge) {
     EXPECT_EQ(h->routine5(9), 5009u);
     EXPECT_EQ(h->routine6(), 6000u);
     EXPECT_EQ(h->routine7(), 7000u);
-    ASSERT_EQ(bed.host.element_service_calls.size(), 7u);
+    ASSERT_EQ(NotedCalls.size(), 7u);
     for (int i = 0; i < 7; ++i) {
-      EXPECT_EQ(bed.host.element_service_calls[i].service, i + 1);
-      EXPECT_EQ(bed.host.element_service_calls[i].element, baro_root) << h->name;
+      EXPECT_EQ(NotedCalls[i].service, i + 1);
+      EXPECT_EQ(NotedCalls[i].element, baro_root) << h->name;
     }
   }
 }

@@ -1,5 +1,6 @@
 // The host: panel files, the script runner and its dump, the mouse router and
 // varn-panel's handling of user mistakes.
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -259,6 +260,63 @@ TEST(Script, ServiceCodesReachEveryPlacement) {
 
 // ---- the update cycle ---------------------------------------------------------
 
+// Observers of the cycle's end: built in either order, each hears every
+// cycle from its subscription on, in subscription order; a handle that goes
+// (or is reset, or moved from) stops its observer at once, also one that
+// leaves while the host is telling it; one that arrives then hears the next
+// cycle; and a handle may outlive its host.
+TEST(UpdateCycle, SubscribersHearEveryCycleEndUntilTheirHandleGoes) {
+  for (const bool account_first : {true, false}) {
+    SCOPED_TRACE(account_first ? "account first" : "account second");
+    TestBed bed(false);
+    bed.Place("Baro");
+    std::vector<std::string> heard;
+    auto observer = [&](const char* name) {
+      return [&heard, name](Host& h) { heard.push_back(name + std::to_string(h.cycle())); };
+    };
+    std::optional<CycleSubscription> first, second;
+    first = bed.host.SubscribeCycleEnd(observer(account_first ? "a" : "r"));
+    second = bed.host.SubscribeCycleEnd(observer(account_first ? "r" : "a"));
+    bed.Update(2);
+    const std::vector<std::string> both = account_first ? std::vector<std::string>{"a1", "r1", "a2", "r2"}
+                                                        : std::vector<std::string>{"r1", "a1", "r2", "a2"};
+    EXPECT_EQ(heard, both);
+    heard.clear();
+    first.reset();
+    bed.Update();
+    EXPECT_EQ(heard, std::vector<std::string>{(account_first ? "r3" : "a3")});
+    heard.clear();
+    CycleSubscription moved = std::move(*second);
+    second.reset();
+    bed.Update();
+    EXPECT_EQ(heard.size(), 1u) << "a handle moved on keeps its observer";
+    moved.Reset();
+    EXPECT_FALSE(moved.active());
+    heard.clear();
+    bed.Update();
+    EXPECT_TRUE(heard.empty());
+  }
+
+  TestBed bed(false);
+  std::vector<std::string> heard;
+  CycleSubscription leaving, arriving, last;
+  leaving = bed.host.SubscribeCycleEnd([&](Host& h) {
+    heard.push_back("leaving" + std::to_string(h.cycle()));
+    leaving.Reset();
+    last.Reset();
+    arriving = bed.host.SubscribeCycleEnd([&](Host& h2) { heard.push_back("arriving" + std::to_string(h2.cycle())); });
+  });
+  last = bed.host.SubscribeCycleEnd([&](Host&) { heard.push_back("last"); });
+  bed.Update(2);
+  EXPECT_EQ(heard, (std::vector<std::string>{"leaving1", "arriving2"}));
+
+  std::optional<TestBed> gone(std::in_place, false);
+  CycleSubscription outliving = gone->host.SubscribeCycleEnd([](Host&) {});
+  gone.reset();
+  EXPECT_FALSE(outliving.active());
+  outliving.Reset();
+}
+
 // An icon shows picture trunc(value) within 0..n-1, n its picture count (at
 // least 1); NaN shows the first. The levers of "Lights switches" have no
 // callback, so each shows its slot's value.
@@ -353,6 +411,77 @@ TEST(MouseRouting, ClickRectanglesFireOncePerPressHoldOrNot) {
   bed.host.Hold("Baro", 30, 50, 12);  // the cap: a plain click
   bed.Update();
   EXPECT_EQ(bed.Text("Baro", 1), " Std ");
+}
+
+// The areas a page is told of say, for every pixel of every window, what a
+// press there does: the same placement and rectangle as the window point
+// and HitTest find, at the gauges' own size and at sizes that scale them
+// unevenly (a window pixel that shows two gauge pixels, or part of one).
+TEST(MouseRouting, ClickAreasAgreeWithThePressAtEveryWindowPixel) {
+  TestBed bed(false);
+  // The default panel without the two gauges that open the display link
+  // blocks, which other tests' processes share.
+  PanelConfig panel = ParsePanel(kDefaultPanel, "default panel");
+  for (PanelWindow& window : panel.windows) {
+    std::erase_if(window.gauges, [](const PanelGauge& g) { return g.name == "FCU" || g.name == "FD"; });
+  }
+  bed.host.PlacePanel(panel);
+  // Over the E/WD: a copy whose box covers part of another's rectangles.
+  bed.host.Place("Page Keys", 40, 300, std::nullopt, bed.host.placements().front()->window, 97, 41);
+  const GaugeSize sizes[] = {
+      [](const Placement& p) { return std::pair{p.w, p.h}; },
+      [](const Placement& p) { return std::pair{p.w * 7 / 3 + 1, p.h * 2 / 5 + 1}; },
+  };
+  std::vector<std::string> windows{"no such window"};
+  for (auto& p : bed.host.placements()) {
+    if (std::find(windows.begin(), windows.end(), p->window_id) == windows.end()) windows.push_back(p->window_id);
+  }
+  ASSERT_GT(windows.size(), 2u);
+  for (const GaugeSize& size : sizes) {
+    for (const std::string& window : windows) {
+      const std::vector<ClickArea> areas = ClickAreas(bed.host, window, size);
+      int clickable = 0;
+      for (int y = -2; y < 700; ++y) {
+        for (int x = -2; x < 1100; ++x) {
+          const std::optional<GaugePoint> at = FindGaugePoint(bed.host, window, x, y, size);
+          const MouseRect* rect = at ? HitTest(at->placement->header.mouse, at->x, at->y) : nullptr;
+          const auto area = std::find_if(areas.begin(), areas.end(), [&](const ClickArea& a) {
+            return x >= a.x && x < a.x + a.w && y >= a.y && y < a.y + a.h;
+          });
+          const Placement* placement = area != areas.end() ? area->placement : nullptr;
+          const MouseRect* area_rect = area != areas.end() ? area->rect : nullptr;
+          ASSERT_EQ(placement, at ? at->placement : nullptr) << x << "," << y;
+          ASSERT_EQ(area_rect, rect) << x << "," << y << " in " << placement->name;
+          clickable += rect != nullptr;
+        }
+      }
+      EXPECT_EQ(clickable > 0, window != "no such window");
+    }
+  }
+}
+
+// Two windows of one title are two windows: a press finds the gauges of the
+// one it is in, and a copy placed by a script goes into its gauge's window.
+TEST(MouseRouting, AWindowPointFindsThePlacementOfItsOwnWindow) {
+  TestBed bed(false);
+  bed.host.PlacePanel(ParsePanel("[Window Titles]\nWindow00=Panel\nWindow01=Panel\n"
+                                 "[Window00]\ngauge00=VARN!Baro, 0, 0, 60, 60\n"
+                                 "[Window01]\ngauge00=VARN!Clock, 0, 0, 60, 60\n",
+                                 "two of a title"));
+  auto own = [](const Placement& p) { return std::pair{p.w, p.h}; };
+  const std::string first = bed.host.placements()[0]->window_id, second = bed.host.placements()[1]->window_id;
+  ASSERT_NE(first, second);
+  const std::optional<GaugePoint> at = FindGaugePoint(bed.host, second, 30, 30, own);
+  ASSERT_TRUE(at);
+  EXPECT_EQ(at->placement->name, "Clock");
+  EXPECT_EQ(FindGaugePoint(bed.host, first, 30, 30, own)->placement->name, "Baro");
+  EXPECT_FALSE(FindGaugePoint(bed.host, "Panel", 30, 30, own)) << "the title alone names neither";
+
+  // A copy placed while the panel runs joins its first placement's window.
+  std::ostringstream out;
+  RunScript(bed.host, ParseScript("place Clock 70 0\n", "s"), out, nullptr);
+  EXPECT_EQ(bed.host.placements().back()->window_id, second);
+  EXPECT_EQ(FindGaugePoint(bed.host, second, 80, 30, own)->placement, bed.host.placements().back().get());
 }
 
 // ---- varn-panel -------------------------------------------------------------------

@@ -85,7 +85,7 @@ TEST(SharedBlock, AKeptReaderFindsWhatAReadOfItsOwnFinds) {
       {"written again", [&] { write(10, "two"); }},
   };
 #else
-  const std::string file = "/dev/shm/" + name;
+  const std::string file = "/dev/shm" + platform::SharedBlockSystemName(name);
   auto chmod_block = [&](mode_t mode) { ASSERT_EQ(chmod(file.c_str(), mode), 0) << std::strerror(errno); };
   auto truncate_block = [&](off_t size) { ASSERT_EQ(truncate(file.c_str(), size), 0) << std::strerror(errno); };
   const Step steps[] = {

@@ -57,6 +57,12 @@ bool LinkBlockReader::Read() {
   return true;
 }
 
+std::vector<std::string> LinkBlockReader::Texts() const {
+  std::vector<std::string> texts;
+  for (size_t i = 0; i < block_.field_count && i < kMostFields; ++i) texts.emplace_back(text(i));
+  return texts;
+}
+
 std::string CheckLinkValue(const LinkFieldLayout& field, const std::string& value) {
   const size_t room = kLinkFieldSize - 1 - std::strlen(field.key) - 1;
   if (value.find('\0') != std::string::npos) return "the value holds a zero byte";

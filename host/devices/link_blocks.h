@@ -37,7 +37,8 @@ LinkBlockFound InspectLinkBlock(const LinkBlockLayout& block);
 // mapped: a companion that shrinks it meanwhile cannot fault the host.
 std::optional<std::vector<std::string>> ReadLinkBlock(const LinkBlockLayout& block);
 
-// The texts of a block for a reader that reads it often (the dump): what
+// The texts of a block for a reader that reads it often (the dump, the
+// account, the browser's inspector): what
 // ReadLinkBlock finds, into the reader's own fields, through a
 // platform::SharedBlockReader (the block's descriptor kept between reads).
 class LinkBlockReader {
@@ -48,6 +49,8 @@ class LinkBlockReader {
   bool Read();
   // The field's text up to its terminating zero, as the last read found it.
   const char* text(size_t field) const { return texts_[field].text; }
+  // Every field's text, in layout order, as the last read found them.
+  std::vector<std::string> Texts() const;
 
  private:
   static constexpr size_t kMostFields = 4;

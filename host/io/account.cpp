@@ -56,11 +56,11 @@ void Widen(double& lowest, double& highest, double value, bool first) {
 }
 }  // namespace
 
-// Forgets what the windows showed, keeping the room their texts took.
-void Account::ClearWindows() {
+// Forgets what the readouts showed, keeping the room their texts took.
+void Account::ClearReadouts() {
   for (std::vector<Element>& elements : elements_) {
     for (Element& e : elements) {
-      Window& w = e.window;
+      Readout& w = e.readout;
       w.text_count = 0;
       w.last.clear();
       w.last_kept = kNotKept;
@@ -93,13 +93,13 @@ void Account::BeginPhase(Host& host, const std::string& name) {
   Relist();
   // What moved is told from where things stood when the phase began, so that
   // a switch thrown at its first line counts (nothing stands anywhere before
-  // the first update); the windows tell only what the phase showed.
+  // the first update); the readouts tell only what the phase showed.
   if (host.cycle() > 0) Observe(host);
-  ClearWindows();
+  ClearReadouts();
 }
 
 namespace {
-// Whether a window's text is the one of the last sight. The text is read only
+// Whether a readout's text is the one of the last sight. The text is read only
 // as far as it matches the kept one, so never beyond its terminating zero.
 inline bool SameText(const char* text, const std::string& kept) {
   const char* k = kept.c_str();
@@ -112,9 +112,9 @@ inline bool SameText(const char* text, const std::string& kept) {
 }  // namespace
 
 // Most updates show what the update before showed: that sight changes
-// nothing (the window was seen, hidden again, or showing the same text in the
+// nothing (the readout was seen, hidden again, or showing the same text in the
 // same colour), and is told by comparing it with the last one alone.
-inline bool Account::SameSight(const Window& w, const StringElement& s, bool hidden) {
+inline bool Account::SameSight(const Readout& w, const StringElement& s, bool hidden) {
   if (!w.seen || hidden != w.last_hidden) return false;
   if (hidden) return true;
   if (s.colour != w.sight_colour) return false;
@@ -123,7 +123,7 @@ inline bool Account::SameSight(const Window& w, const StringElement& s, bool hid
 
 // Of the texts that differ from the last sight, one not seen before is looked
 // for among the few kept.
-void Account::ObserveWindow(Window& w, const ElementView& view) {
+void Account::ObserveReadout(Readout& w, const ElementView& view) {
   const auto* s = reinterpret_cast<const StringElement*>(view.element);
   const bool hidden = (view.element->flags & DRAW_HIDDEN) != 0;
   if (w.seen && hidden && !w.last_hidden) w.flashed = w.flashed || w.text_count != 0;
@@ -188,7 +188,7 @@ inline void Account::ObserveRange(Range& r, const ElementView& view, bool sprite
   r.seen = true;
 }
 
-void Account::Copy(WindowCopy& copy, const Window& w) {
+void Account::Copy(ReadoutCopy& copy, const Readout& w) {
   copy.seen = w.seen;
   copy.hidden = w.last_hidden;
   copy.null = w.sight_null;
@@ -215,7 +215,7 @@ void Account::Copy(RangeCopy& copy, const Range& r) {
 void Account::List(Host& host) {
   Listed& listed = listed_;
   listed.placements.clear();
-  listed.windows.clear();
+  listed.readouts.clear();
   listed.icons.clear();
   listed.ranges.clear();
   listed.others.clear();
@@ -228,10 +228,10 @@ void Account::List(Host& host) {
       Element& element = elements[static_cast<size_t>(view.order)];
       switch (view.element->kind) {
         case ElementKind::StringElement: {
-          WindowCopy& copy = listed.windows.emplace_back();
+          ReadoutCopy& copy = listed.readouts.emplace_back();
           copy.view = &view;
-          copy.window = &element.window;
-          Copy(copy, element.window);
+          copy.readout = &element.readout;
+          Copy(copy, element.readout);
           break;
         }
         case ElementKind::Icon:
@@ -260,12 +260,12 @@ bool Untold(ElementKind kind) {
 }
 }  // namespace
 
-// Whether the window shows the copy's sight again. The copy's bytes are
+// Whether the readout shows the copy's sight again. The copy's bytes are
 // compared at once only with the text they were read from (which then had
 // that many) and while the element's buffer holds that many (its own buffer
 // has char_count + 1 bytes, so a buffer made since at the same place cannot
 // be shorter); any other text is read only as far as it matches.
-inline bool Account::SameSight(WindowCopy& copy, const StringElement& s, bool hidden) {
+inline bool Account::SameSight(ReadoutCopy& copy, const StringElement& s, bool hidden) {
   if (!copy.seen || hidden != copy.hidden) return false;
   if (hidden) return true;
   if (s.colour != copy.colour) return false;
@@ -290,15 +290,15 @@ bool Account::ObserveListed() {
   for (const ElementView* view : listed.others) {
     if (!Untold(view->element->kind)) return false;
   }
-  for (WindowCopy& copy : listed.windows) {
+  for (ReadoutCopy& copy : listed.readouts) {
     const ElementView& view = *copy.view;
     const ElementHeader* e = view.element;
     if (e->kind != ElementKind::StringElement) return false;
     const auto& s = *reinterpret_cast<const StringElement*>(e);
     const bool hidden = (e->flags & DRAW_HIDDEN) != 0;
-    if (copy.length != kLongSight ? SameSight(copy, s, hidden) : SameSight(*copy.window, s, hidden)) continue;
-    ObserveWindow(*copy.window, view);
-    Copy(copy, *copy.window);
+    if (copy.length != kLongSight ? SameSight(copy, s, hidden) : SameSight(*copy.readout, s, hidden)) continue;
+    ObserveReadout(*copy.readout, view);
+    Copy(copy, *copy.readout);
   }
   for (IconCopy& copy : listed.icons) {
     const ElementView& view = *copy.view;
@@ -330,8 +330,8 @@ void Account::ObserveViews(const std::vector<ElementView>& views, std::vector<El
     const ElementHeader* e = view.element;
     switch (e->kind) {
       case ElementKind::StringElement:
-        if (!SameSight(element.window, *reinterpret_cast<const StringElement*>(e), (e->flags & DRAW_HIDDEN) != 0))
-          ObserveWindow(element.window, view);
+        if (!SameSight(element.readout, *reinterpret_cast<const StringElement*>(e), (e->flags & DRAW_HIDDEN) != 0))
+          ObserveReadout(element.readout, view);
         break;
       case ElementKind::Icon:
         if (!element.pictures.started || view.picture != element.pictures.last)
@@ -371,78 +371,76 @@ void Account::Observe(Host& host) {
   for (size_t i = 0; i < placements.size(); ++i) ObserveViews(placements[i]->views, elements_[i]);
 }
 
-void Account::EndPhase(Host& host) {
-  if (!open_) return;
-  open_ = false;
-  const int64_t cycles = host.cycle() - start_cycle_;
-  out_ << "== " << phase_ << " (" << cycles / kCyclesPerSecond << " s) ==\n";
+// A huge value (1e300 ft) prints 300 digits: the line is as long as it needs
+// to be, and keeps its end.
+void Account::TellAircraft(Host& host) {
   const VariableStore& vars = host.sim().vars;
-  // A huge value (1e300 ft) prints 300 digits: the line is as long as it
-  // needs to be, and keeps its end.
   const double altitude = vars.Get(tokens::kIndicatedAltitude), speed = vars.Get(tokens::kIndicatedAirspeed);
   const char* where = vars.Get(tokens::kOnGround) != 0 ? "on the ground" : "airborne";
   const char* const kAircraftLine = "  aircraft: %.0f ft indicated, %.0f kt, %s\n";
   std::string aircraft(static_cast<size_t>(std::max(0, std::snprintf(nullptr, 0, kAircraftLine, altitude, speed, where))), '\0');
   std::snprintf(aircraft.data(), aircraft.size() + 1, kAircraftLine, altitude, speed, where);
   out_ << aircraft;
-  for (const std::string& note : notes_) out_ << "  crew: " << note << "\n";
-  auto& placements = host.placements();
-  for (size_t i = 0; i < placements.size(); ++i) {
-    const std::string& name = placements[i]->name;
-    if (i >= elements_.size()) continue;  // nothing seen of it yet
-    std::vector<Element>& elements = elements_[i];
-    std::string line;
-    for (Element& element : elements) {
-      const Window& w = element.window;
-      if (w.text_count == 0) continue;
-      std::string& told = element.told;
-      const bool unchanged = w.text_count == 1 && w.texts[0] == told && !w.flashed;
-      told = w.last;
-      if (unchanged) continue;
-      if (!line.empty()) line += "; ";
-      // A window that went through many texts: the first and the last.
-      if (w.text_count > kMaxTextsShown) {
-        line += "\"" + w.texts.front() + "\" .. \"" + w.last + "\"";
-      } else {
-        for (size_t t = 0; t < w.text_count; ++t) {
-          line += (t ? ", \"" : "\"") + w.texts[t] + "\"";
-          if (w.colours[t].size() > 1) line += ColourList(w.colours[t]);
-        }
-      }
-      if (w.flashed) line += " (flashing)";
-    }
-    if (!line.empty()) out_ << "  " << name << ": " << line << "\n";
+}
 
-    std::string moved;
-    for (size_t order = 0; order < elements.size(); ++order) {
-      const Range& r = elements[order].range;
-      if (!r.seen) continue;
-      const int shown_order = static_cast<int>(order);
-      char item[96] = "";
-      if (r.sprite && (r.highest - r.lowest >= kSmallestMove || r.highest_turn - r.lowest_turn >= kSmallestMove)) {
-        std::snprintf(item, sizeof item, "sprite %d shift %.0f to %.0f, turn %.0f to %.0f", shown_order, r.lowest,
-                      r.highest, r.lowest_turn, r.highest_turn);
-      } else if (!r.sprite && r.highest - r.lowest >= kSmallestMove) {
-        std::snprintf(item, sizeof item, "needle %d %.0f to %.0f", shown_order, r.lowest, r.highest);
+// The texts each readout showed, but for one that only went on showing what
+// it showed at the end of the phase before.
+void Account::TellReadouts(const std::string& name, std::vector<Element>& elements) {
+  std::string line;
+  for (Element& element : elements) {
+    const Readout& w = element.readout;
+    if (w.text_count == 0) continue;
+    std::string& told = element.told;
+    const bool unchanged = w.text_count == 1 && w.texts[0] == told && !w.flashed;
+    told = w.last;
+    if (unchanged) continue;
+    if (!line.empty()) line += "; ";
+    // A readout that went through many texts: the first and the last.
+    if (w.text_count > kMaxTextsShown) {
+      line += "\"" + w.texts.front() + "\" .. \"" + w.last + "\"";
+    } else {
+      for (size_t t = 0; t < w.text_count; ++t) {
+        line += (t ? ", \"" : "\"") + w.texts[t] + "\"";
+        if (w.colours[t].size() > 1) line += ColourList(w.colours[t]);
       }
-      if (item[0] != '\0') moved += (moved.empty() ? "" : "; ") + std::string(item);
     }
-    if (!moved.empty()) out_ << "  " << name << " moved: " << moved << "\n";
-
-    std::string icons;
-    for (size_t order = 0; order < elements.size(); ++order) {
-      const Pictures& p = elements[order].pictures;
-      if (p.changes == 0) continue;
-      icons += icons.empty() ? "" : "; ";
-      icons += "element " + std::to_string(order) + " showed pictures";
-      for (size_t n = 0; n < p.seen.size(); ++n) icons += (n ? ", " : " ") + std::to_string(p.seen[n]);
-      if (p.changes >= kFlashingChanges && p.seen.size() == 2) icons += " (flashing)";
-    }
-    if (!icons.empty()) out_ << "  " << name << " pictures: " << icons << "\n";
+    if (w.flashed) line += " (flashing)";
   }
-  const int lit = LitElements(host);
-  if (lit != start_lit_) out_ << "  panel lighting: " << start_lit_ << " -> " << lit << " elements lit\n";
-  TakeLogs(host);
+  if (!line.empty()) out_ << "  " << name << ": " << line << "\n";
+}
+
+void Account::TellMoves(const std::string& name, const std::vector<Element>& elements) {
+  std::string moved;
+  for (size_t order = 0; order < elements.size(); ++order) {
+    const Range& r = elements[order].range;
+    if (!r.seen) continue;
+    const int shown_order = static_cast<int>(order);
+    char item[96] = "";
+    if (r.sprite && (r.highest - r.lowest >= kSmallestMove || r.highest_turn - r.lowest_turn >= kSmallestMove)) {
+      std::snprintf(item, sizeof item, "sprite %d shift %.0f to %.0f, turn %.0f to %.0f", shown_order, r.lowest,
+                    r.highest, r.lowest_turn, r.highest_turn);
+    } else if (!r.sprite && r.highest - r.lowest >= kSmallestMove) {
+      std::snprintf(item, sizeof item, "needle %d %.0f to %.0f", shown_order, r.lowest, r.highest);
+    }
+    if (item[0] != '\0') moved += (moved.empty() ? "" : "; ") + std::string(item);
+  }
+  if (!moved.empty()) out_ << "  " << name << " moved: " << moved << "\n";
+}
+
+void Account::TellPictures(const std::string& name, const std::vector<Element>& elements) {
+  std::string icons;
+  for (size_t order = 0; order < elements.size(); ++order) {
+    const Pictures& p = elements[order].pictures;
+    if (p.changes == 0) continue;
+    icons += icons.empty() ? "" : "; ";
+    icons += "element " + std::to_string(order) + " showed pictures";
+    for (size_t n = 0; n < p.seen.size(); ++n) icons += (n ? ", " : " ") + std::to_string(p.seen[n]);
+    if (p.changes >= kFlashingChanges && p.seen.size() == 2) icons += " (flashing)";
+  }
+  if (!icons.empty()) out_ << "  " << name << " pictures: " << icons << "\n";
+}
+
+void Account::TellLogs() {
   if (!events_.empty()) {
     out_ << "  events:";
     for (const auto& [id, count] : events_) {
@@ -456,9 +454,34 @@ void Account::EndPhase(Host& host) {
     for (const auto& [cue, count] : sounds_) out_ << " " << cue << " x" << count;
     out_ << "\n";
   }
-  // The display link blocks as the companion sees them at the phase's end.
-  for (const LinkBlockLayout* block : kLinkBlocks) {
-    if (host.Find(LinkBlockOwner(*block)) == nullptr) continue;
-    if (auto texts = ReadLinkBlock(*block)) out_ << "  link: " << LinkBlockLine(*block, texts) << "\n";
+}
+
+// The display link blocks as the companion sees them at the phase's end.
+void Account::TellLinks(Host& host) {
+  for (LinkBlockReader& reader : links_) {
+    const LinkBlockLayout& block = reader.block();
+    if (host.Find(LinkBlockOwner(block)) == nullptr) continue;
+    if (reader.Read()) out_ << "  link: " << LinkBlockLine(block, reader.Texts()) << "\n";
   }
+}
+
+void Account::EndPhase(Host& host) {
+  if (!open_) return;
+  open_ = false;
+  const int64_t cycles = host.cycle() - start_cycle_;
+  out_ << "== " << phase_ << " (" << cycles / kCyclesPerSecond << " s) ==\n";
+  TellAircraft(host);
+  for (const std::string& note : notes_) out_ << "  crew: " << note << "\n";
+  auto& placements = host.placements();
+  for (size_t i = 0; i < placements.size() && i < elements_.size(); ++i) {
+    const std::string& name = placements[i]->name;
+    TellReadouts(name, elements_[i]);
+    TellMoves(name, elements_[i]);
+    TellPictures(name, elements_[i]);
+  }
+  const int lit = LitElements(host);
+  if (lit != start_lit_) out_ << "  panel lighting: " << start_lit_ << " -> " << lit << " elements lit\n";
+  TakeLogs(host);
+  TellLogs();
+  TellLinks(host);
 }

@@ -1,6 +1,6 @@
 // The readable account of a run: for each phase, the aircraft's state, what
-// the crew saw in the text windows (which of them flashed, and the colours of
-// a text that changed colour), the range the needles and the attitude ball
+// the crew saw in the readouts (the gauges' string elements: which of them
+// flashed, and the colours of a text that changed colour), the range the needles and the attitude ball
 // swept, the pictures of the lamps and indicators that changed, how many
 // elements the panel lighting lit, the events the panel sent, the sounds it
 // played and the display link blocks.
@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "host/devices/link_blocks.h"
 #include "host/log.h"
 
 class Host;
@@ -44,12 +45,13 @@ class Account {
   void Observe(Host& host);
 
  private:
-  // Of a window's texts, the first few are told with their colours; beyond
+  // Of a readout's texts, the first few are told with their colours; beyond
   // them only that there were more, and the last.
   static constexpr size_t kMaxTextsShown = 6;
   static constexpr size_t kKeptTexts = kMaxTextsShown + 1;
   static constexpr size_t kNotKept = static_cast<size_t>(-1);
-  struct Window {
+  // What one string element showed.
+  struct Readout {
     // The last sight as it was (hidden or not, the text's bytes or none, the
     // colour): most updates show the same again, which changes nothing, and
     // are told from it by this alone.
@@ -80,26 +82,26 @@ class Account {
     double lowest_turn = 0, highest_turn = 0;
   };
   // What the phase made of one element (by placement and drawing order), and
-  // what its window showed last in the phases before: a window that only
+  // what its readout showed last in the phases before: a readout that only
   // went on showing it is not told again. Kept from phase to phase, so that
   // watching a phase takes no memory the phases before did not take.
   struct Element {
-    Window window;
+    Readout readout;
     Pictures pictures;
     Range range;
     std::string told;
   };
   // The panel's views by kind, each view in one list, with a copy of what
   // its element's account needs to tell an update that changes nothing
-  // (most of them) without looking further: a window's last sight, an
+  // (most of them) without looking further: a readout's last sight, an
   // icon's last picture, a needle's range. The copies are written with the
   // element's own account, so the two never differ; the lists are made
   // again when a placement or its views change, when a phase begins or the
-  // windows are cleared, and when an element turns out to be of another
+  // readouts are cleared, and when an element turns out to be of another
   // kind than listed.
-  struct WindowCopy {
+  struct ReadoutCopy {
     const ElementView* view = nullptr;
-    Window* window = nullptr;
+    Readout* readout = nullptr;
     uint32_t colour = 0;
     bool seen = false, hidden = false, null = false;
     uint8_t length = 0;          // of the text; kLongSight: longer than `text` holds
@@ -128,27 +130,34 @@ class Account {
   struct Listed {
     bool made = false;
     std::vector<ListedPlacement> placements;
-    std::vector<WindowCopy> windows;
+    std::vector<ReadoutCopy> readouts;
     std::vector<IconCopy> icons;
     std::vector<RangeCopy> ranges;
     std::vector<const ElementView*> others;
   };
   void List(Host& host);
-  static void Copy(WindowCopy& copy, const Window& w);
+  static void Copy(ReadoutCopy& copy, const Readout& w);
   static void Copy(RangeCopy& copy, const Range& r);
   // False when a listed element is of another kind: the panel is then looked
   // at view by view.
   bool ObserveListed();
   static void ObserveViews(const std::vector<ElementView>& views, std::vector<Element>& elements);
-  static bool SameSight(const Window& w, const StringElement& s, bool hidden);
-  static bool SameSight(WindowCopy& copy, const StringElement& s, bool hidden);
-  static void ObserveWindow(Window& w, const ElementView& view);
+  static bool SameSight(const Readout& w, const StringElement& s, bool hidden);
+  static bool SameSight(ReadoutCopy& copy, const StringElement& s, bool hidden);
+  static void ObserveReadout(Readout& w, const ElementView& view);
   static void ObservePictures(Pictures& p, int picture);
   static void ObserveRange(Range& r, const ElementView& view, bool sprite);
   void Relist() { listed_.made = false; }
   // Counts the events and sounds logged since the last count.
   void TakeLogs(Host& host);
-  void ClearWindows();
+  void ClearReadouts();
+  // The sections of a phase's report.
+  void TellAircraft(Host& host);
+  void TellReadouts(const std::string& name, std::vector<Element>& elements);
+  void TellMoves(const std::string& name, const std::vector<Element>& elements);
+  void TellPictures(const std::string& name, const std::vector<Element>& elements);
+  void TellLogs();
+  void TellLinks(Host& host);
 
   std::ostream& out_;
   std::vector<std::string> notes_;
@@ -161,4 +170,5 @@ class Account {
   Listed listed_;
   std::map<uint32_t, int> events_;             // the phase's events by id
   std::map<std::string, int> sounds_;          // the phase's sounds by cue
+  LinkBlockReader links_[std::size(kLinkBlocks)] = {LinkBlockReader(kNdPassData), LinkBlockReader(kPassData)};
 };

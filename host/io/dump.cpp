@@ -189,43 +189,24 @@ void Dumper::Element(ElementRecord& kept, const ElementView& view) {
     at = Put(at, ",\"bitmap\":");
     at = PutUnsigned(at, e->bitmap);
   }
-  switch (e->kind) {
-    case ElementKind::StaticImage: break;
-    case ElementKind::StringElement: {
-      at = Put(at, ",\"text\":");
-      at = PutText(at, text != nullptr ? text : "", length);
-      at = Put(at, ",\"colour\":\"");
-      Colour(any->string.colour, at);
-      at += 7;
-      at = Put(at, "\",\"value\":");
-      at = PutNumber(at, view.value);
-      break;
-    }
-    case ElementKind::Icon:
-      at = Put(at, ",\"picture\":");
-      at = PutInteger(at, view.picture);
-      at = Put(at, ",\"value\":");
-      at = PutNumber(at, view.value);
-      break;
-    case ElementKind::Needle:
-      at = Put(at, ",\"value\":");
-      at = PutNumber(at, view.value);
-      break;
-    case ElementKind::Slider:
-    case ElementKind::MovingImage:
-      at = Put(at, ",\"x\":");
-      at = PutNumber(at, view.value);
-      at = Put(at, ",\"y\":");
-      at = PutNumber(at, view.value_y);
-      break;
-    case ElementKind::Sprite:
-      at = Put(at, ",\"shift_x\":");
-      at = PutNumber(at, view.value);
-      at = Put(at, ",\"shift_y\":");
-      at = PutNumber(at, view.value_y);
-      at = Put(at, ",\"rotation\":");
-      at = PutNumber(at, view.value_r);
-      break;
+  if (string) {
+    at = Put(at, ",\"text\":");
+    at = PutText(at, text != nullptr ? text : "", length);
+    at = Put(at, ",\"colour\":\"");
+    Colour(any->string.colour, at);
+    at += 7;
+    *at++ = '"';
+  } else if (e->kind == ElementKind::Icon) {
+    at = Put(at, ",\"picture\":");
+    at = PutInteger(at, view.picture);
+  }
+  const ElementKindRow& row = KindRow(e->kind);
+  for (int c = 0; c < row.channel_count; ++c) {
+    const std::string_view name = row.channels[c].name;
+    at = Put(at, ",\"");
+    std::memcpy(at, name.data(), name.size());
+    at = Put(at + name.size(), "\":");
+    at = PutNumber(at, view.*row.channels[c].result);
   }
   at = Put(at, ",\"flags\":");
   at = PutUnsigned(at, e->flags);

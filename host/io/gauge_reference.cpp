@@ -54,21 +54,9 @@ std::string Hex(uint32_t id) {
 }
 
 void SlotTokens(const ElementHeader* e, std::set<uint32_t>& tokens) {
-  const auto* any = reinterpret_cast<const AnyElement*>(e);
-  auto add = [&](const SimVar& v) {
+  ForEachSlot(e, [&](const SimVar& v) {
     if (v.token != 0) tokens.insert(v.token);
-  };
-  switch (e->kind) {
-    case ElementKind::StaticImage: break;
-    case ElementKind::Needle: add(any->needle.var); break;
-    case ElementKind::StringElement:
-      for (const SimVar& slot : any->string.slots) add(slot);
-      break;
-    case ElementKind::Slider: add(any->slider.x_var), add(any->slider.y_var); break;
-    case ElementKind::Icon: add(any->icon.var); break;
-    case ElementKind::MovingImage: add(any->moving_image.x_var), add(any->moving_image.y_var); break;
-    case ElementKind::Sprite: add(any->sprite.h_var), add(any->sprite.v_var), add(any->sprite.r_var); break;
-  }
+  });
   if (e->children != nullptr) {
     for (ElementHeader** child = e->children; *child != nullptr; ++child) SlotTokens(*child, tokens);
   }

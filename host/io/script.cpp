@@ -17,6 +17,8 @@
 #include "host/errors.h"
 #include "host/io/text.h"
 #include "host/devices/link_blocks.h"
+#include "host/io/whole_file.h"
+#include "host/words.h"
 
 namespace {
 struct Verb {
@@ -108,12 +110,9 @@ std::vector<std::string> SplitWords(const std::string& line, const std::string& 
 
 long long WholeNumber(const std::string& word, long long min, long long max, const ScriptCommand& c,
                       const std::string& file, const char* what) {
-  errno = 0;
-  char* end = nullptr;
-  const long long v = std::strtoll(word.c_str(), &end, 10);
-  if (word.empty() || end != word.c_str() + word.size() || errno != 0 || v < min || v > max)
-    throw UserError(file, c.line, std::string("expected ") + what + ", found " + Quoted(word));
-  return v;
+  const std::optional<long long> v = ::WholeNumber(word, min, max);
+  if (!v) throw UserError(file, c.line, std::string("expected ") + what + ", found " + Quoted(word));
+  return *v;
 }
 
 // "inf" and "nan" stand for themselves; a number too large for a double is a
@@ -323,17 +322,9 @@ Script WithPlacedGaugesOnly(Host& host, const Script& script, std::vector<std::s
 }
 
 ScriptRunner::ScriptRunner(Host& host, std::ostream& dumps, Account* account, const ScriptHooks* hooks)
-    : host_(host), dumps_(dumps), account_(account), hooks_(hooks), listening_(host.after_cycle) {
-  // Whatever already listens to the cycles (the renderer's needles) keeps listening.
-  if (account != nullptr) {
-    host.after_cycle = [account, listening = listening_](Host& h) {
-      if (listening) listening(h);
-      account->Observe(h);
-    };
-  }
+    : host_(host), dumps_(dumps), account_(account), hooks_(hooks) {
+  if (account != nullptr) account_listening_ = host.SubscribeCycleEnd([account](Host& h) { account->Observe(h); });
 }
-
-ScriptRunner::~ScriptRunner() { host_.after_cycle = listening_; }
 
 void ScriptRunner::Finish() {
   if (account_ != nullptr) account_->EndPhase(host_);
@@ -357,9 +348,10 @@ void ScriptRunner::Execute(const ScriptCommand& c, const std::string& file) {
   } else if (c.verb == "click" || c.verb == "hold") {
     const int x = static_cast<int>(WholeNumber(w[1], -100000, 100000, c, file, "x"));
     const int y = static_cast<int>(WholeNumber(w[2], -100000, 100000, c, file, "y"));
+    Placement& p = *host.Find(w[0]);
     const bool hit = c.verb == "click"
-                         ? host.Click(w[0], x, y)
-                         : host.Hold(w[0], x, y, static_cast<int>(WholeNumber(w[3], 0, 100000000, c, file, "n")));
+                         ? host.Click(p, x, y) != nullptr
+                         : host.Hold(p, x, y, static_cast<int>(WholeNumber(w[3], 0, 100000000, c, file, "n"))) != nullptr;
     if (!hit) std::cerr << file << ":" << c.line << ": warning: no control of " << w[0] << " at " << x << "," << y << "\n";
   } else if (c.verb == "service") {
     host.Service(w[0], static_cast<int32_t>(WholeNumber(w[1], INT32_MIN, INT32_MAX, c, file, "code")));
@@ -394,8 +386,10 @@ void ScriptRunner::Execute(const ScriptCommand& c, const std::string& file) {
     const int x = static_cast<int>(WholeNumber(w[1], -100000, 100000, c, file, "x"));
     const int y = static_cast<int>(WholeNumber(w[2], -100000, 100000, c, file, "y"));
     const Placement* first = host.Find(w[0]);
-    host.Place(w[0], x, y, w.size() > 3 ? std::optional<std::string>(w[3]) : std::nullopt,
-               first != nullptr ? first->window : "Main");
+    const std::string window = first != nullptr ? first->window : "Main";
+    const std::string window_id = first != nullptr ? first->window_id : window;
+    host.Place(w[0], x, y, w.size() > 3 ? std::optional<std::string>(w[3]) : std::nullopt, window).window_id =
+        window_id;
   } else if (c.verb == "kill") {
     host.Kill(*host.Find(w[0], placement));
   } else if (c.verb == "snapshot") {
@@ -412,13 +406,13 @@ void ScriptRunner::Execute(const ScriptCommand& c, const std::string& file) {
       dumps_.flush();
       if (!dumps_) throw std::runtime_error(file + ":" + std::to_string(c.line) + ": cannot write the dump");
     } else {
-      std::ofstream out(w[0], std::ios::binary);
-      if (!out) throw UserError(file, c.line, "cannot write the dump file " + Quoted(w[0]));
-      dumper_.Write(host, out);
-      out.flush();
-      if (!out)
+      // Written whole under its name, or not at all (whole_file.h).
+      WholeFile out(w[0]);
+      if (!out.ok()) throw UserError(file, c.line, "cannot write the dump file " + Quoted(w[0]) + ": " + out.error());
+      dumper_.Write(host, out.out());
+      if (!out.Commit())
         throw std::runtime_error(file + ":" + std::to_string(c.line) + ": cannot write the dump file " +
-                                 Quoted(w[0]) + ": " + std::strerror(errno));
+                                 Quoted(w[0]) + ": " + out.error());
     }
   }
 }

@@ -90,12 +90,10 @@ Script WithPlacedGaugesOnly(Host& host, const Script& script, std::vector<std::s
 
 // Carries out commands one at a time, as RunScript does for a whole script
 // and the browser cockpit does for each line it is sent. While it lives, the
-// account (if any) hears every update cycle; it gives the host's after-cycle
-// hook back when it ends, also when a command threw.
+// account (if any) hears the end of every update cycle.
 class ScriptRunner {
  public:
   ScriptRunner(Host& host, std::ostream& dumps, Account* account, const ScriptHooks* hooks = nullptr);
-  ~ScriptRunner();
   ScriptRunner(const ScriptRunner&) = delete;
   ScriptRunner& operator=(const ScriptRunner&) = delete;
 
@@ -110,7 +108,7 @@ class ScriptRunner {
   std::ostream& dumps_;
   Account* account_;
   const ScriptHooks* hooks_;
-  std::function<void(Host&)> listening_;
+  CycleSubscription account_listening_;
   Dumper dumper_;
 };
 

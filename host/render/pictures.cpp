@@ -9,6 +9,7 @@
 
 #include "host/errors.h"
 #include "host/host.h"
+#include "host/io/whole_file.h"
 
 namespace fs = std::filesystem;
 
@@ -116,8 +117,8 @@ void FlightPictures::Snapshot(Host& host, const std::string& caption) {
     std::string name = std::string(number) + "-" + FileSlug(caption);
     if (titles.size() > 1) name += "-" + slugs[i];
     name += ".png";
-    if (!WritePng(renderer_.WindowPicture(title), folder_ / name))
-      throw UserError((folder_ / name).string(), 0, "cannot write the picture");
+    if (const std::string error = WritePng(renderer_.WindowPicture(title), folder_ / name); !error.empty())
+      throw UserError("varn-panel", 0, error);
     shot.files.emplace_back(title, name);
   }
   shots_.push_back(std::move(shot));
@@ -131,8 +132,8 @@ std::vector<fs::path> FlightPictures::WriteWindows(Host& host) {
   const std::vector<std::string> slugs = WindowFileSlugs(titles);
   for (size_t i = 0; i < titles.size(); ++i) {
     const fs::path path = folder_ / (slugs[i] + ".png");
-    if (!WritePng(renderer_.WindowPicture(titles[i]), path))
-      throw UserError(path.string(), 0, "cannot write the picture");
+    if (const std::string error = WritePng(renderer_.WindowPicture(titles[i]), path); !error.empty())
+      throw UserError("varn-panel", 0, error);
     written.push_back(path);
   }
   return written;
@@ -140,7 +141,8 @@ std::vector<fs::path> FlightPictures::WriteWindows(Host& host) {
 
 bool FlightPictures::WriteIndex(const std::string& title) {
   if (shots_.empty()) return false;
-  std::ofstream out(folder_ / "index.html", std::ios::binary);
+  WholeFile file(folder_ / "index.html");
+  std::ostream& out = file.out();
   out << "<!DOCTYPE html>\n<html lang=\"en\"><head><meta charset=\"utf-8\">\n<title>" << Html(title)
       << "</title>\n<style>body{background:#1b1d20;color:#e8e8e8;font-family:sans-serif;margin:2em}"
          "figure{margin:0 0 2.5em 0}figcaption{margin:.4em 0;font-size:1.1em}"
@@ -156,5 +158,6 @@ bool FlightPictures::WriteIndex(const std::string& title) {
     out << "</figure>\n";
   }
   out << "</body></html>\n";
-  return static_cast<bool>(out);
+  if (!file.Commit()) throw UserError("varn-panel", 0, file.error());
+  return true;
 }

@@ -3,6 +3,7 @@
 #include <fontconfig/fontconfig.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -10,6 +11,7 @@
 #include "host/errors.h"
 #include "host/host.h"
 #include "host/io/panel.h"
+#include "host/io/whole_file.h"
 #include "resources/bitmap_list.h"
 
 namespace fs = std::filesystem;
@@ -146,8 +148,21 @@ fs::path DefaultArtFolder(const fs::path& program_dir) {
 #endif
 }
 
-bool WritePng(cairo_surface_t* surface, const fs::path& path) {
-  return surface != nullptr && cairo_surface_write_to_png(surface, path.c_str()) == CAIRO_STATUS_SUCCESS;
+std::string WritePng(cairo_surface_t* surface, const fs::path& path) {
+  if (surface == nullptr) return "cannot write " + path.string() + ": nothing was drawn";
+  WholeFile file(path);
+  if (!file.ok()) return file.error();
+  auto write = [](void* closure, const unsigned char* data, unsigned int length) {
+    std::ostream& out = *static_cast<std::ostream*>(closure);
+    out.write(reinterpret_cast<const char*>(data), length);
+    return out ? CAIRO_STATUS_SUCCESS : CAIRO_STATUS_WRITE_ERROR;
+  };
+  if (cairo_surface_write_to_png_stream(surface, write, &file.out()) != CAIRO_STATUS_SUCCESS) {
+    // Not committed: nothing is left under the name.
+    const int err = errno;
+    return "cannot write " + path.string() + ": " + (file.out() ? "the picture cannot be encoded" : std::strerror(err));
+  }
+  return file.Commit() ? "" : file.error();
 }
 
 std::vector<std::string> MissingFaces() {
@@ -329,11 +344,7 @@ void Renderer::Track(Host& host) {
 }
 
 void Renderer::Attach(Host& host) {
-  std::function<void(Host&)> before = host.after_cycle;
-  host.after_cycle = [this, before](Host& h) {
-    if (before) before(h);
-    Track(h);
-  };
+  tracking_ = host.SubscribeCycleEnd([this](Host& h) { Track(h); });
 }
 
 void Renderer::Invalidate() {
@@ -361,6 +372,12 @@ Renderer::GaugeState& Renderer::StateOf(Placement& p) {
 cairo_surface_t* Renderer::Picture(const Placement& p) {
   auto it = gauges_.find(&p);
   return it != gauges_.end() ? it->second->canvas : nullptr;
+}
+
+std::pair<int, int> Renderer::GaugeSize(const Placement& p) {
+  cairo_surface_t* picture = Picture(p);
+  if (picture == nullptr) return {p.w, p.h};
+  return {cairo_image_surface_get_width(picture), cairo_image_surface_get_height(picture)};
 }
 
 namespace {
@@ -407,6 +424,82 @@ void PaintNeedle(cairo_t* cr, const ElementHeader* e, cairo_surface_t* img, doub
   cairo_paint(cr);
 }
 
+// Whether the current face draws the character itself (rather than its
+// empty-box glyph).
+bool FaceHas(cairo_t* cr, const std::string& ch) {
+  cairo_glyph_t* glyphs = nullptr;
+  int count = 0;
+  const cairo_status_t status = cairo_scaled_font_text_to_glyphs(cairo_get_scaled_font(cr), 0, 0, ch.data(),
+                                                                 static_cast<int>(ch.size()), &glyphs, &count,
+                                                                 nullptr, nullptr, nullptr);
+  const bool has = status == CAIRO_STATUS_SUCCESS && count > 0 && glyphs[0].index != 0;
+  cairo_glyph_free(glyphs);
+  return has;
+}
+
+// One byte of a text as UTF-8 (the module's texts are single bytes; above
+// 0x7F Latin-1).
+std::string Utf8Of(unsigned char b) {
+  if (b < 0x80) return std::string(1, static_cast<char>(b));
+  return std::string{static_cast<char>(0xC0 | (b >> 6)), static_cast<char>(0x80 | (b & 0x3F))};
+}
+
+// A seven-segment window's text: DSEG draws what it has; what it lacks is
+// drawn here as such a display shows it, in a digit's cell: a plus as a
+// middle bar crossed by two short upright segments, anything else in the
+// monospaced face at the digit's height. Returns the width drawn (or, with
+// `paint` false, measured).
+double SegmentText(cairo_t* cr, const std::string& text, double x, double baseline, const FontFit& fit, bool paint) {
+  cairo_text_extents_t eight;
+  cairo_text_extents(cr, "8", &eight);
+  const double cell = eight.x_advance, height = fit.digit_height;
+  double at = x;
+  for (const char c : text) {
+    // A blank is a dark digit: DSEG's '!'.
+    const std::string ch = c == ' ' ? std::string("!") : Utf8Of(static_cast<unsigned char>(c));
+    if (FaceHas(cr, ch)) {
+      cairo_text_extents_t ext;
+      cairo_text_extents(cr, ch.c_str(), &ext);
+      if (paint) {
+        cairo_move_to(cr, at, std::round(baseline));
+        cairo_show_text(cr, ch.c_str());
+      }
+      at += ext.x_advance;
+      continue;
+    }
+    if (paint && c == '+') {
+      // The segments' own thickness and the digit's inner width.
+      const double bar = std::max(1.0, height * 0.11);
+      const double left = at + eight.x_bearing + bar * 0.5, right = at + eight.x_bearing + eight.width - bar * 0.5;
+      const double mid_y = baseline - height / 2.0, half = std::min(right - left, height) / 2.0;
+      const double mid_x = (left + right) / 2.0;
+      cairo_save(cr);
+      cairo_set_line_width(cr, bar);
+      cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
+      cairo_move_to(cr, left, mid_y);
+      cairo_line_to(cr, right, mid_y);
+      cairo_move_to(cr, mid_x, mid_y - half);
+      cairo_line_to(cr, mid_x, mid_y + half);
+      cairo_stroke(cr);
+      cairo_restore(cr);
+    } else if (paint) {
+      cairo_save(cr);
+      cairo_select_font_face(cr, "DejaVu Sans Mono", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
+      cairo_set_font_size(cr, 100.0);
+      cairo_text_extents_t ext;
+      cairo_text_extents(cr, "8", &ext);
+      const double size = std::max(1.0, height / std::max(ext.height, 1.0) * 100.0);
+      cairo_set_font_size(cr, size);
+      cairo_text_extents(cr, ch.c_str(), &ext);
+      cairo_move_to(cr, std::round(at + (cell - ext.x_advance) / 2.0), std::round(baseline));
+      cairo_show_text(cr, ch.c_str());
+      cairo_restore(cr);
+    }
+    at += cell;
+  }
+  return at - x;
+}
+
 void PaintString(cairo_t* cr, const ElementHeader* e, const StringElement& str, const std::string& text,
                  uint32_t colour) {
   cairo_rectangle(cr, e->x, e->y, str.box_w, str.box_h);
@@ -417,17 +510,21 @@ void PaintString(cairo_t* cr, const ElementHeader* e, const StringElement& str, 
   const char* face = DrawnFace(str.font);
   const FontFit fit = FitFont(cr, str, face);
   cairo_set_font_size(cr, fit.size);
-  // A seven-segment window shows a blank as a dark digit: DSEG's '!'.
-  std::string shown = text;
-  if (std::strcmp(face, "DSEG7 Classic") == 0) std::replace(shown.begin(), shown.end(), ' ', '!');
-  cairo_text_extents_t ext;
-  cairo_text_extents(cr, shown.c_str(), &ext);
+  const bool segments = std::strcmp(face, "DSEG7 Classic") == 0;
   const bool centred = (str.format & 0x1) != 0;
-  const double x = centred ? e->x + (str.box_w - ext.x_advance) / 2.0 : e->x + 1.0;
   const double baseline = e->y + (str.box_h + fit.digit_height) / 2.0;
   SetRgb(cr, colour, 1.0);
+  if (segments) {
+    const double width = SegmentText(cr, text, 0, baseline, fit, false);
+    const double x = centred ? e->x + (str.box_w - width) / 2.0 : e->x + 1.0;
+    SegmentText(cr, text, std::round(x), baseline, fit, true);
+    return;
+  }
+  cairo_text_extents_t ext;
+  cairo_text_extents(cr, text.c_str(), &ext);
+  const double x = centred ? e->x + (str.box_w - ext.x_advance) / 2.0 : e->x + 1.0;
   cairo_move_to(cr, std::round(x), std::round(baseline));
-  cairo_show_text(cr, shown.c_str());
+  cairo_show_text(cr, text.c_str());
 }
 
 // The moving picture seen through the window picture's rectangle; u and v
@@ -558,8 +655,9 @@ void Renderer::Measure(Placement& p, size_t index, const GaugeState& g, ElementS
     }
     case ElementKind::MovingImage: {
       const MovingImage& m = any->moving_image;
-      s.a = MovingAxis(view.value, m.x_min, m.x_max, m.x_var.token != 0 || m.x_update != nullptr);
-      s.b = MovingAxis(view.value_y, m.y_min, m.y_max, m.y_var.token != 0 || m.y_update != nullptr);
+      const ElementChannel* axes = KindRow(e->kind).channels;
+      s.a = MovingAxis(view.value, m.x_min, m.x_max, Driven(e, axes[0]));
+      s.b = MovingAxis(view.value_y, m.y_min, m.y_max, Driven(e, axes[1]));
       const auto [w, h] = size(e->bitmap + 1);
       s.box = BoxOf(e->x, e->y, e->x + w, e->y + h);
       break;

@@ -62,8 +62,8 @@
 #include <vector>
 
 #include "frame/gauge_model.h"
+#include "host/host.h"
 
-class Host;
 struct Placement;
 
 // The module's pictures by bitmap id, read from png/XXXX.png under a folder
@@ -127,7 +127,8 @@ class Renderer {
   // After every update cycle: the needles turn towards their values.
   void Track(Placement& p);
   void Track(Host& host);
-  // Tracks after every update cycle of the host from now on.
+  // Tracks after every update cycle of the host from now on, until the
+  // renderer goes (or is attached to another host).
   void Attach(Host& host);
 
   // Brings the gauge's picture up to date; the number of elements redrawn.
@@ -140,6 +141,9 @@ class Renderer {
   // The gauge's picture in its own pixels (its background's size), or null
   // before the first draw.
   cairo_surface_t* Picture(const Placement& p);
+  // The gauge's own pixels: its picture's size, or the placement's before
+  // the first draw.
+  std::pair<int, int> GaugeSize(const Placement& p);
   // Panel windows in panel order by their names (the title; for windows that
   // share a title, title and section) and their pictures: every placement at
   // its position and size, on the panel, with a margin.
@@ -170,9 +174,11 @@ class Renderer {
   std::map<const Placement*, std::unique_ptr<GaugeState>> gauges_;
   std::unordered_map<const Needle*, NeedleAngles> needle_tables_;
   std::map<std::string, std::unique_ptr<WindowState>> windows_;
+  CycleSubscription tracking_;
 };
 
-bool WritePng(cairo_surface_t* surface, const std::filesystem::path& path);
+// Writes the picture whole (host/io/whole_file.h); "" or what went wrong.
+std::string WritePng(cairo_surface_t* surface, const std::filesystem::path& path);
 
 // The most memory a panel's pictures may take: every window's picture and
 // every gauge's canvas, at 4 bytes a pixel, each side at most 8192 pixels.

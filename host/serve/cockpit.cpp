@@ -8,8 +8,11 @@
 
 #include "host/devices/link_blocks.h"
 #include "host/errors.h"
+#include "host/io/panel.h"
 #include "host/mouse.h"
 #include "host/serve/flight_state.h"
+#include "host/serve/token_names.h"
+#include "host/words.h"
 #include "resources/sound_cues.h"
 
 namespace {
@@ -25,14 +28,76 @@ constexpr auto kMostBehind = std::chrono::milliseconds(250);
 // As fast as the host can: cycles between two looks at the inbox.
 constexpr int kFastBatch = 16;
 constexpr const char* kCommandFile = "command";
+// A command through the API runs on the cycle thread, between two live
+// cycles: it may take at most this many cycles (a few tenths of a second),
+// so that frames keep coming and a stop is heard.
+constexpr int64_t kApiMostCycles = 10000;
+// Through the API a window grows to at most this many pixels a side (or
+// stays as the panel file made it).
+constexpr int kApiWindowSide = 4096;
 
-bool WholeNumber(const std::string& word, long min, long max, long& out) {
-  errno = 0;
-  char* end = nullptr;
-  const long v = std::strtol(word.c_str(), &end, 10);
-  if (word.empty() || *end != '\0' || errno != 0 || v < min || v > max) return false;
-  out = v;
-  return true;
+// The cycles an update or hold takes, refused past the API's bound.
+void CheckApiCycles(const ScriptCommand& c) {
+  int64_t cycles = 0;
+  if (c.verb == "update") cycles = c.words.empty() ? 1 : std::stoll(c.words[0]);
+  else if (c.verb == "hold") cycles = std::stoll(c.words[3]);
+  if (cycles > kApiMostCycles)
+    throw UserError(kCommandFile, 1, "expected at most " + std::to_string(kApiMostCycles) + " cycles in one " +
+                                         c.verb + " through the API (found " + std::to_string(cycles) +
+                                         "); send it in parts, each runs between live cycles");
+}
+
+// The panel as it stands, as the panel reader would give it, for the
+// reader's own picture memory bound.
+PanelConfig PanelAsPlaced(Host& host) {
+  PanelConfig panel;
+  panel.file = kCommandFile;
+  for (auto& p : host.placements()) {
+    auto it = std::find_if(panel.windows.begin(), panel.windows.end(),
+                           [&](const PanelWindow& w) { return w.title == p->window_id; });
+    if (it == panel.windows.end()) {
+      panel.windows.push_back(PanelWindow{});
+      it = panel.windows.end() - 1;
+      it->title = p->window_id;
+    }
+    it->gauges.push_back(PanelGauge{p->name, p->x, p->y, p->w, p->h, std::nullopt, 1});
+  }
+  return panel;
+}
+
+int WindowSide(Host& host, const std::string& window_id, const Placement* without) {
+  int side = 0;
+  for (auto& p : host.placements()) {
+    if (p.get() == without || p->window_id != window_id) continue;
+    side = std::max({side, p->x + p->w, p->y + p->h});
+  }
+  return side;
+}
+
+// After a place through the API: the new placement keeps its window within
+// the API's bound and the panel's pictures within the panel reader's, or it
+// is killed again and the command refused.
+void CheckApiPlace(Host& host) {
+  Placement& placed = *host.placements().back();
+  const int before = WindowSide(host, placed.window_id, &placed);
+  const int after = WindowSide(host, placed.window_id, nullptr);
+  std::string refusal;
+  if (after > std::max(before, kApiWindowSide)) {
+    refusal = "expected the window to stay within " + std::to_string(kApiWindowSide) + " x " +
+              std::to_string(kApiWindowSide) + " pixels through the API; " + placed.name + " at " +
+              std::to_string(placed.x) + "," + std::to_string(placed.y) + " would make " + placed.window_id + " " +
+              std::to_string(after) + " pixels a side";
+  } else {
+    try {
+      CheckPictureMemory(PanelAsPlaced(host));
+    } catch (const UserError& e) {
+      refusal = e.what();
+      refusal = refusal.substr(refusal.find(": ", std::string(kCommandFile).size() + 1) + 2);
+    }
+  }
+  if (refusal.empty()) return;
+  host.Kill(placed);
+  throw UserError(kCommandFile, 1, refusal);
 }
 
 std::vector<std::string> Words(const std::string& line) {
@@ -57,11 +122,13 @@ const char* PaceName(int pace) {
 
 const char* const kControlHelp =
     "pause | resume | step | pace 1|4|16|max | night on|off | script start|loop|stop | "
-    "press WINDOW X Y | release";
+    "press WINDOW X Y | release | recording";
 
 Cockpit::Cockpit(Host& host, Renderer& renderer, Script script)
     : host_(host), renderer_(renderer), script_(std::move(script)) {
   titles_ = renderer_.WindowTitles(host_);
+  // A replay of the recording flies the model this cockpit flies.
+  if (host_.sim().aircraft.flies) recording_.Note(host_.cycle(), "model flight 1");
   pages_seen_ = host_.OpenLogCursor();
   api_dumper_.KeepAtMost(host_, kApiLogEntries);
   hooks_.failure = [this](uint32_t key, bool active) { SetFailure(key, active); };
@@ -78,10 +145,7 @@ Cockpit::Cockpit(Host& host, Renderer& renderer, Script script)
   frames_.Changes(renderer_, titles_);
 }
 
-Cockpit::~Cockpit() {
-  run_.reset();
-  api_runner_.reset();
-}
+Cockpit::~Cockpit() = default;
 
 // ---- from other threads -------------------------------------------------------
 
@@ -159,8 +223,14 @@ void Cockpit::ApiCommand(std::string line, ReplyFn reply) {
           throw UserError(kCommandFile, 1, "expected dump without a file (the answer is the dump)");
         answer.type = "application/json";
         answer.body = DumpLine() + "\n";
+        recording_.Note(host_.cycle(), "dump");
       } else {
+        CheckApiCycles(*c);
+        const int64_t before = host_.cycle();
         api_runner_->Execute(*c, kCommandFile);
+        if (c->verb == "place") CheckApiPlace(host_);
+        // The cycles an update runs are counted by the recording itself.
+        if (c->verb != "update") recording_.Note(before, ScriptLine(*c), host_.cycle());
         if (c->verb == "link") {
           if (const LinkBlockLayout* block = FindLinkBlockLayout(c->words[0].c_str())) api_dumper_.NoteLink(*block);
         }
@@ -176,7 +246,10 @@ void Cockpit::ApiCommand(std::string line, ReplyFn reply) {
 }
 
 void Cockpit::ApiState(ReplyFn reply) {
-  Post([this, reply = std::move(reply)] { reply(ApiReply{200, "application/json", DumpLine() + "\n"}); });
+  Post([this, reply = std::move(reply)] {
+    recording_.Note(host_.cycle(), "dump");
+    reply(ApiReply{200, "application/json", DumpLine() + "\n"});
+  });
 }
 
 void Cockpit::ApiWindow(int window, ReplyFn reply) {
@@ -229,7 +302,9 @@ void Cockpit::Run(std::optional<int64_t> until_cycle) {
       --step_cycles_;
       ran = true;
     } else if (!paused_ && pace_ == kPaceMax) {
-      for (int i = 0; i < kFastBatch && Clock::now() < next_frame; ++i) {
+      // At least one cycle a turn: a frame that took longer than its period
+      // leaves next_frame behind, and a turn with no cycle would want no frame.
+      for (int i = 0; i < kFastBatch && (i == 0 || Clock::now() < next_frame); ++i) {
         LiveCycle();
         if (until_cycle && host_.cycle() >= *until_cycle) break;
       }
@@ -293,7 +368,15 @@ void Cockpit::RepeatHeld(Clock::time_point now) {
 
 void Cockpit::Repeat(Press& press) {
   ++press.held;
-  if (FiresWhileHeld(*press.rect, press.held)) host_.Click(press.gauge, press.x, press.y);
+  if (FiresWhileHeld(*press.rect, press.held)) {
+    NoteClick(press.gauge, press.x, press.y);
+    host_.Fire(*press.rect, press.x, press.y);
+  }
+}
+
+// Every click the live cockpit makes, as the script line that makes it.
+void Cockpit::NoteClick(const std::string& gauge, int x, int y) {
+  recording_.Note(host_.cycle(), "click " + ScriptWord(gauge) + " " + std::to_string(x) + " " + std::to_string(y));
 }
 
 // ---- the page's script ------------------------------------------------------------
@@ -311,6 +394,7 @@ void Cockpit::StartScript(bool loop) {
   // asks for the flying model; the cockpit's own model comes back after it.
   if (!script_took_over_) live_flies_ = host_.sim().aircraft.flies;
   script_took_over_ = true;
+  if (host_.sim().aircraft.flies) recording_.Note(host_.cycle(), "model flight 0");
   host_.sim().aircraft.flies = false;
   run_.emplace();
   run_->loop = loop;
@@ -320,7 +404,10 @@ void Cockpit::StartScript(bool loop) {
 
 void Cockpit::StopScript(const std::string& error) {
   run_.reset();
-  if (script_took_over_) host_.sim().aircraft.flies = live_flies_;
+  if (script_took_over_ && host_.sim().aircraft.flies != live_flies_) {
+    host_.sim().aircraft.flies = live_flies_;
+    recording_.Note(host_.cycle(), live_flies_ ? "model flight 1" : "model flight 0");
+  }
   script_took_over_ = false;
   script_error_ = error;
   if (!error.empty()) std::cerr << error << "\n";
@@ -354,20 +441,21 @@ void Cockpit::StepScript() {
       if (c.verb == "update") {
         run_->cycles_left = w.empty() ? 1 : std::stoll(w[0]);
       } else if (c.verb == "hold") {
-        Press press{w[0], std::stoi(w[1]), std::stoi(w[2]), nullptr, 0};
-        Placement* p = host_.Find(press.gauge);
-        press.rect = p != nullptr ? HitTest(p->header.mouse, press.x, press.y) : nullptr;
-        if (press.rect != nullptr) {
-          host_.Click(press.gauge, press.x, press.y);
-          run_->hold = press;
+        const int x = std::stoi(w[1]), y = std::stoi(w[2]);
+        Placement* p = host_.Find(w[0]);
+        const MouseRect* rect = p != nullptr ? host_.Click(*p, x, y) : nullptr;
+        if (rect != nullptr) {
+          NoteClick(w[0], x, y);
+          run_->hold = Press{rect, x, y, 0, w[0]};
         } else {
-          std::cerr << script_.file << ":" << c.line << ": warning: no control of " << press.gauge << " at "
-                    << press.x << "," << press.y << "\n";
+          std::cerr << script_.file << ":" << c.line << ": warning: no control of " << w[0] << " at " << x << ","
+                    << y << "\n";
         }
         run_->cycles_left = std::stoll(w[3]);
       } else {
         if (c.verb == "phase") run_->phase = w[0];
         run_->runner->Execute(c, script_.file);
+        recording_.Note(host_.cycle(), ScriptLine(c));
       }
       frame_wanted_ = true;
     }
@@ -424,35 +512,35 @@ std::string Cockpit::Control(int client, const std::string& line) {
     PressAt(client, static_cast<int>(window), static_cast<int>(x), static_cast<int>(y));
   } else if (verb == "release" && w.size() == 1) {
     presses_.erase(client);
+  } else if (verb == "recording" && w.size() == 1) {
+    // The answer is a script, which only a page's WebSocket can carry.
+    if (client == kAllPages) return "control: recording is answered to a page (the page's save script)";
+    SendText(client, Json{{"t", "recording"}, {"cycle", host_.cycle()},
+                          {"script", recording_.Script(host_.cycle(), recording_header_)}}
+                         .dump(-1, ' ', false, Json::error_handler_t::replace));
   } else {
     return expected("one of: " + std::string(kControlHelp));
   }
   return "";
 }
 
-// A press at window pixel x,y: the topmost placement there, in its gauge's
+// A press at window pixel x,y: the placement on top there, in its gauge's
 // own pixels; the rectangle fires now and, if it repeats, while held.
 bool Cockpit::PressAt(int client, int window, int x, int y) {
   presses_.erase(client);
   if (window < 0 || static_cast<size_t>(window) >= titles_.size()) return false;
-  const std::string& title = titles_[static_cast<size_t>(window)];
-  auto& placements = host_.placements();
-  for (auto it = placements.rbegin(); it != placements.rend(); ++it) {
-    Placement& p = **it;
-    if (p.window != title || x < p.x || y < p.y || x >= p.x + p.w || y >= p.y + p.h) continue;
-    cairo_surface_t* picture = renderer_.Picture(p);
-    const int gw = picture != nullptr ? cairo_image_surface_get_width(picture) : p.w;
-    const int gh = picture != nullptr ? cairo_image_surface_get_height(picture) : p.h;
-    Press press{p.name, (x - p.x) * gw / std::max(1, p.w), (y - p.y) * gh / std::max(1, p.h), nullptr, 0};
-    // The gauge's rectangles are the same in every placement; the host clicks the first.
-    press.rect = HitTest(p.header.mouse, press.x, press.y);
-    if (press.rect == nullptr) return false;
-    host_.Click(press.gauge, press.x, press.y);
-    press.next_repeat = Clock::now() + kCyclePeriod;
-    if ((press.rect->flags & MOUSE_REPEAT_BIT) != 0) presses_[client] = press;
-    return true;
-  }
-  return false;
+  const std::optional<GaugePoint> at = FindGaugePoint(host_, titles_[static_cast<size_t>(window)], x, y, GaugeSizes());
+  if (!at) return false;
+  const MouseRect* rect = host_.Click(*at->placement, at->x, at->y);
+  if (rect == nullptr) return false;
+  NoteClick(at->placement->name, at->x, at->y);
+  if ((rect->flags & MOUSE_REPEAT_BIT) != 0)
+    presses_[client] = Press{rect, at->x, at->y, 0, at->placement->name, Clock::now() + kCyclePeriod};
+  return true;
+}
+
+GaugeSize Cockpit::GaugeSizes() {
+  return [this](const Placement& p) { return renderer_.GaugeSize(p); };
 }
 
 void Cockpit::SetFailure(uint32_t key, bool active) {
@@ -481,32 +569,50 @@ void Cockpit::SendText(int client, const std::string& text) {
 }
 
 std::shared_ptr<const std::string> Cockpit::Hello(int client) {
+  // Each window with the areas where a click lands, which is all a page
+  // knows of the gauges' rectangles.
+  const GaugeSize size = GaugeSizes();
   Json windows = Json::array();
   for (size_t i = 0; i < titles_.size(); ++i) {
     cairo_surface_t* s = renderer_.WindowPicture(titles_[i]);
-    windows.push_back(Json{{"index", i},
-                           {"title", titles_[i]},
-                           {"w", s != nullptr ? cairo_image_surface_get_width(s) : 0},
-                           {"h", s != nullptr ? cairo_image_surface_get_height(s) : 0}});
+    Json areas = Json::array();
+    for (const ClickArea& a : ClickAreas(host_, titles_[i], size)) {
+      Json area = Json::array({a.x, a.y, a.w, a.h});
+      if (a.rect != nullptr) area.push_back(a.rect->cursor);
+      areas.push_back(std::move(area));
+    }
+    Json window = Json{{"index", i},
+                       {"title", titles_[i]},
+                       {"w", s != nullptr ? cairo_image_surface_get_width(s) : 0},
+                       {"h", s != nullptr ? cairo_image_surface_get_height(s) : 0},
+                       {"areas", std::move(areas)}};
+    // The panel file's own number of the window and its place on the screen.
+    auto place = places_.find(titles_[i]);
+    if (place != places_.end()) {
+      const WindowPlace& wp = place->second;
+      window["section"] = wp.section;
+      if (wp.number) window["number"] = *wp.number;
+      if (wp.x) window["place"] = Json::array({*wp.x, *wp.y, *wp.w, *wp.h});
+    }
+    windows.push_back(std::move(window));
   }
+  // The inspector's words: every token the host names, its unit and how
+  // the panel shows it.
+  Json names = Json::array();
+  for (const TokenName& t : TokenNames())
+    names.push_back(Json::array({t.token, t.name, t.unit, ShownWord(t.shown), t.scale}));
   Json gauges = Json::array();
   for (auto& p : host_.placements()) {
-    const auto window = std::find(titles_.begin(), titles_.end(), p->window) - titles_.begin();
-    cairo_surface_t* picture = renderer_.Picture(*p);
-    Json rects = Json::array();
-    for (const MouseRect* r = p->header.mouse; r != nullptr && r->type != MOUSE_END; ++r) {
-      if (r->type != MOUSE_CHILD || (r->flags & MOUSE_LEFT_CLICK) == 0) continue;
-      rects.push_back(Json::array({r->x, r->y, r->w, r->h, r->cursor, (r->flags & MOUSE_REPEAT_BIT) != 0}));
-    }
+    const auto window = std::find(titles_.begin(), titles_.end(), p->window_id) - titles_.begin();
+    const auto [gw, gh] = size(*p);
     gauges.push_back(Json{{"name", p->name},
                           {"window", window},
                           {"x", p->x},
                           {"y", p->y},
                           {"w", p->w},
                           {"h", p->h},
-                          {"gw", picture != nullptr ? cairo_image_surface_get_width(picture) : p->w},
-                          {"gh", picture != nullptr ? cairo_image_surface_get_height(picture) : p->h},
-                          {"rects", rects}});
+                          {"gw", gw},
+                          {"gh", gh}});
   }
   Json cues = Json::array();
   for (const SoundCueFile& cue : kSoundCueFiles) cues.push_back(cue.slot);
@@ -517,7 +623,8 @@ std::shared_ptr<const std::string> Cockpit::Hello(int client) {
                                                   {"cues", cues},
                                                   {"failureKeys", failure_keys_},
                                                   {"script", script_.file},
-                                                  {"targets", AircraftTargetNames()}}
+                                                  {"targets", AircraftTargetNames()},
+                                                  {"tokens", names}}
                                                  .dump());
 }
 
@@ -554,11 +661,11 @@ void Cockpit::SendInspector(bool force, int client) {
     if (host_.sim().vars.Pinned(token)) pinned.push_back(token);
   });
   Json links = Json::object();
-  for (const LinkBlockLayout* block : kLinkBlocks) {
+  for (LinkBlockReader& reader : links_) {
+    const LinkBlockLayout& block = reader.block();
     Json fields = Json::array();
-    for (size_t i = 0; i < block->field_count; ++i) fields.push_back(block->fields[i].key);
-    const auto texts = ReadLinkBlock(*block);
-    links[block->name] = Json{{"fields", fields}, {"texts", texts ? Json(*texts) : Json(nullptr)}};
+    for (size_t i = 0; i < block.field_count; ++i) fields.push_back(block.fields[i].key);
+    links[block.name] = Json{{"fields", fields}, {"texts", reader.Read() ? Json(reader.Texts()) : Json(nullptr)}};
   }
   const std::string text = Json{{"t", "vars"}, {"vars", vars}, {"pinned", pinned}, {"links", links}}.dump(
       -1, ' ', false, Json::error_handler_t::replace);
@@ -596,7 +703,8 @@ void Cockpit::ProduceFrame() {
   if (!patches.empty() || host_.cycle() != last_frame_cycle_) {
     last_frame_cycle_ = host_.cycle();
     PageMessage m;
-    m.data = FrameMessage(host_.cycle(), false, patches);
+    m.seq = ++frame_seq_;
+    m.data = FrameMessage(host_.cycle(), false, patches, m.seq);
     m.binary = true;
     m.frame = true;
     Send(std::move(m));
@@ -605,10 +713,15 @@ void Cockpit::ProduceFrame() {
   // Pages that joined: who they are, the state, every window; pages that
   // fell behind: every window.
   std::shared_ptr<const std::string> whole;
+  uint64_t whole_seq = 0;
   auto send_whole = [&](int client) {
-    if (!whole) whole = FrameMessage(host_.cycle(), true, WindowFrames::Whole(renderer_, titles_));
+    if (!whole) {
+      whole_seq = ++frame_seq_;
+      whole = FrameMessage(host_.cycle(), true, WindowFrames::Whole(renderer_, titles_), whole_seq);
+    }
     PageMessage m;
     m.client = client;
+    m.seq = whole_seq;
     m.data = whole;
     m.binary = m.frame = m.full = true;
     Send(std::move(m));

@@ -29,6 +29,8 @@
 #include "host/io/script.h"
 #include "host/render/render.h"
 #include "host/serve/frames.h"
+#include "host/serve/recording.h"
+#include "host/serve/window_places.h"
 
 // A message for the pages.
 constexpr int kAllPages = -1;
@@ -39,6 +41,7 @@ struct PageMessage {
   bool frame = false;  // a frame of changes: a page that fell behind may miss it
   bool full = false;   // every window whole: what a page that fell behind waits for
   bool hello = false;  // the first message a page gets; it is sent nothing before
+  uint64_t seq = 0;    // a frame's number, which the page sends back once it drew it
 };
 
 // The answer to an API request.
@@ -67,6 +70,10 @@ class Cockpit {
 
   // Before Run: where messages for the pages go (called on the cycle thread).
   void SetSender(std::function<void(PageMessage)> send) { send_ = std::move(send); }
+  // Before Run: the panel file's window numbers and places, for the page.
+  void SetWindowPlaces(std::map<std::string, WindowPlace> places) { places_ = std::move(places); }
+  // Before Run: the comment at the head of a recording (how to replay it).
+  void SetRecordingHeader(std::string header) { recording_header_ = std::move(header); }
 
   // ---- from any thread ----------------------------------------------------
   void Joined(int client);
@@ -98,11 +105,13 @@ class Cockpit {
   void StartScript(bool loop);
 
  private:
+  // A press that took a rectangle, which fires again while held if it
+  // repeats.
   struct Press {
-    std::string gauge;
-    int x = 0, y = 0;  // gauge pixels
     const MouseRect* rect = nullptr;
-    int held = 0;  // cycles since the press (of the host's 18 a second, on the wall clock for a page's press)
+    int x = 0, y = 0;  // gauge pixels
+    int held = 0;      // cycles since the press (of the host's 18 a second, on the wall clock for a page's press)
+    std::string gauge;  // its gauge's name, for the recording
     std::chrono::steady_clock::time_point next_repeat{};  // a page's press: when it counts the next cycle
   };
   struct ScriptRun {
@@ -132,9 +141,12 @@ class Cockpit {
   void Repeat(Press& press);
   // The pages' held controls repeat by the wall clock, whatever the pace.
   void RepeatHeld(std::chrono::steady_clock::time_point now);
+  // Every click of the live cockpit goes into the recording.
+  void NoteClick(const std::string& gauge, int x, int y);
   void SetFailure(uint32_t key, bool active);
   std::string DumpLine();
   std::shared_ptr<const std::string> Hello(int client);
+  GaugeSize GaugeSizes();
 
   Host& host_;
   Renderer& renderer_;
@@ -171,8 +183,15 @@ class Cockpit {
   int step_cycles_ = 0;  // cycles still to run while paused
   bool frame_wanted_ = true;
   int64_t frame_count_ = 0;
+  uint64_t frame_seq_ = 0;  // the last frame's number
   int64_t last_frame_cycle_ = -1;
   std::string last_state_, last_inspector_;
+  std::map<std::string, WindowPlace> places_;
+  Recording recording_;
+  std::string recording_header_;
+  // The inspector reads the link blocks four times a second: each keeps its
+  // descriptor.
+  LinkBlockReader links_[std::size(kLinkBlocks)] = {LinkBlockReader(kNdPassData), LinkBlockReader(kPassData)};
 };
 
 // The control lines of the page and of POST /api/control.

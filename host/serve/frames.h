@@ -39,6 +39,8 @@ class WindowFrames {
 };
 
 // One binary WebSocket message: a little-endian 32-bit length, a JSON header
-// {"t":"frame","cycle":C,"full":F,"patches":[[window,x,y,w,h,bytes],...]},
-// then the PNG files one after another.
-std::shared_ptr<const std::string> FrameMessage(int64_t cycle, bool full, const std::vector<FramePatch>& patches);
+// {"t":"frame","cycle":C,"seq":S,"full":F,"patches":[[window,x,y,w,h,bytes],...]},
+// then the PNG files one after another. The page answers "drawn S" once it
+// drew frame S.
+std::shared_ptr<const std::string> FrameMessage(int64_t cycle, bool full, const std::vector<FramePatch>& patches,
+                                                uint64_t seq = 0);

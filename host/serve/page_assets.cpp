@@ -1,6 +1,7 @@
 #include "host/serve/page_assets.h"
 
 #include <fstream>
+#include <string>
 #include <sstream>
 
 #include "resources/sound_cues.h"
@@ -28,4 +29,14 @@ std::vector<Asset> LoadAssets(const std::filesystem::path& sound_root) {
     assets.push_back({std::string("/sound/") + cue.slot + ".wav", "audio/wav", bytes.str()});
   }
   return assets;
+}
+
+const Asset* FindAsset(const std::vector<Asset>& assets, const std::string& path) {
+  static const std::string kWindow = "/window/";
+  const bool window = path.size() > kWindow.size() && path.starts_with(kWindow);
+  const std::string& wanted = window ? std::string("/") : path;
+  for (const Asset& asset : assets) {
+    if (asset.path == wanted) return &asset;
+  }
+  return nullptr;
 }

@@ -23,3 +23,8 @@ struct Asset {
 
 // The page and the seven cues (those whose files are there) under `sound_root`/Sound/.
 std::vector<Asset> LoadAssets(const std::filesystem::path& sound_root);
+
+// The asset a path asks for: its own, or for /window/NAME (one window on a
+// screen of its own) the page, which reads the name from its address; null
+// for anything else.
+const Asset* FindAsset(const std::vector<Asset>& assets, const std::string& path);

@@ -5,13 +5,9 @@
 #include <cctype>
 #include <random>
 
-namespace {
-std::string Lower(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return out;
-}
+#include "host/words.h"
 
+namespace {
 bool IsAddress(const std::string& name) {
   unsigned char buffer[16];
   if (name.size() > 2 && name.front() == '[' && name.back() == ']')
@@ -115,4 +111,12 @@ std::optional<std::string> CookieValue(std::string_view header, std::string_view
     header.remove_prefix(semi + 1);
   }
   return std::nullopt;
+}
+
+bool RequestShowsToken(const std::optional<std::string>& given, const std::optional<std::string>& cookie,
+                       std::string_view authorization, std::string_view token) {
+  constexpr std::string_view kBearer = "Bearer ";
+  const std::string_view bearer = authorization.starts_with(kBearer) ? authorization.substr(kBearer.size()) : "";
+  return (given && TokenMatches(*given, token)) || (cookie && TokenMatches(*cookie, token)) ||
+         (!bearer.empty() && TokenMatches(bearer, token));
 }

@@ -17,6 +17,11 @@ std::string NewAccessToken();
 // differ.
 bool TokenMatches(std::string_view given, std::string_view token);
 
+// Whether a request shows the token: in its query (`given`), its cookie, or
+// an "Authorization: Bearer" header.
+bool RequestShowsToken(const std::optional<std::string>& given, const std::optional<std::string>& cookie,
+                       std::string_view authorization, std::string_view token);
+
 // The names by which a page may reach the server: loopback names always;
 // listening on another address, any IP address (the token guards it) and
 // this machine's own host name.

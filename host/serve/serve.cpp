@@ -37,6 +37,17 @@ PanelConfig LoadPanel(const ServeOptions& options) {
   return panel;
 }
 
+// How to replay a recording of this cockpit: the same panel and sound.
+std::string RecordingHeader(const ServeOptions& options) {
+  std::string run = "varn-panel run --script FILE";
+  if (options.panel_file) run += " --panel " + ScriptWord(*options.panel_file);
+  if (!options.sound) run += " --no-sound";
+  if (options.module_file) run += " --module " + ScriptWord(*options.module_file);
+  return "What was done in varn-panel serve, cycle by cycle. Replay it with\n  " + run +
+         "\nwhich gives the dumps the live cockpit gave. (Only serve lets an engaged autopilot fly the\n"
+         "aircraft: where it flew, the replay's aircraft differs.)";
+}
+
 std::vector<std::string> OwnNames() {
   char name[256] = {};
   if (gethostname(name, sizeof name - 1) != 0 || name[0] == '\0') return {};
@@ -67,7 +78,8 @@ struct ServeSession::Parts {
 ServeSession::ServeSession(const ServeOptions& options, const fs::path& program_dir)
     : parts_(std::make_unique<Parts>(options, program_dir)) {
   Parts& p = *parts_;
-  p.host.PlacePanel(LoadPanel(options));
+  const PanelConfig panel = LoadPanel(options);
+  p.host.PlacePanel(panel);
   // The script's gauges are checked when the page runs it: a panel without
   // them is still served.
   // The aircraft answers the cockpit: an engaged autopilot flies it.
@@ -76,6 +88,8 @@ ServeSession::ServeSession(const ServeOptions& options, const fs::path& program_
   p.host.sim().aircraft.flies = true;
   p.renderer.Attach(p.host);
   p.cockpit = std::make_unique<Cockpit>(p.host, p.renderer, p.script);
+  p.cockpit->SetWindowPlaces(WindowPlaces(panel));
+  p.cockpit->SetRecordingHeader(RecordingHeader(options));
 
   ServerSetup setup;
   setup.address = options.listen.value_or("127.0.0.1");
@@ -102,8 +116,6 @@ ServeSession::~ServeSession() {
 
 uint16_t ServeSession::port() const { return parts_->server->port(); }
 const std::string& ServeSession::token() const { return parts_->token; }
-Cockpit& ServeSession::cockpit() { return *parts_->cockpit; }
-Host& ServeSession::host() { return parts_->host; }
 
 std::string ServeSession::Url() const {
   std::string url = "http://" + parts_->address + ":" + std::to_string(port()) + "/";

@@ -9,9 +9,6 @@
 
 #include "host/serve/options.h"
 
-class Cockpit;
-class Host;
-
 // The whole of a serving cockpit: the host, the renderer, the live cycle and
 // the server, bound to its port once made.
 class ServeSession {
@@ -28,8 +25,6 @@ class ServeSession {
   // The address to open, with the token when one is asked.
   std::string Url() const;
   const std::string& token() const;
-  Cockpit& cockpit();
-  Host& host();
 
   // The live cycle on this thread until Stop (from any thread).
   void Run();

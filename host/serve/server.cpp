@@ -1,14 +1,19 @@
 // The only source that includes Boost.Beast (it compiles slowly).
 #include "host/serve/server.h"
 
+#include <cairo.h>
+
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/post.hpp>
+#include <boost/asio/steady_timer.hpp>
 #include <boost/asio/strand.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
 #include <boost/beast/websocket.hpp>
 
+#include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <charconv>
 #include <deque>
 #include <iostream>
@@ -17,15 +22,23 @@
 
 #include "host/errors.h"
 #include "host/serve/cockpit.h"
+#include "host/serve/png.h"
 
 namespace beast = boost::beast;
 namespace http = beast::http;
 namespace websocket = beast::websocket;
 namespace net = boost::asio;
 using tcp = net::ip::tcp;
+using Clock = std::chrono::steady_clock;
 
 namespace {
-constexpr auto kIdleTimeout = std::chrono::seconds(30);
+constexpr auto kHeaderTimeout = std::chrono::seconds(kHeaderSeconds);
+constexpr auto kBodyTimeout = std::chrono::seconds(kBodySeconds);
+// An answer that the client does not take in this long is dropped.
+constexpr auto kWriteTimeout = std::chrono::seconds(30);
+// Out of descriptors: the first wait before accepting again, and the longest.
+constexpr auto kLeastBackoff = std::chrono::milliseconds(20);
+constexpr auto kMostBackoff = std::chrono::milliseconds(1000);
 using Request = http::request<http::string_body>;
 using Response = http::response<http::string_body>;
 
@@ -44,9 +57,59 @@ Response MakeResponse(const Request& req, http::status status, std::string type,
 Response Plain(const Request& req, http::status status, const std::string& message) {
   return MakeResponse(req, status, "text/plain; charset=utf-8", message + "\n");
 }
+
+// A refusal ends the connection: a client that is refused holds no place.
+Response Refusal(const Request& req, http::status status, const std::string& message) {
+  Response res = Plain(req, status, message);
+  res.keep_alive(false);
+  return res;
+}
+
+// The cockpit's icon: an attitude indicator (sky over ground, the aircraft's
+// yellow wings), a PNG in an ICO file, which every browser reads.
+std::string CockpitIcon() {
+  constexpr int kSide = 32;
+  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, kSide, kSide);
+  cairo_t* cr = cairo_create(surface);
+  cairo_set_source_rgb(cr, 0.11, 0.12, 0.13);
+  cairo_paint(cr);
+  cairo_arc(cr, 16, 16, 14, 0, 2 * 3.14159265358979);
+  cairo_clip(cr);
+  cairo_set_source_rgb(cr, 0.16, 0.45, 0.80);
+  cairo_rectangle(cr, 0, 0, kSide, 17);
+  cairo_fill(cr);
+  cairo_set_source_rgb(cr, 0.55, 0.33, 0.16);
+  cairo_rectangle(cr, 0, 17, kSide, 15);
+  cairo_fill(cr);
+  cairo_set_source_rgb(cr, 0.98, 0.84, 0.10);
+  cairo_rectangle(cr, 5, 15, 8, 3);
+  cairo_rectangle(cr, 19, 15, 8, 3);
+  cairo_rectangle(cr, 15, 15, 2, 3);
+  cairo_fill(cr);
+  cairo_destroy(cr);
+  cairo_surface_flush(surface);
+  const std::string png = EncodePng(surface, 0, 0, kSide, kSide);
+  cairo_surface_destroy(surface);
+  auto word = [](std::string& out, uint32_t v, int bytes) {
+    for (int i = 0; i < bytes; ++i) out.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
+  };
+  std::string ico;
+  word(ico, 0, 2);  // reserved
+  word(ico, 1, 2);  // an icon
+  word(ico, 1, 2);  // one picture
+  ico.push_back(static_cast<char>(kSide));
+  ico.push_back(static_cast<char>(kSide));
+  word(ico, 0, 2);   // no palette, reserved
+  word(ico, 1, 2);   // planes
+  word(ico, 32, 2);  // bits a pixel
+  word(ico, static_cast<uint32_t>(png.size()), 4);
+  word(ico, 6 + 16, 4);  // where the picture starts
+  return ico + png;
+}
 }  // namespace
 
 struct PageSession;
+struct HttpSession;
 
 struct Server::Impl {
   Impl(Cockpit& c, ServerSetup s) : cockpit(c), setup(std::move(s)) {}
@@ -55,32 +118,58 @@ struct Server::Impl {
   // Declared before the I/O context: the sessions it still holds when it
   // goes count themselves out of these.
   int connections = 0;
+  std::map<std::string, int> per_address;
   int next_page = 1;
+  uint64_t next_http = 1;
   std::atomic<bool> stopped{false};
   std::map<int, std::weak_ptr<PageSession>> pages;
+  std::map<uint64_t, std::weak_ptr<HttpSession>> waiting;  // HTTP connections, by age
   net::io_context ioc{1};
   tcp::acceptor acceptor{ioc};
+  net::steady_timer accept_pause{ioc};
+  Clock::duration backoff{0};
+  Clock::time_point told_out_of_descriptors{};
   std::thread thread;
 
   void Accept();
+  void OnAccept(beast::error_code ec, tcp::socket socket);
+  void PauseAccepting();
+  // Closes the oldest connection that waits for a request (of `address`, or
+  // of any); false when every connection is busy or a page.
+  bool MakeRoom(const std::string* address);
   void Deliver(PageMessage message);
+};
+
+// A place among the connections: counted while the session lives.
+struct Place {
+  Place(Server::Impl& s, std::string a) : server(s), address(std::move(a)) {
+    ++server.connections;
+    ++server.per_address[address];
+  }
+  ~Place() {
+    --server.connections;
+    if (--server.per_address[address] <= 0) server.per_address.erase(address);
+  }
+  Place(const Place&) = delete;
+  Place& operator=(const Place&) = delete;
+  Server::Impl& server;
+  std::string address;
 };
 
 // ---- one page's WebSocket --------------------------------------------------------
 
 struct PageSession : std::enable_shared_from_this<PageSession> {
-  PageSession(Server::Impl& s, tcp::socket&& socket, int page) : server(s), ws(std::move(socket)), id(page) {
-    ++server.connections;
-  }
-  ~PageSession() { --server.connections; }
+  PageSession(Server::Impl& s, tcp::socket&& socket, int page, const std::string& address)
+      : server(s), place(s, address), ws(std::move(socket)), id(page) {}
 
   Server::Impl& server;
+  Place place;
   websocket::stream<beast::tcp_stream> ws;
   int id;
   beast::flat_buffer buffer;
   std::deque<PageMessage> queue;
   size_t queued_bytes = 0;
-  int queued_frames = 0;
+  std::deque<uint64_t> undrawn;  // frames sent or queued that the page has not said it drew
   bool writing = false;
   bool greeted = false;   // the cockpit's hello was sent: messages may follow
   bool behind = false;    // frames were dropped: waiting for every window whole
@@ -109,10 +198,27 @@ struct PageSession : std::enable_shared_from_this<PageSession> {
         self->Close();
         return;
       }
-      if (self->ws.got_text()) self->server.cockpit.PageLine(self->id, beast::buffers_to_string(self->buffer.data()));
+      if (self->ws.got_text()) {
+        std::string line = beast::buffers_to_string(self->buffer.data());
+        if (!self->Drawn(line)) self->server.cockpit.PageLine(self->id, std::move(line));
+      }
       self->buffer.consume(self->buffer.size());
       self->Read();
     });
+  }
+
+  // "drawn SEQ": the page drew the frame numbered SEQ (and those before it).
+  bool Drawn(const std::string& line) {
+    constexpr std::string_view kVerb = "drawn ";
+    if (!line.starts_with(kVerb)) return false;
+    uint64_t seq = 0;
+    const char* first = line.data() + kVerb.size();
+    const char* last = line.data() + line.size();
+    const auto [end, error] = std::from_chars(first, last, seq);
+    if (error != std::errc() || end != last) return false;  // the cockpit says what is wrong with it
+    while (!undrawn.empty() && undrawn.front() <= seq) undrawn.pop_front();
+    AskWhole();
+    return true;
   }
 
   void Close() {
@@ -133,14 +239,14 @@ struct PageSession : std::enable_shared_from_this<PageSession> {
       asked_whole = false;
     } else if (m.frame) {
       if (behind) return;
-      if (queued_frames >= 2) {
-        // Falling behind: drop the frames not yet on their way, and ask for
-        // every window whole once the one being written is gone.
+      if (static_cast<int>(undrawn.size()) >= kMaxUndrawnFrames) {
+        // The page draws slower than frames come: the frames not yet on
+        // their way go, and every window whole follows once it drew the rest.
         behind = true;
         for (auto it = queue.begin() + (writing ? 1 : 0); it != queue.end();) {
           if (it->frame) {
             queued_bytes -= it->data->size();
-            --queued_frames;
+            if (auto seq = std::find(undrawn.begin(), undrawn.end(), it->seq); seq != undrawn.end()) undrawn.erase(seq);
             it = queue.erase(it);
           } else {
             ++it;
@@ -155,13 +261,13 @@ struct PageSession : std::enable_shared_from_this<PageSession> {
       return;
     }
     queued_bytes += m.data->size();
-    if (m.frame) ++queued_frames;
+    if (m.frame) undrawn.push_back(m.seq);
     queue.push_back(std::move(m));
     Write();
   }
 
   void AskWhole() {
-    if (behind && !asked_whole && queued_frames == 0) {
+    if (behind && !asked_whole && undrawn.empty()) {
       asked_whole = true;
       server.cockpit.Resync(id);
     }
@@ -175,13 +281,11 @@ struct PageSession : std::enable_shared_from_this<PageSession> {
       self->writing = false;
       const PageMessage& sent = self->queue.front();
       self->queued_bytes -= sent.data->size();
-      if (sent.frame) --self->queued_frames;
       self->queue.pop_front();
       if (ec) {
         self->Close();
         return;
       }
-      self->AskWhole();
       self->Write();
     });
   }
@@ -190,102 +294,171 @@ struct PageSession : std::enable_shared_from_this<PageSession> {
 // ---- HTTP --------------------------------------------------------------------------
 
 struct HttpSession : std::enable_shared_from_this<HttpSession> {
-  HttpSession(Server::Impl& s, tcp::socket&& socket) : server(s), stream(std::move(socket)) { ++server.connections; }
-  ~HttpSession() { --server.connections; }
+  HttpSession(Server::Impl& s, tcp::socket&& socket, const std::string& address)
+      : server(s), place(s, address), stream(std::move(socket)), deadline(stream.get_executor()), id(s.next_http++) {}
+  ~HttpSession() { server.waiting.erase(id); }
 
   Server::Impl& server;
+  Place place;
   beast::tcp_stream stream;
+  // The request's deadline: its own timer rather than the stream's, which
+  // would close the socket before the client is told.
+  net::steady_timer deadline;
+  bool reading = false;
+  bool timed_out = false;
+  uint64_t id;
   beast::flat_buffer buffer{kMaxRequestHeader + kMaxRequestBody};
   std::optional<http::request_parser<http::string_body>> parser;
 
+  // Waiting for a request (its bytes may be coming in): the connection may
+  // be closed to make room.
   void Read() {
     parser.emplace();
     parser->header_limit(kMaxRequestHeader);
     parser->body_limit(kMaxRequestBody);
-    stream.expires_after(kIdleTimeout);
-    http::async_read(stream, buffer, *parser, [self = shared_from_this()](beast::error_code ec, size_t) {
-      self->OnRead(ec);
+    server.waiting[id] = weak_from_this();
+    reading = true;
+    stream.expires_never();
+    Expire(kHeaderTimeout);
+    http::async_read_header(stream, buffer, *parser, [self = shared_from_this()](beast::error_code ec, size_t) {
+      if (ec) {
+        self->OnReadError(ec);
+        return;
+      }
+      self->Expire(kBodyTimeout);
+      http::async_read(self->stream, self->buffer, *self->parser,
+                       [self](beast::error_code ec, size_t) { self->OnRead(ec); });
     });
   }
 
+  // From now, the read in progress has `limit` to complete.
+  void Expire(Clock::duration limit) {
+    deadline.expires_after(limit);
+    deadline.async_wait([weak = weak_from_this()](beast::error_code ec) {
+      if (ec) return;  // completed or moved on
+      if (auto self = weak.lock(); self && self->reading) {
+        self->timed_out = true;
+        self->stream.cancel();
+      }
+    });
+  }
+
+  void MakeRoom() {
+    server.waiting.erase(id);
+    beast::error_code ignored;
+    stream.socket().shutdown(tcp::socket::shutdown_both, ignored);
+    stream.socket().close(ignored);
+  }
+
   void OnRead(beast::error_code ec) {
-    if (ec == http::error::end_of_stream || ec == net::error::operation_aborted || ec == beast::error::timeout ||
-        ec == net::error::connection_reset || ec == net::error::eof) {
-      Shut();
-      return;
-    }
     if (ec) {
-      // A malformed request: a 4xx, and the connection ends; nothing
-      // reaches the cockpit.
-      Request bare;
-      bare.version(11);
-      bare.keep_alive(false);
-      const bool big = ec == http::error::body_limit || ec == http::error::header_limit ||
-                       ec == http::error::buffer_overflow;
-      Send(Plain(bare, big ? http::status::payload_too_large : http::status::bad_request,
-                 big ? "the request is too large" : "malformed request: " + ec.message()));
+      OnReadError(ec);
       return;
     }
+    reading = false;
+    deadline.cancel();
+    server.waiting.erase(id);
     Handle(parser->release());
   }
 
+  void OnReadError(beast::error_code ec) {
+    reading = false;
+    deadline.cancel();
+    server.waiting.erase(id);
+    if (timed_out) {
+      timed_out = false;
+      // A client that sent nothing of a request is closed without a word.
+      if (buffer.size() == 0 && !parser->got_some()) {
+        Shut();
+        return;
+      }
+      Request bare;
+      bare.version(11);
+      Send(Refusal(bare, http::status::request_timeout,
+                   "the request took too long: its headers must come within " + std::to_string(kHeaderSeconds) +
+                       " s, its body within " + std::to_string(kBodySeconds) + " s more"));
+      return;
+    }
+    if (ec == http::error::end_of_stream || ec == net::error::operation_aborted || ec == beast::error::timeout ||
+        ec == net::error::connection_reset || ec == net::error::eof || ec == net::error::bad_descriptor) {
+      Shut();
+      return;
+    }
+    // A malformed request: a 4xx, and the connection ends; nothing reaches
+    // the cockpit.
+    Request bare;
+    bare.version(11);
+    const bool big =
+        ec == http::error::body_limit || ec == http::error::header_limit || ec == http::error::buffer_overflow;
+    Send(Refusal(bare, big ? http::status::payload_too_large : http::status::bad_request,
+                 big ? "the request is too large" : "malformed request: " + ec.message()));
+  }
+
   void Handle(Request req) {
+    bool set_cookie = false;
+    if (!Admit(req, set_cookie)) return;
+    const std::string path(TargetPath(std::string_view(req.target().data(), req.target().size())));
+    if (websocket::is_upgrade(req)) Upgrade(std::move(req), path);
+    else if (path.starts_with("/api/")) Api(req, path);
+    else Asset(req, path, set_cookie);
+  }
+
+  // Host, Origin and, when one is asked, the token: a refused request is
+  // answered and its connection closed.
+  bool Admit(const Request& req, bool& set_cookie) {
     const std::string target(req.target());
     const std::string host(req[http::field::host]);
     const auto origin_field = req.find(http::field::origin);
     const std::optional<std::string_view> origin =
         origin_field != req.end() ? std::optional<std::string_view>(origin_field->value()) : std::nullopt;
     if (host.empty() || !HostAllowed(host, server.setup.hosts)) {
-      Send(Plain(req, http::status::forbidden, "refused: the Host is not this server's"));
-      return;
+      Send(Refusal(req, http::status::forbidden, "refused: the Host is not this server's"));
+      return false;
     }
     if (!OriginAllowed(origin, host)) {
-      Send(Plain(req, http::status::forbidden, "refused: a page of another origin"));
-      return;
-    }
-    const std::string path(TargetPath(target));
-    bool set_cookie = false;
-    if (!server.setup.token.empty()) {
-      const std::optional<std::string> given = QueryParameter(target, "token");
-      const std::optional<std::string> cookie = CookieValue(req[http::field::cookie], kTokenCookie);
-      std::string bearer(req[http::field::authorization]);
-      bearer = bearer.starts_with("Bearer ") ? bearer.substr(7) : std::string();
-      const bool ok = (given && TokenMatches(*given, server.setup.token)) ||
-                      (cookie && TokenMatches(*cookie, server.setup.token)) || TokenMatches(bearer, server.setup.token);
-      if (!ok) {
-        Send(Plain(req, http::status::unauthorized, "refused: the access token is missing or wrong (open the URL serve printed)"));
-        return;
-      }
-      set_cookie = given.has_value();
-    }
-
-    if (websocket::is_upgrade(req)) {
-      if (path != "/ws") {
-        Send(Plain(req, http::status::not_found, "no WebSocket here; the page's is /ws"));
-        return;
-      }
-      if (static_cast<int>(server.pages.size()) >= kMaxPages) {
-        Send(Plain(req, http::status::service_unavailable, "too many pages are open"));
-        return;
-      }
-      stream.expires_never();
-      auto page = std::make_shared<PageSession>(server, stream.release_socket(), server.next_page++);
-      page->Start(std::move(req));
-      return;
-    }
-
-    const auto method = req.method();
-    auto allow = [&](http::verb wanted) {
-      if (method == wanted) return true;
-      Response res = Plain(req, http::status::method_not_allowed, "use " + std::string(http::to_string(wanted)));
-      res.set(http::field::allow, http::to_string(wanted));
-      Send(std::move(res));
+      Send(Refusal(req, http::status::forbidden, "refused: a page of another origin"));
       return false;
-    };
-    auto self = shared_from_this();
-    const unsigned version = req.version();
-    const bool keep_alive = req.keep_alive();
-    auto reply = [self, version, keep_alive](ApiReply answer) {
+    }
+    if (server.setup.token.empty()) return true;
+    const std::optional<std::string> given = QueryParameter(target, "token");
+    const std::optional<std::string> cookie = CookieValue(req[http::field::cookie], kTokenCookie);
+    if (!RequestShowsToken(given, cookie, req[http::field::authorization], server.setup.token)) {
+      Send(Refusal(req, http::status::unauthorized,
+                   "refused: the access token is missing or wrong (open the URL serve printed)"));
+      return false;
+    }
+    set_cookie = given.has_value();
+    return true;
+  }
+
+  void Upgrade(Request req, const std::string& path) {
+    if (path != "/ws") {
+      Send(Refusal(req, http::status::not_found, "no WebSocket here; the page's is /ws"));
+      return;
+    }
+    if (static_cast<int>(server.pages.size()) >= kMaxPages) {
+      Send(Refusal(req, http::status::service_unavailable,
+                   "too many pages are open (at most " + std::to_string(kMaxPages) + ")"));
+      return;
+    }
+    stream.expires_never();
+    const std::string address = place.address;
+    auto page = std::make_shared<PageSession>(server, stream.release_socket(), server.next_page++, address);
+    page->Start(std::move(req));
+  }
+
+  // Answers when the method is `wanted`; otherwise sends the 405.
+  bool Allow(const Request& req, http::verb wanted) {
+    if (req.method() == wanted) return true;
+    Response res = Plain(req, http::status::method_not_allowed, "use " + std::string(http::to_string(wanted)));
+    res.set(http::field::allow, http::to_string(wanted));
+    Send(std::move(res));
+    return false;
+  }
+
+  // The cockpit answers on its own thread; the answer is sent from this one.
+  ReplyFn Reply(const Request& req) {
+    return [self = shared_from_this(), version = req.version(), keep_alive = req.keep_alive()](ApiReply answer) {
       net::post(self->server.ioc, [self, version, keep_alive, answer = std::move(answer)]() mutable {
         Request like;
         like.version(version);
@@ -293,11 +466,13 @@ struct HttpSession : std::enable_shared_from_this<HttpSession> {
         self->Send(MakeResponse(like, static_cast<http::status>(answer.status), answer.type, std::move(answer.body)));
       });
     };
+  }
 
+  void Api(const Request& req, const std::string& path) {
     if (path == "/api/state") {
-      if (allow(http::verb::get)) server.cockpit.ApiState(reply);
+      if (Allow(req, http::verb::get)) server.cockpit.ApiState(Reply(req));
     } else if (path == "/api/command" || path == "/api/control") {
-      if (!allow(http::verb::post)) return;
+      if (!Allow(req, http::verb::post)) return;
       std::string line = req.body();
       if (!line.empty() && line.back() == '\n') line.pop_back();
       if (!line.empty() && line.back() == '\r') line.pop_back();
@@ -305,10 +480,10 @@ struct HttpSession : std::enable_shared_from_this<HttpSession> {
         Send(Plain(req, http::status::bad_request, "expected one line"));
         return;
       }
-      if (path == "/api/command") server.cockpit.ApiCommand(std::move(line), reply);
-      else server.cockpit.ApiControl(std::move(line), reply);
+      if (path == "/api/command") server.cockpit.ApiCommand(std::move(line), Reply(req));
+      else server.cockpit.ApiControl(std::move(line), Reply(req));
     } else if (path.starts_with("/api/window/") && path.ends_with(".png")) {
-      if (!allow(http::verb::get)) return;
+      if (!Allow(req, http::verb::get)) return;
       const std::string number = path.substr(12, path.size() - 12 - 4);
       int window = -1;
       const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), window);
@@ -316,25 +491,29 @@ struct HttpSession : std::enable_shared_from_this<HttpSession> {
         Send(Plain(req, http::status::not_found, "expected /api/window/<n>.png with a window number"));
         return;
       }
-      server.cockpit.ApiWindow(window, reply);
+      server.cockpit.ApiWindow(window, Reply(req));
     } else {
-      for (const Asset& asset : server.setup.assets) {
-        if (asset.path != path) continue;
-        if (!allow(http::verb::get)) return;
-        Response res = MakeResponse(req, http::status::ok, asset.type, asset.body);
-        if (set_cookie)
-          res.set(http::field::set_cookie,
-                  std::string(kTokenCookie) + "=" + server.setup.token + "; Path=/; HttpOnly; SameSite=Strict");
-        Send(std::move(res));
-        return;
-      }
       Send(Plain(req, http::status::not_found, "not found"));
     }
   }
 
+  void Asset(const Request& req, const std::string& path, bool set_cookie) {
+    if (const ::Asset* found = FindAsset(server.setup.assets, path)) {
+      const ::Asset& asset = *found;
+      if (!Allow(req, http::verb::get)) return;
+      Response res = MakeResponse(req, http::status::ok, asset.type, asset.body);
+      if (set_cookie)
+        res.set(http::field::set_cookie,
+                std::string(kTokenCookie) + "=" + server.setup.token + "; Path=/; HttpOnly; SameSite=Strict");
+      Send(std::move(res));
+      return;
+    }
+    Send(Plain(req, http::status::not_found, "not found"));
+  }
+
   void Send(Response res) {
     auto shared = std::make_shared<Response>(std::move(res));
-    stream.expires_after(kIdleTimeout);
+    stream.expires_after(kWriteTimeout);
     http::async_write(stream, *shared, [self = shared_from_this(), shared](beast::error_code ec, size_t) {
       if (ec || !shared->keep_alive()) {
         self->Shut();
@@ -353,24 +532,77 @@ struct HttpSession : std::enable_shared_from_this<HttpSession> {
 // ---- the server ------------------------------------------------------------------------
 
 void Server::Impl::Accept() {
-  acceptor.async_accept(net::make_strand(ioc), [this](beast::error_code ec, tcp::socket socket) {
-    if (ec) {
-      if (!stopped) Accept();
-      return;
-    }
-    if (connections >= kMaxConnections) {
-      beast::error_code ignored;
-      socket.shutdown(tcp::socket::shutdown_both, ignored);
-      socket.close(ignored);
-    } else {
-      // Frames and answers are small writes: without this the system holds
-      // them back for an acknowledgement, some 40 ms.
-      beast::error_code ignored;
-      socket.set_option(tcp::no_delay(true), ignored);
-      std::make_shared<HttpSession>(*this, std::move(socket))->Read();
-    }
+  acceptor.async_accept(net::make_strand(ioc),
+                        [this](beast::error_code ec, tcp::socket socket) { OnAccept(ec, std::move(socket)); });
+}
+
+void Server::Impl::OnAccept(beast::error_code ec, tcp::socket socket) {
+  if (stopped) return;
+  if (ec == net::error::no_descriptors || ec.value() == ENFILE || ec == net::error::no_buffer_space ||
+      ec == net::error::no_memory) {
+    // The connection stays in the system's queue; accepting again at once
+    // would only fail again, at full speed.
+    PauseAccepting();
+    return;
+  }
+  if (ec) {
     Accept();
+    return;
+  }
+  backoff /= 2;
+  beast::error_code error;
+  const tcp::endpoint peer = socket.remote_endpoint(error);
+  if (error) {
+    Accept();
+    return;
+  }
+  const std::string address = peer.address().to_string();
+  const auto mine = per_address.find(address);
+  const bool room = (mine == per_address.end() || mine->second < kMaxConnectionsPerAddress
+                         ? connections < kMaxConnections || MakeRoom(nullptr)
+                         : MakeRoom(&address));
+  if (!room) {
+    // Told in one write that does not wait, then closed.
+    static constexpr std::string_view kBusy =
+        "HTTP/1.1 503 Service Unavailable\r\nContent-Type: text/plain; charset=utf-8\r\nConnection: close\r\n"
+        "Content-Length: 37\r\n\r\nevery connection of the server is busy\n";
+    socket.non_blocking(true, error);
+    socket.write_some(net::buffer(kBusy.data(), kBusy.size()), error);
+    socket.shutdown(tcp::socket::shutdown_both, error);
+    socket.close(error);
+  } else {
+    // Frames and answers are small writes: without this the system holds
+    // them back for an acknowledgement, some 40 ms.
+    socket.set_option(tcp::no_delay(true), error);
+    std::make_shared<HttpSession>(*this, std::move(socket), address)->Read();
+  }
+  Accept();
+}
+
+void Server::Impl::PauseAccepting() {
+  const Clock::time_point now = Clock::now();
+  if (now - told_out_of_descriptors > std::chrono::seconds(10)) {
+    told_out_of_descriptors = now;
+    std::cerr << "varn-panel: out of file descriptors at " << connections
+              << " connections; new connections wait until some close\n";
+  }
+  // A kept connection that waits for a request gives its descriptor back.
+  MakeRoom(nullptr);
+  backoff = std::clamp<Clock::duration>(backoff * 2, kLeastBackoff, kMostBackoff);
+  accept_pause.expires_after(backoff);
+  accept_pause.async_wait([this](beast::error_code ec) {
+    if (!ec && !stopped) Accept();
   });
+}
+
+bool Server::Impl::MakeRoom(const std::string* address) {
+  for (auto it = waiting.begin(); it != waiting.end(); ++it) {
+    std::shared_ptr<HttpSession> session = it->second.lock();
+    if (!session || (address != nullptr && session->place.address != *address)) continue;
+    session->MakeRoom();
+    return true;
+  }
+  return false;
 }
 
 void Server::Impl::Deliver(PageMessage message) {
@@ -406,6 +638,9 @@ Server::Server(Cockpit& cockpit, ServerSetup setup) : impl_(std::make_unique<Imp
                                          std::to_string(impl_->setup.port) + ": " + ec.message());
   }
   impl_->setup.hosts.port = impl_->acceptor.local_endpoint().port();
+  auto& assets = impl_->setup.assets;
+  if (std::none_of(assets.begin(), assets.end(), [](const Asset& a) { return a.path == "/favicon.ico"; }))
+    assets.push_back(Asset{"/favicon.ico", "image/x-icon", CockpitIcon()});
   cockpit.SetSender([impl = impl_.get()](PageMessage m) { impl->Deliver(std::move(m)); });
 }
 
@@ -423,6 +658,7 @@ void Server::Stop() {
   net::post(impl_->ioc, [impl = impl_.get()] {
     beast::error_code ignored;
     impl->acceptor.close(ignored);
+    impl->accept_pause.cancel();
     for (auto& [id, weak] : impl->pages) {
       if (auto page = weak.lock()) beast::get_lowest_layer(page->ws).socket().close(ignored);
     }

@@ -11,7 +11,15 @@
 //   GET  /api/window/<n>.png    window n as it stands
 //   POST /api/command           one script line
 //   POST /api/control           one control line
+//   GET  /favicon.ico           the cockpit's icon
 //   GET  /ws                    the page's WebSocket
+//
+// Nobody can keep the others out: headers have a short deadline, a
+// connection that has not shown the token (when one is asked) is closed
+// after its first answer, one address holds at most part of the
+// connections, and when they are all taken the one that waited longest for
+// a request makes room. When the process runs out of descriptors the
+// server waits a little before it accepts again.
 #pragma once
 
 #include <cstdint>
@@ -30,6 +38,17 @@ constexpr size_t kMaxRequestHeader = 8192;
 constexpr size_t kMaxPageMessage = 4096;
 constexpr int kMaxPages = 8;
 constexpr int kMaxConnections = 32;
+// One client address holds at most this many of them, so that one machine
+// on the network cannot keep every other out.
+constexpr int kMaxConnectionsPerAddress = 16;
+// A request's headers must be in this soon after the connection is ready for
+// one (a new connection, or a kept one after its answer); the body this soon
+// after them.
+constexpr int kHeaderSeconds = 5;
+constexpr int kBodySeconds = 10;
+// Frames a page was sent and has not yet said it drew: a page that draws
+// slower than frames come is sent fewer, and then every window whole.
+constexpr int kMaxUndrawnFrames = 2;
 // A page that holds more than this unsent is not reading: it is closed (and
 // reconnects by itself).
 constexpr size_t kMaxQueuedBytes = 16u << 20;

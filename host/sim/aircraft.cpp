@@ -112,13 +112,22 @@ const std::vector<ModelSystem>& ModelSystems() {
   return systems;
 }
 
-Sim::Sim() {
-  for (const ModelSystem& system : ModelSystems()) system.init(*this);
+Sim::Sim(ModelWriteWatch* watch) {
+  vars.WatchModelWrites(watch);
+  for (const ModelSystem& system : ModelSystems()) {
+    vars.WritingAs(system.name);
+    system.init(*this);
+  }
+  vars.WritingAs(nullptr);
 }
 
 void Sim::Advance(double seconds) {
   const double simulated = SimulatedSeconds(vars, seconds);
-  for (const ModelSystem& system : ModelSystems()) system.advance(*this, simulated);
+  for (const ModelSystem& system : ModelSystems()) {
+    vars.WritingAs(system.name);
+    system.advance(*this, simulated);
+  }
+  vars.WritingAs(nullptr);
 }
 
 

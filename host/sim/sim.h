@@ -22,6 +22,14 @@ constexpr double kHpaPerInHg = 33.864;
 constexpr double kFeetPerMetre = 3.2808;
 constexpr double kFeetPerHpa = 29.5;
 
+// Told of every variable the aircraft model writes while one is set: the
+// model system writing (its load values or its step in time) and the token.
+// The declaration test watches; a run sets none.
+struct ModelWriteWatch {
+  virtual ~ModelWriteWatch() = default;
+  virtual void Wrote(const char* system, uint32_t token) = 0;
+};
+
 // A double per token; the BCD tokens hold a 32-bit integer in the low half of
 // their slots. Unknown tokens read 0. A pinned token keeps its value against
 // the aircraft model; events still change it. The tokens the host and the
@@ -38,6 +46,7 @@ class VariableStore {
   double Get(uint32_t token) const { return token < kTableTokens ? table_[token].value : GetAbove(token); }
   // Written by events and scripts.
   void Set(uint32_t token, double value) {
+    if (writer_ != nullptr) [[unlikely]] watch_->Wrote(writer_, token);
     if (token >= kTableTokens) {
       SetAbove(token, value);
     } else if (token != 0) {
@@ -46,6 +55,7 @@ class VariableStore {
   }
   // Written by the aircraft model: skipped while the token is pinned.
   void SetModel(uint32_t token, double value) {
+    if (writer_ != nullptr) [[unlikely]] watch_->Wrote(writer_, token);
     if (token >= kTableTokens) {
       SetModelAbove(token, value);
     } else if (token != 0 && !table_[token].pinned) {
@@ -53,6 +63,14 @@ class VariableStore {
     }
   }
   void Pin(uint32_t token, double value);
+
+  // The watch told of the model's writes, and the system writing now (null
+  // outside the model, or while nothing watches).
+  void WatchModelWrites(ModelWriteWatch* watch) {
+    watch_ = watch;
+    writer_ = nullptr;
+  }
+  void WritingAs(const char* system) { writer_ = watch_ != nullptr ? system : nullptr; }
   void Unpin(uint32_t token);
   bool Pinned(uint32_t token) const {
     if (token < kTableTokens) return table_[token].pinned;
@@ -133,6 +151,8 @@ class VariableStore {
 
   std::array<Cell, kTableTokens> table_{};
   std::map<uint32_t, Cell> above_;
+  ModelWriteWatch* watch_ = nullptr;
+  const char* writer_ = nullptr;
 };
 
 // BCD words are held as their 32-bit integer value.
@@ -221,7 +241,8 @@ const std::vector<std::string>& AircraftTargetNames();
 struct Sim {
   VariableStore vars;
   Aircraft aircraft;
-  Sim();
+  // The model's load values, told to `watch` as they are written.
+  explicit Sim(ModelWriteWatch* watch = nullptr);
   // Recomputes the variables derived from others (the indicated altitude from
   // the true altitude and the setting) without advancing time.
   void Derive();

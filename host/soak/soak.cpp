@@ -16,6 +16,7 @@
 #include "host/errors.h"
 #include "host/io/panel.h"
 #include "host/io/script.h"
+#include "host/io/whole_file.h"
 #include "host/platform.h"
 #include "host/render/render.h"
 #include "resources/bitmap_list.h"
@@ -133,16 +134,9 @@ std::optional<std::string> CheckMessageLines(const Placement& p) {
 // The host variables an element's slots read, as the host filled them for
 // this copy in this cycle.
 std::vector<const SimVar*> ElementSlots(const ElementHeader* element) {
-  const auto* any = reinterpret_cast<const AnyElement*>(element);
-  switch (element->kind) {
-    case ElementKind::Needle: return {&any->needle.var};
-    case ElementKind::StringElement: return {&any->string.slots[0], &any->string.slots[1], &any->string.slots[2]};
-    case ElementKind::Slider: return {&any->slider.x_var, &any->slider.y_var};
-    case ElementKind::Icon: return {&any->icon.var};
-    case ElementKind::MovingImage: return {&any->moving_image.x_var, &any->moving_image.y_var};
-    case ElementKind::Sprite: return {&any->sprite.h_var, &any->sprite.v_var};
-    default: return {};
-  }
+  std::vector<const SimVar*> slots;
+  ForEachSlot(element, [&](const SimVar& slot) { slots.push_back(&slot); });
+  return slots;
 }
 
 // True when the host handed the two copies of an element different values:
@@ -205,15 +199,9 @@ std::optional<std::string> CheckCopy(const Placement& first, const Placement& co
 
 SoakChecker::SoakChecker(Host& host, SoakRules rules, const fs::path& art)
     : host_(host), rules_(rules), bitmaps_(std::make_unique<BitmapStore>(art)),
-      renderer_(std::make_unique<Renderer>(*bitmaps_)), cursor_(host.OpenLogCursor()),
-      chained_(host.after_cycle) {
-  host.after_cycle = [this](Host& h) {
-    if (chained_) chained_(h);
-    AfterCycle(h);
-  };
+      renderer_(std::make_unique<Renderer>(*bitmaps_)), cursor_(host.OpenLogCursor()) {
+  checking_ = host.SubscribeCycleEnd([this](Host& h) { AfterCycle(h); });
 }
-
-SoakChecker::~SoakChecker() { host_.after_cycle = chained_; }
 
 void SoakChecker::Fail(Host& host, std::string what) {
   if (violation_) return;
@@ -413,25 +401,9 @@ void NotingLookup(SimVar* var) {
 void NoteSlotTokens(const Host& host, std::set<uint32_t>& tokens) {
   for (const auto& p : const_cast<Host&>(host).placements()) {
     for (const ElementView& view : p->views) {
-      const auto* any = reinterpret_cast<const AnyElement*>(view.element);
-      auto note = [&](const SimVar& v) {
+      ForEachSlot(static_cast<const ElementHeader*>(view.element), [&](const SimVar& v) {
         if (v.token != 0) tokens.insert(v.token);
-      };
-      switch (view.element->kind) {
-        case ElementKind::StaticImage: break;
-        case ElementKind::Needle: note(any->needle.var); break;
-        case ElementKind::StringElement:
-          for (const SimVar& slot : any->string.slots) note(slot);
-          break;
-        case ElementKind::Slider: note(any->slider.x_var); note(any->slider.y_var); break;
-        case ElementKind::Icon: note(any->icon.var); break;
-        case ElementKind::MovingImage: note(any->moving_image.x_var); note(any->moving_image.y_var); break;
-        case ElementKind::Sprite:
-          note(any->sprite.h_var);
-          note(any->sprite.v_var);
-          note(any->sprite.r_var);
-          break;
-      }
+      });
     }
   }
 }
@@ -678,7 +650,8 @@ std::string PanelArgument(const SoakSettings& s) {
 
 void WriteRepro(const SoakSettings& s, uint64_t episode_seed, const std::string& violation, int64_t cycle,
                 const std::vector<std::string>& lines) {
-  std::ofstream out(s.repro, std::ios::binary);
+  WholeFile file(s.repro);
+  std::ostream& out = file.out();
   out << "# varn-panel soak, seed " << s.seed << " (episode seed " << episode_seed << "), episode cycle " << cycle
       << ":\n# " << violation << "\n"
       << "# Replay: varn-panel run" << PanelArgument(s) << " --script " << s.repro.string() << "\n"
@@ -686,8 +659,7 @@ void WriteRepro(const SoakSettings& s, uint64_t episode_seed, const std::string&
       << (s.rules.check_copies ? " --check-copies" : "") << "\n";
   for (const std::string& line : lines) out << line << "\n";
   out << "dump\n";
-  out.flush();
-  if (!out) throw std::runtime_error("cannot write the script that reproduces it to " + s.repro.string());
+  if (!file.Commit()) throw std::runtime_error("cannot write the script that reproduces it to " + s.repro.string());
 }
 
 PanelConfig SoakPanel(const SoakSettings& s) {

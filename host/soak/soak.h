@@ -47,13 +47,12 @@ struct SoakRules {
 constexpr int kEventsPerPlacementCycle = 4;
 constexpr int kEventsPerClick = 8;
 
-// Checks the panel after every update cycle of the host it watches (through
-// the host's after-cycle hook, which it chains) and remembers the first
+// Checks the panel after every update cycle of the host it watches (a
+// subscriber to the cycle's end while it lives) and remembers the first
 // broken rule.
 class SoakChecker {
  public:
   SoakChecker(Host& host, SoakRules rules, const std::filesystem::path& art);
-  ~SoakChecker();
   SoakChecker(const SoakChecker&) = delete;
   SoakChecker& operator=(const SoakChecker&) = delete;
 
@@ -84,7 +83,7 @@ class SoakChecker {
   std::unique_ptr<BitmapStore> bitmaps_;
   std::unique_ptr<Renderer> renderer_;
   std::shared_ptr<LogCursor> cursor_;
-  std::function<void(Host&)> chained_;
+  CycleSubscription checking_;
   bool clicking_ = false;
   std::optional<std::string> violation_;
   int64_t violation_cycle_ = 0;

@@ -47,10 +47,11 @@ struct WatchedPanel {
   Account account{account_text};
   BitmapStore store;
   Renderer renderer{store};
+  CycleSubscription observing;
 
   WatchedPanel() {
     host.PlacePanel(ParsePanel(kDefaultPanel, "default panel"));
-    host.after_cycle = [this](Host& h) { account.Observe(h); };
+    observing = host.SubscribeCycleEnd([this](Host& h) { account.Observe(h); });
     renderer.Attach(host);
   }
 };
@@ -91,10 +92,7 @@ TEST(SteadyCycle, ADumpAfterEachAllocatesNothing) {
   Discard discard;
   std::ostream out(&discard);
   Dumper dumper;
-  panel.host.after_cycle = [&](Host& h) {
-    panel.account.Observe(h);
-    dumper.Write(h, out);
-  };
+  const CycleSubscription dumping = panel.host.SubscribeCycleEnd([&](Host& h) { dumper.Write(h, out); });
   panel.account.BeginPhase(panel.host, "steady");
   panel.host.Run(kWarmUp);
   EXPECT_EQ(AllocationsOver(panel.host, kCounted), 0) << "heap allocations over " << kCounted << " dumps";

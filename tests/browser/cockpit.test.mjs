@@ -5,7 +5,8 @@
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import {
-  api, canvasPixels, launchBrowser, openCockpit, sameArray, screenPoint, startServer, state, windowPoint,
+  animationFrames, api, canvasPixels, launchBrowser, openCockpit, sameArray, screenPoint, startServer, state,
+  waitForCycle, waitInPage, windowPoint,
 } from './harness.mjs';
 
 // Page Keys' BRK key and the autopilot panel's speed knob (right half:
@@ -19,8 +20,19 @@ function gaugeBox(dump, name) {
   return { x: g.x, y: g.y, w: g.w, h: g.h };
 }
 
-async function waitForCycle(page, cycle) {
-  await page.waitForFunction((c) => Number(document.body.dataset.cycle) >= c, cycle);
+const paused = (page) => waitInPage(page, 'the page showing the cockpit paused', () => document.body.dataset.paused === 'true');
+
+// Until the server's value of a variable stays the same over `cycles` of its
+// cycles (read from the server, counted in the page's frames); returns the
+// state it settled in.
+async function settled(server, page, token, cycles, what) {
+  for (let tries = 0; tries < 100; ++tries) {
+    const first = await state(server);
+    await waitForCycle(page, first.cycle + cycles, `${what}: cycle ${first.cycle + cycles}`);
+    const then = await state(server);
+    if (then.vars[token] === first.vars[token]) return then;
+  }
+  throw new Error(`${what}: still changing after 100 looks`);
 }
 
 describe('the cockpit page', () => {
@@ -81,9 +93,9 @@ describe('the cockpit page', () => {
     const point = await windowPoint(page, ...BRK);
     const at = await screenPoint(page, point);
     await page.mouse.click(at.x, at.y);
-    await page.waitForFunction((n) => Number(document.body.dataset.cues || 0) > n, cues);
+    await waitInPage(page, 'the click\'s cue reaching the page', (n) => Number(document.body.dataset.cues || 0) > n, cues);
     assert.equal(await page.evaluate(() => document.body.dataset.lastCue), 'SND_BUTTON');
-    await page.waitForFunction(() => Number(document.body.dataset.peak || 0) > 0.01);
+    await waitInPage(page, 'the cue heard by the page\'s analyser', () => Number(document.body.dataset.peak || 0) > 0.01);
 
     // The brakes page: the SD's page picture shows picture 0 of the brakes
     // bitmap, the pixels changed, and they are the server's.
@@ -95,7 +107,7 @@ describe('the cockpit page', () => {
     assert.ok(!sameArray(before, shown), 'the system display changed');
     // Paused, the page's picture is the server's, pixel for pixel.
     await page.evaluate(() => window.varnCockpit.control('pause'));
-    await page.waitForFunction(() => document.body.dataset.paused === 'true');
+    await paused(page);
     await waitForCycle(page, (await state(server)).cycle);
     const picture = await page.evaluate(async ([x, y, w, h]) => {
       const res = await fetch('/api/window/1.png');
@@ -114,58 +126,73 @@ describe('the cockpit page', () => {
     const page = await openCockpit(browser.context, server.url);
     const point = await windowPoint(page, ...SPEED_UP);
     await page.evaluate(() => window.varnCockpit.control('pause'));
-    await page.waitForFunction(() => document.body.dataset.paused === 'true');
+    await paused(page);
     const start = (await state(server)).vars[SELECTED_SPEED];
     // The press fires at once, then at the 3rd, 6th and 9th cycle held.
     await page.evaluate((p) => window.varnCockpit.control(`press ${p.window} ${p.x} ${p.y}`), point);
     for (let i = 0; i < 9; ++i) await page.evaluate(() => window.varnCockpit.control('step'));
     await page.evaluate(() => window.varnCockpit.control('release'));
     for (let i = 0; i < 6; ++i) await page.evaluate(() => window.varnCockpit.control('step'));
-    const paused = await state(server);
-    assert.equal(paused.vars[SELECTED_SPEED], start + 4);
+    const stepped = await state(server);
+    assert.equal(stepped.vars[SELECTED_SPEED], start + 4);
 
-    // Live, with the mouse: held about a second, the window counts on; let
-    // go, it stops.
+    // Live, with the mouse: held for 18 of the server's cycles (a second at
+    // 1x), the window counts on; let go, it stops. The cycles are the
+    // server's, counted from the one that shows the press.
     await page.evaluate(() => window.varnCockpit.control('resume'));
+    await waitInPage(page, 'the page showing the cockpit running', () => document.body.dataset.paused === 'false');
     const at = await screenPoint(page, point);
     await page.mouse.move(at.x, at.y);
+    const c0 = (await state(server)).cycle;
     await page.mouse.down();
-    await page.waitForTimeout(1000);
+    let pressed;
+    for (let tries = 0; ; ++tries) {
+      pressed = await state(server);
+      if (pressed.vars[SELECTED_SPEED] > stepped.vars[SELECTED_SPEED]) break;
+      if (tries === 100) assert.fail('the press did not reach the server: the speed window never counted');
+      await waitForCycle(page, pressed.cycle + 1);
+    }
+    await waitForCycle(page, pressed.cycle + 18, 'the page showing 18 cycles with the knob held');
     await page.mouse.up();
-    const held = await state(server);
-    const counted = held.vars[SELECTED_SPEED] - paused.vars[SELECTED_SPEED];
-    assert.ok(counted >= 4 && counted <= 10, `counted ${counted} in about 18 cycles`);
+    const held = await settled(server, page, SELECTED_SPEED, 9, 'the count stopping after the release');
+    const counted = held.vars[SELECTED_SPEED] - stepped.vars[SELECTED_SPEED];
+    // At least 18 cycles held (the press and six repeats); at most every
+    // third cycle from before the press to the end.
+    const most = 1 + Math.floor((held.cycle - c0) / 3);
+    assert.ok(counted >= 7 && counted <= most, `counted ${counted}: held at least 18 cycles, at most ${held.cycle - c0}`);
     const window = held.gauges.find((g) => g.name === 'Autopilot2').elements[16];
     assert.equal(window.kind, 'StringElement');
-    await page.waitForTimeout(500);
-    assert.equal((await state(server)).vars[SELECTED_SPEED], held.vars[SELECTED_SPEED]);
     await page.close();
   });
 
   test('pause and step advance exactly one cycle', async () => {
     const page = await openCockpit(browser.context, server.url);
     await page.evaluate(() => window.varnCockpit.control('pause'));
-    await page.waitForFunction(() => document.body.dataset.paused === 'true');
+    await paused(page);
     const c0 = (await state(server)).cycle;
-    await page.waitForTimeout(300);
+    // Twenty of the page's animation frames (a third of a second at 60 a
+    // second, longer on a loaded machine): no cycle runs meanwhile.
+    await animationFrames(page, 20);
     assert.equal((await state(server)).cycle, c0, 'paused, no cycle runs');
     await page.click('#step');
-    await page.waitForFunction((c) => Number(document.body.dataset.cycle) === c + 1, c0);
+    await waitInPage(page, `the page showing cycle ${c0 + 1} after one step`,
+      (c) => Number(document.body.dataset.cycle) === c + 1, c0);
     assert.equal((await state(server)).cycle, c0 + 1);
     await page.click('#pause');
-    await page.waitForFunction(() => document.body.dataset.paused === 'false');
+    await waitInPage(page, 'the page showing the cockpit running again', () => document.body.dataset.paused === 'false');
     await page.close();
   });
 
   test('two pages see each other\'s clicks', async () => {
     const a = await openCockpit(browser.context, server.url);
     const b = await openCockpit(browser.context, server.url);
-    await a.waitForFunction(() => Number(document.body.dataset.pages) >= 2);
+    await waitInPage(a, 'the first page counting two pages', () => Number(document.body.dataset.pages) >= 2);
     const sd = gaugeBox(await state(server), 'SD');
-    const changes = (page, before) => page.waitForFunction(([x, y, w, h, old]) => {
-      const data = document.querySelector('canvas[data-window="1"]').getContext('2d').getImageData(x, y, w, h).data;
-      return data.some((v, i) => v !== old[i]);
-    }, [sd.x, sd.y, sd.w, sd.h, before]);
+    const changes = (page, before) => waitInPage(page, 'the other page\'s click changing this page\'s system display',
+      ([x, y, w, h, old]) => {
+        const data = document.querySelector('canvas[data-window="1"]').getContext('2d').getImageData(x, y, w, h).data;
+        return data.some((v, i) => v !== old[i]);
+      }, [sd.x, sd.y, sd.w, sd.h, before]);
 
     // The ENG key on page A shows on page B; BRK on page B shows on page A.
     const onB = await canvasPixels(b, 1, sd.x, sd.y, sd.w, sd.h);
@@ -196,13 +223,13 @@ describe('a server that restarts', () => {
     const client = await page.evaluate(() => document.body.dataset.client);
     const port = server.port;
     assert.equal((await server.stop()).code, 0);
-    await page.waitForFunction(() => document.body.dataset.connection !== 'open');
+    await waitInPage(page, 'the page noticing the server gone', () => document.body.dataset.connection !== 'open');
     server = await startServer(['--port', String(port)]);
-    await page.waitForFunction(() => document.body.dataset.connection === 'open' && Number(document.body.dataset.whole) >= 2,
-      null, { timeout: 15000 });
+    await waitInPage(page, 'the page reconnecting to the new server and drawing the whole panel again',
+      () => document.body.dataset.connection === 'open' && Number(document.body.dataset.whole) >= 2);
     assert.equal(await page.evaluate(() => document.body.dataset.client), client, 'a new server counts pages anew');
     const frames = Number(await page.evaluate(() => document.body.dataset.frames));
-    await page.waitForFunction((n) => Number(document.body.dataset.frames) > n + 5, frames);
+    await waitInPage(page, 'five more frames from the new server', (n) => Number(document.body.dataset.frames) > n + 5, frames);
     await browser.close();
     assert.equal((await server.stop()).code, 0);
   });

@@ -9,7 +9,9 @@
 // heard in the page.
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { canvasPixels, launchBrowser, openCockpit, screenPoint, startServer, state, windowPoint } from './harness.mjs';
+import {
+  canvasPixels, launchBrowser, openCockpit, screenPoint, startServer, state, waitForCycle, waitInPage, windowPoint,
+} from './harness.mjs';
 
 const N1 = [624, 643, 662, 681];
 const N2 = [625, 644, 663, 682];
@@ -34,19 +36,20 @@ after(async () => {
 
 const vars = async () => (await state(server)).vars;
 
-// Waits, polling the host, until the test holds; fails with what it waited for.
+// Waits until the test holds, looking at the host once a cycle of its own;
+// fails with what it waited for at the deadline.
 async function until(what, check, seconds = 60) {
   const end = Date.now() + seconds * 1000;
-  let last;
   for (;;) {
-    last = await vars();
+    const now = await state(server);
+    const last = now.vars;
     if (check(last)) return last;
     if (Date.now() > end) {
       assert.fail(`waited for ${what}; IAS ${last[IAS]} V/S ${last[VS]} ALT ${last[ALTITUDE]} HDG ${last[HEADING]} ` +
         `height ${last[HEIGHT]} ground ${last[ON_GROUND]} spoilers ${last[SPOILERS_ARMED]}/${last[SPOILER_HANDLE]} ` +
         `brake ${last[LEFT_BRAKE]} autobrake ${last[AUTOBRAKE]} levers ${LEVERS.map((t) => last[t])} flaps ${last[FLAP_HANDLE]}`);
     }
-    await new Promise((r) => setTimeout(r, 50));
+    await waitForCycle(page, now.cycle + 1, `the next cycle while waiting for ${what}`);
   }
 }
 
@@ -60,7 +63,7 @@ async function click(gauge, gx, gy) {
   const cycle = Number(await page.evaluate(() => document.body.dataset.cycle));
   await page.mouse.click(p.x, p.y);
   // The click has reached the module once a later frame is drawn.
-  await page.waitForFunction((c) => Number(document.body.dataset.cycle) > c + 1, cycle);
+  await waitForCycle(page, cycle + 2, `a frame after the click on ${gauge} ${gx},${gy}`);
 }
 
 // Holds a knob until the window shows what the user wants, as a user watches it.
@@ -77,7 +80,7 @@ async function hold(gauge, gx, gy, what, check) {
 
 async function pace(which) {
   await page.click(`#paces button[data-pace="${which}"]`);
-  await page.waitForFunction((p) => document.body.dataset.pace === p, which);
+  await waitInPage(page, `the page showing the pace ${which}`, (p) => document.body.dataset.pace === p, which);
 }
 
 // Drags the thrust levers (all four: the page moves them together) on the
@@ -97,7 +100,7 @@ async function thrust(position) {
 async function attitude(pitch, bank = 0) {
   const box = await page.locator('#attitude-pad').boundingBox();
   await page.mouse.click(box.x + ((bank + 45) / 90) * box.width, box.y + ((25 - pitch) / 35) * box.height);
-  await page.waitForFunction(([p, b]) => {
+  await waitInPage(page, `the pad at pitch ${pitch}, bank ${bank}`, ([p, b]) => {
     const f = window.varnFlight;
     return f && Math.abs(f.pitchTarget - p) < 0.6 && Math.abs(f.bankTarget - b) < 1.5;
   }, [pitch, bank]);
@@ -119,7 +122,7 @@ async function sdPicture() {
   const dump = await state(server);
   const sd = dump.gauges.find((g) => g.name === 'SD');
   const cycle = Number(await page.evaluate(() => document.body.dataset.cycle));
-  await page.waitForFunction((c) => Number(document.body.dataset.cycle) > c + 2, cycle);
+  await waitForCycle(page, cycle + 3, 'three frames of the system display');
   return canvasPixels(page, 1, sd.x, sd.y, sd.w, sd.h);
 }
 
@@ -155,8 +158,11 @@ test('a whole flight: cold and dark at the gate to parked again, by hand and on 
   await click('Radio', 195, 85);
   const p = await at('Radio', 175, 55);
   await page.mouse.move(p.x, p.y);
+  const turning = (await state(server)).cycle;
   await page.mouse.down();
-  await page.waitForTimeout(1500);
+  // The press tunes one step at once; held 27 of the server's cycles it
+  // turns on.
+  await waitForCycle(page, turning + 27, 'the page showing 27 cycles with the COM knob held');
   await page.mouse.up();
   await click('Radio', 100, 15);
   assert.notEqual((await vars())[COM_ACTIVE], com, 'the tuned standby is now the active COM');
@@ -189,7 +195,7 @@ test('a whole flight: cold and dark at the gate to parked again, by hand and on 
   // CANC silences it (the clicker), then gear and flaps up.
   await attitude(4);
   await until('past 250 kt', (v) => v[IAS] > 255);
-  await page.waitForFunction(() => (document.body.dataset.heard || '').includes('SND_CAVALRY'));
+  await waitInPage(page, 'the cavalry charge heard in the page', () => (document.body.dataset.heard || '').includes('SND_CAVALRY'));
   await click('Page Keys', 170, 18);
   await click('Gear Lever', 20, 40);
   assert.equal((await vars())[GEAR_HANDLE], 0, 'gear up');
@@ -226,7 +232,8 @@ test('a whole flight: cold and dark at the gate to parked again, by hand and on 
       Math.abs(v[HEADING] - v[AP_HEADING]) < 2 && Math.abs(v[IAS] - v[AP_SPEED]) < 5, 90);
   assert.ok(Math.abs(level[ALTITUDE] - wanted) < 20, `level at ${level[ALTITUDE]} ft, ${wanted} selected`);
   assert.equal(level[AP_ALT_HOLD], 1, 'the capture shows the altitude hold');
-  await page.waitForFunction(() => Number(document.getElementById('status-line').dataset.gained) > 10);
+  await waitInPage(page, 'the time gained at max in the status line',
+    () => Number(document.getElementById('status-line').dataset.gained) > 10);
 
   // Cruise, then the descent on the autopilot: 3000 ft and 200 kt selected.
   await pace('1');

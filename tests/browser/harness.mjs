@@ -1,6 +1,6 @@
 // Starts varn-panel serve and Debian's chromium for the browser tests and the
 // latency benchmark. VARN_PANEL names the program (default: the plain build's).
-import { spawn } from 'node:child_process';
+import { execFileSync, spawn } from 'node:child_process';
 import { mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
@@ -10,13 +10,25 @@ import { chromium } from 'playwright-core';
 const here = path.dirname(fileURLToPath(import.meta.url));
 export const PANEL = process.env.VARN_PANEL || path.resolve(here, '../../build/varn-panel');
 export const CHROMIUM = process.env.VARN_CHROMIUM || '/usr/bin/chromium';
+// varn-link of the same build: it removes a server's link blocks when it ends.
+export const LINK = process.env.VARN_LINK || path.join(path.dirname(PANEL), 'varn-link');
+
+// Every server gets display link blocks of its own (a namespace made from
+// this process's pid and a count), so that browser tests never share blocks
+// with another run or another test, and removes them when it stops.
+let servers = 0;
+function ownLinkNamespace() {
+  servers += 1;
+  return `b${process.pid}-${servers}-${Math.floor(Math.random() * 0x1000000).toString(16)}`;
+}
 
 // A running `varn-panel serve`; `url` is the line it printed.
 // VARN_BROWSER_PANEL serves another panel file instead of the default panel
 // (one without the FCU and FD opens no display link block).
 export async function startServer(args = []) {
   const panel = process.env.VARN_BROWSER_PANEL ? ['--panel', process.env.VARN_BROWSER_PANEL] : [];
-  const child = spawn(PANEL, ['serve', '--port', '0', ...panel, ...args], { stdio: ['ignore', 'pipe', 'pipe'] });
+  const env = { ...process.env, VARN_LINK_NAMESPACE: ownLinkNamespace() };
+  const child = spawn(PANEL, ['serve', '--port', '0', ...panel, ...args], { stdio: ['ignore', 'pipe', 'pipe'], env });
   let stderr = '';
   child.stderr.on('data', (d) => { stderr += d; });
   const url = await new Promise((resolve, reject) => {
@@ -30,14 +42,34 @@ export async function startServer(args = []) {
     child.on('exit', (code) => { clearTimeout(timer); reject(new Error(`serve ended with ${code}: ${stderr}`)); });
   });
   const port = Number(new URL(url).port);
-  const exited = new Promise((resolve) => child.on('exit', (code, signal) => resolve({ code, signal })));
+  const exited = new Promise((resolve) => child.on('exit', (code, signal) => {
+    try {
+      execFileSync(LINK, ['remove'], { env, stdio: ['ignore', 'ignore', 'pipe'], timeout: 10000 });
+    } catch (e) {
+      process.stderr.write(`the link blocks of ${env.VARN_LINK_NAMESPACE} stay: ${e.stderr || e.message}\n`);
+    }
+    resolve({ code, signal });
+  }));
   return {
-    child, url, port, exited,
+    child, url, port, exited, env,
     base: `http://127.0.0.1:${port}`,
     stderr: () => stderr,
+    // SIGTERM, and the exit; a server that does not end within 20 s is
+    // killed and the stop fails saying so.
     async stop() {
       if (child.exitCode === null && child.signalCode === null) child.kill('SIGTERM');
-      return exited;
+      let timer;
+      const late = new Promise((resolve, reject) => {
+        timer = setTimeout(() => {
+          child.kill('SIGKILL');
+          reject(new Error('serve did not end within 20 s of SIGTERM: ' + stderr));
+        }, 20000);
+      });
+      try {
+        return await Promise.race([exited, late]);
+      } finally {
+        clearTimeout(timer);
+      }
     },
   };
 }
@@ -60,11 +92,50 @@ export async function launchBrowser() {
   };
 }
 
+// Every wait of the browser tests is for something the page or the server
+// shows (a cycle, a cue, a picture), never for a stretch of time, and has a
+// deadline: on it the wait fails saying what did not happen.
+export async function waitInPage(page, what, fn, arg, seconds = 30) {
+  try {
+    await page.waitForFunction(fn, arg, { timeout: seconds * 1000 });
+  } catch (e) {
+    throw new Error(`${what}: not within ${seconds} s (${String(e.message).split('\n')[0]})`);
+  }
+}
+
+// Until the page shows the server's cycle `cycle` or a later one (the frames
+// carry the server's cycle counter).
+export async function waitForCycle(page, cycle, what = `the page showing cycle ${cycle}`, seconds = 30) {
+  await waitInPage(page, what, (c) => Number(document.body.dataset.cycle) >= c, cycle, seconds);
+}
+
+// Until the page has drawn `n` more of its own animation frames: a stretch
+// in which something that should not happen (a cycle while paused) would
+// show, counted in the browser's frames rather than in milliseconds, so that
+// a loaded machine only makes it longer.
+export async function animationFrames(page, n, seconds = 30) {
+  const counted = page.evaluate((count) => new Promise((resolve) => {
+    let seen = 0;
+    const next = () => (++seen >= count ? resolve(seen) : requestAnimationFrame(next));
+    requestAnimationFrame(next);
+  }), n);
+  let timer;
+  const late = new Promise((_, reject) => {
+    timer = setTimeout(() => reject(new Error(`${n} animation frames of the page: not within ${seconds} s`)), seconds * 1000);
+  });
+  try {
+    return await Promise.race([counted, late]);
+  } finally {
+    clearTimeout(timer);
+  }
+}
+
 // A page of the cockpit, once it has every window drawn.
 export async function openCockpit(context, url) {
   const page = await context.newPage();
   await page.goto(url);
-  await page.waitForFunction(() => document.body.dataset.connection === 'open' && Number(document.body.dataset.whole || 0) > 0);
+  await waitInPage(page, 'the cockpit page connected with every window drawn',
+    () => document.body.dataset.connection === 'open' && Number(document.body.dataset.whole || 0) > 0);
   return page;
 }
 

@@ -1,10 +1,8 @@
-// The fixture of every test that opens the display link blocks. The blocks
-// have fixed names shared by the whole system, so these tests run under one
-// CTest lock, and each also holds the machine-wide link-block lock for its
-// whole run (link_lock.h), which keeps the tests of two builds (plain and
-// sanitized, or two worktrees) apart too. Each starts and ends with no
-// block, and a test that plays an unreachable block leaves no directory
-// behind either.
+// The fixture of every test that opens the display link blocks. Each test
+// process has blocks of its own (tests/process_isolation.cpp names a namespace
+// for them), so nothing here waits for another test or another run; each
+// test still starts and ends with no block of its namespace, and a test that
+// plays an unreachable block leaves no directory behind either.
 #pragma once
 
 #include <fcntl.h>
@@ -12,27 +10,25 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <optional>
 #include <string>
 
 #include "host/devices/link_blocks.h"
-#include "link_lock.h"
 #include "test_bed.h"
 
-// Where Linux keeps the POSIX shared-memory names.
-inline std::string ShmPath(const LinkBlockLayout& block) { return std::string("/dev/shm") + block.os_name; }
+// The block's POSIX shared-memory name in this process's namespace, and
+// where Linux keeps it.
+inline std::string ShmName(const LinkBlockLayout& block) { return platform::SharedBlockSystemName(block.name); }
+inline std::string ShmPath(const LinkBlockLayout& block) { return "/dev/shm" + ShmName(block); }
 
 class LinkTest : public testing::Test {
  protected:
   void SetUp() override {
-    lock_.emplace();
-    ASSERT_TRUE(lock_->held()) << "cannot take the link-block lock " VARN_LINK_TEST_LOCK;
+    ASSERT_FALSE(ShmName(kNdPassData).empty()) << "no link-block namespace of this test's own";
     Clear();
   }
-  void TearDown() override {
-    Clear();
-    lock_.reset();
-  }
+  void TearDown() override { Clear(); }
 
   static void Clear() {
     for (const LinkBlockLayout* block : kLinkBlocks) {
@@ -68,7 +64,7 @@ class LinkTest : public testing::Test {
 
   // The whole block's bytes, or "" without one.
   static std::string Bytes(const LinkBlockLayout& block) {
-    const int fd = shm_open(block.os_name, O_RDONLY, 0);
+    const int fd = shm_open(ShmName(block).c_str(), O_RDONLY, 0);
     if (fd < 0) return "";
     struct stat st;
     std::string bytes;
@@ -81,7 +77,7 @@ class LinkTest : public testing::Test {
   }
   // Writes raw bytes at an offset, making the block with `size` bytes first.
   static void WriteBytes(const LinkBlockLayout& block, size_t offset, const std::string& bytes, off_t size) {
-    const int fd = shm_open(block.os_name, O_RDWR | O_CREAT, 0600);
+    const int fd = shm_open(ShmName(block).c_str(), O_RDWR | O_CREAT, 0600);
     ASSERT_GE(fd, 0);
     struct stat st;
     ASSERT_EQ(fstat(fd, &st), 0);
@@ -92,7 +88,6 @@ class LinkTest : public testing::Test {
               static_cast<ssize_t>(bytes.size()));
     close(fd);
   }
-  std::optional<LinkBlockLock> lock_;
 
   static off_t Size(const LinkBlockLayout& block) {
     struct stat st;
@@ -103,6 +98,23 @@ class LinkTest : public testing::Test {
     struct stat st;
     return stat(ShmPath(block).c_str(), &st) == 0 ? static_cast<int>(st.st_mode & 07777) : -1;
   }
+};
+
+// VARN_LINK_NAMESPACE set to another value (nullptr: unset) while it lives,
+// this process's own namespace again after.
+class ScopedLinkNamespace {
+ public:
+  explicit ScopedLinkNamespace(const char* ns) {
+    if (const char* own = std::getenv(kLinkNamespaceVariable)) own_ = own;
+    if (ns == nullptr) unsetenv(kLinkNamespaceVariable);
+    else setenv(kLinkNamespaceVariable, ns, 1);
+  }
+  ~ScopedLinkNamespace() { setenv(kLinkNamespaceVariable, own_.c_str(), 1); }
+  ScopedLinkNamespace(const ScopedLinkNamespace&) = delete;
+  ScopedLinkNamespace& operator=(const ScopedLinkNamespace&) = delete;
+
+ private:
+  std::string own_;
 };
 
 // Sends a gauge's kill to one placement, as the host does when it destroys

@@ -224,7 +224,7 @@ TEST_F(NdPanel, ABlockOfAnotherUserIsNotUsed) {
 TEST_F(NdPanel, ABlockTruncatedWhileInUseCountsAsAbsentUntilLargeAgain) {
   NdBed bed;
   bed.Update();
-  const int fd = shm_open(kNdPassData.os_name, O_RDWR, 0);
+  const int fd = shm_open(ShmName(kNdPassData).c_str(), O_RDWR, 0);
   ASSERT_GE(fd, 0);
   for (off_t small : {off_t{0}, off_t{35}, off_t{59}}) {
     ASSERT_EQ(ftruncate(fd, small), 0);

@@ -1,8 +1,10 @@
 // The companion's side: varn-link as the peer between updates, the script's
 // `link` command and the dump's `links`, and a whole varn-panel run.
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -197,6 +199,111 @@ TEST(LinkScript, MistakesNameTheLineAndWhatWasExpected) {
       EXPECT_STREQ(e.what(), c.message);
     }
   }
+}
+
+// ---- namespaces and blocks made anew -----------------------------------------------------
+
+// The names a user and the companion know stay as they are without a
+// namespace; with one, the blocks are that namespace's.
+TEST(LinkNamespace, NamesAreTheSimulatorsUnlessANamespaceIsGiven) {
+  struct Case {
+    const char* ns;
+    const char* name;
+  } cases[] = {
+      {nullptr, "/NDPassData"}, {"", "/NDPassData"}, {"seat2", "/seat2.NDPassData"},
+      {"A-z_09", "/A-z_09.NDPassData"}, {"abcdefghijklmnopqrstuvwxyz012345", "/abcdefghijklmnopqrstuvwxyz012345.NDPassData"},
+  };
+  for (const Case& c : cases) {
+    ScopedLinkNamespace scoped(c.ns);
+    EXPECT_EQ(platform::SharedBlockSystemName("NDPassData"), c.name) << (c.ns ? c.ns : "unset");
+    char formed[kLinkSystemNameRoom];
+    ASSERT_TRUE(FormLinkSystemName(kNdPassData, c.ns, formed));
+    EXPECT_STREQ(formed, c.name) << "the module forms the same name";
+    EXPECT_EQ(platform::SharedBlockNamespaceProblem(), "");
+  }
+}
+
+// The namespace becomes part of a shared-memory name: only the safe set is
+// taken, by the host (status 2, the variable named) and by the module (no
+// block at all, never the shared names).
+TEST_F(CompanionLink, ANamespaceOutsideTheSafeSetIsRefused) {
+  const std::string long_name(33, 'a');
+  for (const char* ns : {"../x", "a/b", "a.b", "seat 2", "$(id)", "caf\xc3\xa9", "-\n-", long_name.c_str()}) {
+    ScopedLinkNamespace scoped(ns);
+    EXPECT_EQ(platform::SharedBlockSystemName("NDPassData"), "") << ns;
+    char formed[kLinkSystemNameRoom];
+    EXPECT_FALSE(FormLinkSystemName(kNdPassData, ns, formed)) << ns;
+    const CommandRun link = VarnLink("show");
+    EXPECT_EQ(link.status, 2) << ns;
+    EXPECT_EQ(link.out.rfind("varn-link: VARN_LINK_NAMESPACE: expected 1 to 32 letters, digits, \"_\" or \"-\", found \"", 0),
+              0u) << link.out;
+    const CommandRun panel = Command(VARN_PANEL_PATH " run");
+    EXPECT_EQ(panel.status, 2) << ns;
+    EXPECT_EQ(panel.out.rfind("varn-panel: VARN_LINK_NAMESPACE: expected", 0), 0u) << panel.out;
+    EXPECT_EQ(panel.out.find('\n'), panel.out.size() - 1) << "one line, the variable's bytes made printable";
+    PanelBed bed;
+    bed.Update();
+    bed.host.Click("FCU", 90, 50);
+    bed.Update();
+    EXPECT_EQ(bed.Range(), 3) << "the panel works locally: 160 NM at install, 80 after the click";
+  }
+  EXPECT_FALSE(ReadLinkBlock(kNdPassData)) << "and made no block of this test's namespace";
+  struct stat st;
+  EXPECT_NE(lstat("/dev/shm/a.b.NDPassData", &st), 0) << "nor one of the name pieced together";
+}
+
+// Two cockpits on one machine: each namespace has its own blocks.
+TEST_F(CompanionLink, TwoNamespacesKeepTheirBlocksApart) {
+  const std::string other = std::string(std::getenv(kLinkNamespaceVariable)) + "-2";
+  const std::string in_other = "VARN_LINK_NAMESPACE=" + other + " ";
+  PanelBed bed;
+  bed.Update();
+  ASSERT_EQ(Command(in_other + VARN_LINK_PATH " set Range 080").status, 0);
+  const std::string shown = Command(in_other + VARN_LINK_PATH " show").out;
+  EXPECT_NE(shown.find("Range=080\nPassData absent\n"), std::string::npos) << shown;
+  bed.Update();
+  EXPECT_EQ(bed.Range(), 5) << "the other cockpit's companion does not reach this panel";
+  EXPECT_EQ(Field(kNdPassData, 3), "Range=320");
+  EXPECT_EQ(Command(in_other + VARN_LINK_PATH " remove").status, 0);
+  EXPECT_EQ(Command(in_other + VARN_LINK_PATH " show").out, "NDPassData absent\nPassData absent\n");
+  EXPECT_EQ(Field(kNdPassData, 3), "Range=320") << "removing the other's blocks leaves these";
+}
+
+// A companion that removes a block and makes it anew while the panel runs:
+// within a second of updates the panel is on the new block, with its fields
+// written as at install, and both sides' next writes meet there.
+TEST_F(CompanionLink, ThePanelFollowsABlockTheCompanionMadeAnew) {
+  PanelBed bed;
+  bed.Update();
+  bed.host.Click("FCU", 90, 50);  // range 160
+  bed.host.Click("FD", 10, 8);    // FD on
+  bed.Update();
+  ASSERT_EQ(Field(kNdPassData, 3), "Range=160");
+
+  // Removed and not made again: the panel does not make it again itself.
+  ASSERT_EQ(RemoveLinkBlock(kNdPassData), "");
+  ASSERT_EQ(RemoveLinkBlock(kPassData), "");
+  bed.Update(2 * static_cast<int>(kLinkReadsPerLook));
+  EXPECT_FALSE(ReadLinkBlock(kNdPassData));
+  EXPECT_FALSE(ReadLinkBlock(kPassData));
+
+  Companion(kNdPassData, "Range", "010");
+  Companion(kPassData, "FDMode", "2");
+  bed.Update(static_cast<int>(kLinkReadsPerLook));
+  EXPECT_EQ(Fields(kNdPassData), (std::vector<std::string>{"NDMode=1", "MapMode=0", "Item=0x1E", "Range=160"}))
+      << "the panel's current fields, written as at install";
+  EXPECT_EQ(Fields(kPassData), (std::vector<std::string>{"FDMode=1"}));
+  EXPECT_EQ(Mode(kNdPassData), 0600);
+
+  Companion(kNdPassData, "Range", "040");
+  Companion(kPassData, "FDMode", "0");
+  bed.Update();
+  EXPECT_EQ(bed.Range(), 2) << "the companion's next write reaches the panel";
+  EXPECT_FALSE(bed.FdLit());
+  bed.host.Click("FCU", 120, 50);  // range 80
+  bed.host.Click("FD", 10, 8);
+  EXPECT_EQ(Field(kNdPassData, 3), "Range=080") << "the panel's next write is on the new block";
+  EXPECT_EQ(Field(kPassData, 0), "FDMode=1");
 }
 
 // ---- a whole run ---------------------------------------------------------------------------

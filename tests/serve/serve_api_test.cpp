@@ -16,79 +16,9 @@
 #include "host/errors.h"
 #include "host/serve/serve.h"
 #include "host/serve/server.h"
+#include "serving.h"
 
 namespace {
-const std::string kPanel = std::string(VARN_FIXTURES) + "/serve_panel.cfg";
-
-// One request on its own connection; the whole answer.
-std::string Exchange(uint16_t port, const std::string& request) {
-  const int fd = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_port = htons(port);
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
-    close(fd);
-    return "";
-  }
-  for (size_t sent = 0; sent < request.size();) {
-    const ssize_t n = send(fd, request.data() + sent, request.size() - sent, MSG_NOSIGNAL);
-    if (n <= 0) break;
-    sent += static_cast<size_t>(n);
-  }
-  std::string answer;
-  char buffer[65536];
-  for (ssize_t n; (n = recv(fd, buffer, sizeof buffer, 0)) > 0;) answer.append(buffer, static_cast<size_t>(n));
-  close(fd);
-  return answer;
-}
-
-struct Answer {
-  int status = 0;
-  std::string headers;
-  std::string body;
-};
-
-Answer Parse(const std::string& raw) {
-  Answer a;
-  if (raw.size() > 12) a.status = std::stoi(raw.substr(9, 3));
-  const size_t end = raw.find("\r\n\r\n");
-  a.headers = raw.substr(0, end);
-  if (end != std::string::npos) a.body = raw.substr(end + 4);
-  return a;
-}
-
-class Serving {
- public:
-  explicit Serving(ServeOptions options = {}) {
-    options.port = 0;
-    if (!options.panel_file) options.panel_file = kPanel;
-    session_ = std::make_unique<ServeSession>(options, std::filesystem::path(VARN_PANEL_PATH).parent_path());
-    thread_ = std::thread([this] { session_->Run(); });
-  }
-  ~Serving() {
-    session_->Stop();
-    thread_.join();
-  }
-  uint16_t port() const { return session_->port(); }
-  const std::string& token() const { return session_->token(); }
-
-  Answer Request(const std::string& method, const std::string& target, const std::string& body = "",
-                 const std::string& extra = "") {
-    std::string request = method + " " + target + " HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(port()) +
-                          "\r\nConnection: close\r\n" + extra;
-    if (!body.empty() || method == "POST") request += "Content-Length: " + std::to_string(body.size()) + "\r\n";
-    return Parse(Exchange(port(), request + "\r\n" + body));
-  }
-  Answer Command(const std::string& line) { return Request("POST", "/api/command", line); }
-  Answer Control(const std::string& line) { return Request("POST", "/api/control", line); }
-  nlohmann::json State() { return nlohmann::json::parse(Request("GET", "/api/state").body); }
-
- private:
-  std::unique_ptr<ServeSession> session_;
-  std::thread thread_;
-};
-
 // The width and height a PNG's header gives.
 std::pair<int, int> PngSize(const std::string& png) {
   auto word = [&](size_t at) {
@@ -147,6 +77,7 @@ TEST(ServeApi, ABadLineGets400WithTheParsersMessageAndChangesNothing) {
   Serving s;
   ASSERT_EQ(s.Control("pause").status, 200);
   const nlohmann::json before = s.State();
+  const std::string dump_file = testing::TempDir() + "varn-api-dump.json";
   struct Case {
     std::string line, message;
   };
@@ -162,7 +93,7 @@ TEST(ServeApi, ABadLineGets400WithTheParsersMessageAndChangesNothing) {
                         "found \"speed\""},
       {"link NDPassData Colour 1", "command:1: expected a field of NDPassData (NDMode, MapMode, Item, Range), found "
                                    "\"Colour\""},
-      {"dump /tmp/varn-api-dump.json", "command:1: expected dump without a file (the answer is the dump)"},
+      {"dump " + dump_file, "command:1: expected dump without a file (the answer is the dump)"},
       {"set 61 \"1", "command:1: expected a closing quote"},
       {"# nothing", "command:1: expected a command"},
       {"", "command:1: expected a command"},
@@ -173,7 +104,7 @@ TEST(ServeApi, ABadLineGets400WithTheParsersMessageAndChangesNothing) {
     EXPECT_EQ(a.status, 400) << c.line;
     EXPECT_EQ(a.body, c.message + "\n") << c.line;
   }
-  EXPECT_FALSE(std::filesystem::exists("/tmp/varn-api-dump.json"));
+  EXPECT_FALSE(std::filesystem::exists(dump_file));
   const nlohmann::json after = s.State();
   EXPECT_EQ(after["cycle"], before["cycle"]);
   EXPECT_EQ(after["vars"], before["vars"]);

@@ -82,9 +82,9 @@ TEST(SoakChecks, EachBrokenRuleIsNamedInTheCycleItHappens) {
     bed.EnginesRunning();
     bed.PowerUp();
     bool armed = false;
-    bed.host.after_cycle = [&](Host& h) {
+    const CycleSubscription tampering = bed.host.SubscribeCycleEnd([&](Host& h) {
       if (armed) c.tamper(h);
-    };
+    });
     SoakChecker checker(bed.host, SoakRules{c.check_copies}, VARN_ART_DIR);
     bed.Update(3);
     EXPECT_FALSE(checker.violation()) << *checker.violation();
@@ -93,6 +93,46 @@ TEST(SoakChecks, EachBrokenRuleIsNamedInTheCycleItHappens) {
     ASSERT_TRUE(checker.violation());
     EXPECT_NE(checker.violation()->find(c.expected), std::string::npos) << *checker.violation();
     EXPECT_EQ(checker.violation_cycle(), bed.host.cycle());
+  }
+}
+
+// The standby attitude's ball turns by its bank slot. Two copies that the
+// host handed different banks (an event between their turns) may show them;
+// copies handed the same bank must show the same turn.
+TEST(SoakChecks, CopiesAreComparedOnTheBallsBank) {
+  struct Case {
+    const char* what;
+    double slot_shift;  // added to the later copy's bank slot
+    double shown_shift;  // added to the later copy's turn
+    bool broken;
+  } cases[] = {
+      {"a bank handed between the copies' turns", 5.0, 5.0, false},
+      {"the same bank shown otherwise", 0.0, 5.0, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TestBed bed;
+    bed.Place("Standby Attitude");
+    bed.Place("Standby Attitude");
+    bed.PowerUp();
+    bool armed = false;
+    CycleSubscription tamper = bed.host.SubscribeCycleEnd([&](Host& h) {
+      if (!armed) return;
+      for (ElementView& view : h.Find("Standby Attitude", 1)->views) {
+        if (view.element->kind != ElementKind::Sprite) continue;
+        reinterpret_cast<Sprite*>(view.element)->r_var.value += c.slot_shift;
+        view.value_r += c.shown_shift;
+      }
+    });
+    SoakChecker checker(bed.host, SoakRules{true}, VARN_ART_DIR);
+    bed.Update(3);
+    EXPECT_FALSE(checker.violation()) << *checker.violation();
+    armed = true;
+    bed.Update();
+    EXPECT_EQ(checker.violation().has_value(), c.broken) << checker.violation().value_or("");
+    if (c.broken && checker.violation()) {
+      EXPECT_NE(checker.violation()->find("Standby Attitude copy 1 element"), std::string::npos) << *checker.violation();
+    }
   }
 }
 

@@ -2,6 +2,10 @@
 // live over one WebSocket; presses go back as control lines, everything else
 // through the API (POST /api/command takes one script line). The page keeps
 // what tests and users may want to know in data- attributes of <body>.
+// /window/NAME (a title, or the panel file's window number) shows that one
+// window alone, edge to edge, for a screen of its own; ?kiosk=1 leaves the
+// bar and the side panels out. layout.js places the windows, inspector.js
+// reads the variables and events, recording.js saves what was done.
 'use strict';
 
 (() => {
@@ -11,7 +15,18 @@
   const $ = (id) => document.getElementById(id);
   const CURSORS = { 1: 'increase', 2: 'decrease', 5: 'hand' };
   const CYCLES_PER_SECOND = 18;
-  const LOG_LINES = 40;
+  const { layout, inspector, recording } = window.Varn;
+  const query = new URLSearchParams(location.search);
+  const windowPath = location.pathname.match(/^\/window\/(.+)$/);
+  const only = windowPath ? decodeURIComponent(windowPath[1]) : null;
+  body.dataset.view = only !== null ? 'window' : 'panel';
+  body.dataset.kiosk = String(only !== null || query.get('kiosk') === '1');
+  // On a narrow screen the panel gets the room; p shows the side panels.
+  body.dataset.side = window.innerWidth < 1100 ? 'hidden' : 'shown';
+  // Room around the gauges of a window, and between windows.
+  const CROP_MARGIN = 4;
+  const TITLE_STRIP = 14;
+  const GAP = 6;
 
   let socket = null;
   let retry = 0;
@@ -40,7 +55,9 @@
   }
 
   function control(line) {
-    if (socket && socket.readyState === WebSocket.OPEN) socket.send(line);
+    if (!socket || socket.readyState !== WebSocket.OPEN) return false;
+    socket.send(line);
+    return true;
   }
 
   // ---- the connection ----------------------------------------------------------
@@ -61,7 +78,7 @@
       if (typeof event.data === 'string') onText(JSON.parse(event.data));
       else {
         const data = event.data;
-        frameChain = frameChain.then(() => drawFrame(data)).catch(() => {});
+        frameChain = frameChain.then(() => drawFrame(data)).catch(() => {}).then(() => acknowledge(data));
       }
     };
     ws.onclose = () => {
@@ -82,6 +99,7 @@
       case 'state': onState(m); break;
       case 'log': onLog(m); break;
       case 'vars': onVars(m); break;
+      case 'recording': recording.onRecording(m); break;
       case 'error': setMessage(m.message, 'error'); break;
     }
   }
@@ -93,29 +111,112 @@
     body.dataset.client = m.client;
     const holder = $('windows');
     holder.textContent = '';
-    windows = m.windows.map((w) => {
+    let shown = m.windows;
+    if (only !== null) {
+      const win = layout.find(m.windows, only);
+      shown = win ? [win] : [];
+      setMessage(win ? '' : `no window "${only}" in this panel; ` + windowUrls(m.windows, true), 'error');
+      document.title = win ? `${win.title} · VARN` : 'VARN cockpit';
+    }
+    windows = [];
+    for (const w of m.windows) {
+      const entry = { index: w.index, w: w.w, h: w.h, areas: w.areas || [], place: w.place, title: w.title, gauges: [], shown: shown.includes(w) };
+      entry.canvas = document.createElement('canvas');
+      entry.canvas.width = w.w;
+      entry.canvas.height = w.h;
+      entry.canvas.dataset.window = w.index;
+      entry.canvas.dataset.drawn = '0';
+      entry.ctx = entry.canvas.getContext('2d');
+      windows.push(entry);
+      if (!entry.shown) continue;
       const section = document.createElement('figure');
       section.className = 'window';
       section.dataset.window = w.index;
       section.dataset.title = w.title;
       const title = document.createElement('h2');
       title.textContent = w.title;
-      const canvas = document.createElement('canvas');
-      canvas.width = w.w;
-      canvas.height = w.h;
-      canvas.dataset.window = w.index;
-      canvas.dataset.drawn = '0';
-      section.append(title, canvas);
+      section.append(title, entry.canvas);
       holder.append(section);
-      const entry = { section, canvas, ctx: canvas.getContext('2d'), w: w.w, h: w.h, gauges: [] };
+      entry.section = section;
+      entry.title = title;
       attachPointer(entry, w.index);
-      return entry;
-    });
+    }
     for (const g of m.gauges) if (windows[g.window]) windows[g.window].gauges.push(g);
+    for (const entry of windows) entry.crop = layout.crop(entry, entry.gauges, CROP_MARGIN);
     buildFailures(m.failureKeys);
     loadSounds(m.cues);
+    inspector.onHello(m, command);
+    $('window-urls').textContent = '';
+    $('window-urls').append(windowUrls(m.windows, false));
+    $('help-urls').textContent = '';
+    $('help-urls').append(windowUrls(m.windows, false));
     body.dataset.windows = windows.length;
+    relayout();
   }
+
+  // The server sends a page only a few frames it has not drawn yet: each is
+  // acknowledged once drawn (or found unreadable), so a page that draws
+  // slower than frames come gets fewer instead of falling behind.
+  function acknowledge(buffer) {
+    try {
+      const length = new DataView(buffer).getUint32(0, true);
+      const header = JSON.parse(new TextDecoder().decode(new Uint8Array(buffer, 4, length)));
+      if (Number.isInteger(header.seq)) control('drawn ' + header.seq);
+    } catch (e) { /* not a frame: nothing to acknowledge */ }
+  }
+
+  // One line: which URL shows which window on a screen of its own.
+  function windowUrls(list, asText) {
+    const line = document.createDocumentFragment();
+    line.append('One window per screen: ');
+    let text = 'One window per screen: ';
+    list.forEach((w, i) => {
+      const url = layout.urlOf(w, list);
+      if (i > 0) { line.append(' · '); text += ' · '; }
+      const a = document.createElement('a');
+      a.href = url + (token ? '?token=' + encodeURIComponent(token) : '');
+      a.textContent = url;
+      a.dataset.window = w.index;
+      line.append(a, ` ${w.title}`);
+      text += `${url} ${w.title}`;
+    });
+    return asText ? text : line;
+  }
+
+  // Every shown window placed and scaled to fit the space the page has.
+  function relayout() {
+    const holder = $('windows');
+    const W = holder.clientWidth, H = holder.clientHeight;
+    const shown = windows.filter((e) => e.shown);
+    const gap = only !== null ? 0 : GAP;
+    // With titles (the main page, not kiosk), a strip above each window holds
+    // its title; it scales with the window.
+    const strip = only === null && body.dataset.kiosk !== 'true' ? TITLE_STRIP : 0;
+    const boxes = layout.plan(shown.map((e) => ({ w: e.crop.w, h: e.crop.h + strip, place: e.place })), W, H, gap);
+    const dpr = window.devicePixelRatio || 1;
+    shown.forEach((e, i) => {
+      const b = boxes[i];
+      const scale = b.scale;
+      e.scale = scale;
+      Object.assign(e.section.style, {
+        left: b.x + 'px', top: b.y + 'px', width: e.crop.w * scale + 'px', height: (e.crop.h + strip) * scale + 'px', overflow: 'hidden',
+      });
+      Object.assign(e.canvas.style, {
+        width: e.w * scale + 'px', height: e.h * scale + 'px', marginLeft: -e.crop.x * scale + 'px',
+        marginTop: (strip - e.crop.y) * scale + 'px',
+      });
+      e.title.style.fontSize = Math.max(10, Math.min(14, strip * scale * 0.8)) + 'px';
+      e.title.style.lineHeight = strip * scale + 'px';
+      // Whole device pixels per picture pixel stay sharp; between them the
+      // browser's smoothing keeps the legends' shapes.
+      const device = scale * dpr;
+      e.canvas.dataset.sharp = String(Math.abs(device - Math.round(device)) < 0.02 && device >= 1);
+      e.section.dataset.scale = scale.toFixed(3);
+    });
+    body.dataset.layout = String(Number(body.dataset.layout || 0) + 1);
+  }
+  new ResizeObserver(relayout).observe($('windows'));
+  window.addEventListener('orientationchange', relayout);
 
   async function drawFrame(buffer) {
     const view = new DataView(buffer);
@@ -136,6 +237,7 @@
     });
     frames += 1;
     body.dataset.frames = frames;
+    noteFrame(header);
     body.dataset.cycle = header.cycle;
     if (header.full) body.dataset.whole = String(Number(body.dataset.whole || 0) + 1);
     $('cycle').textContent = 'cycle ' + header.cycle;
@@ -150,19 +252,11 @@
     }
   }
 
-  // The gauge and mouse rectangle under a window pixel: the topmost
-  // placement there, in its own pixels.
-  function rectAt(entry, x, y) {
-    for (let i = entry.gauges.length - 1; i >= 0; --i) {
-      const g = entry.gauges[i];
-      if (x < g.x || y < g.y || x >= g.x + g.w || y >= g.y + g.h) continue;
-      const gx = Math.floor((x - g.x) * g.gw / g.w), gy = Math.floor((y - g.y) * g.gh / g.h);
-      for (const r of g.rects) {
-        if (gx >= r[0] && gx < r[0] + r[2] && gy >= r[1] && gy < r[1] + r[3]) return { gauge: g, rect: r };
-      }
-      return null;
-    }
-    return null;
+  // What a click at a window pixel would do, as the cockpit said in its
+  // hello: the first of the window's areas that holds the pixel, which names
+  // the rectangle's cursor, or none for a gauge's box outside its rectangles.
+  function areaAt(entry, x, y) {
+    return entry.areas.find((a) => x >= a[0] && x < a[0] + a[2] && y >= a[1] && y < a[1] + a[3]);
   }
 
   function windowPixel(entry, event) {
@@ -175,8 +269,8 @@
     const canvas = entry.canvas;
     canvas.addEventListener('pointermove', (event) => {
       const [x, y] = windowPixel(entry, event);
-      const hit = rectAt(entry, x, y);
-      canvas.dataset.cursor = hit ? (CURSORS[hit.rect[4]] || 'hand') : '';
+      const area = areaAt(entry, x, y);
+      canvas.dataset.cursor = area && area.length > 4 ? (CURSORS[area[4]] || 'hand') : '';
     });
     canvas.addEventListener('pointerdown', (event) => {
       if (event.button !== 0) return;
@@ -184,7 +278,12 @@
       unlockAudio();
       const [x, y] = windowPixel(entry, event);
       pressing = true;
-      control(`press ${index} ${x} ${y}`);
+      if (control(`press ${index} ${x} ${y}`)) {
+        const area = areaAt(entry, x, y);
+        const box = area ? { x: area[0], y: area[1], w: area[2], h: area[3] } : { x, y, w: 1, h: 1 };
+        pressedAt = { time: performance.now(), window: index, box };
+      }
+      if (only !== null) goFullscreen(false);
     });
     const release = () => {
       if (!pressing) return;
@@ -199,6 +298,32 @@
     });
     canvas.addEventListener('contextmenu', (event) => event.preventDefault());
   }
+
+  // ---- the readouts: frames a second, click to frame ---------------------------------
+
+  let pressedAt = null;
+  const frameTimes = [];
+  function noteFrame(header) {
+    const now = performance.now();
+    frameTimes.push(now);
+    while (frameTimes.length > 0 && frameTimes[0] < now - 1000) frameTimes.shift();
+    if (pressedAt && header.patches.some((p) => p[0] === pressedAt.window && p[1] < pressedAt.box.x + pressedAt.box.w &&
+        pressedAt.box.x < p[1] + p[3] && p[2] < pressedAt.box.y + pressedAt.box.h && pressedAt.box.y < p[2] + p[4])) {
+      body.dataset.latency = Math.round(now - pressedAt.time);
+      pressedAt = null;
+    } else if (pressedAt && now - pressedAt.time > 2000) {
+      pressedAt = null;  // the press changed nothing that shows
+    }
+    showReadout();
+  }
+  function showReadout() {
+    const now = performance.now();
+    while (frameTimes.length > 0 && frameTimes[0] < now - 1000) frameTimes.shift();
+    body.dataset.fps = frameTimes.length;
+    const latency = body.dataset.latency ? ` · click ${body.dataset.latency} ms` : '';
+    $('readout').textContent = `${frameTimes.length} fps${latency}`;
+  }
+  setInterval(showReadout, 1000);
 
   // ---- state and controls --------------------------------------------------------------
 
@@ -263,12 +388,97 @@
       }
     }
   });
+  // ---- the keyboard, fullscreen, the side panels -------------------------------------
+
+  const PACES = ['1', '4', '16', 'max'];
+  function paceBy(step) {
+    const at = PACES.indexOf(state ? state.pace : '1');
+    control('pace ' + PACES[Math.max(0, Math.min(PACES.length - 1, at + step))]);
+  }
+  function toggleSide() {
+    if (body.dataset.kiosk === 'true' && only === null) { body.dataset.kiosk = 'false'; relayout(); }
+    else body.dataset.side = body.dataset.side === 'hidden' ? 'shown' : 'hidden';
+    $('side-toggle').setAttribute('aria-pressed', body.dataset.side !== 'hidden');
+  }
+  function toggleKiosk() {
+    if (only !== null) return;
+    body.dataset.kiosk = body.dataset.kiosk === 'true' ? 'false' : 'true';
+    relayout();
+  }
+  function goFullscreen(toggle) {
+    const el = document.documentElement;
+    if (document.fullscreenElement || document.webkitFullscreenElement) {
+      if (!toggle) return;
+      if (document.exitFullscreen) document.exitFullscreen().catch(() => {});
+      else if (document.webkitExitFullscreen) document.webkitExitFullscreen();
+    } else if (el.requestFullscreen) {
+      el.requestFullscreen({ navigationUI: 'hide' }).catch(() => {});
+    } else if (el.webkitRequestFullscreen) {
+      el.webkitRequestFullscreen();  // Safari on a tablet
+    }
+  }
+  function toggleHelp(show) {
+    const help = $('help');
+    help.hidden = show === undefined ? !help.hidden : !show;
+    body.dataset.help = String(!help.hidden);
+  }
+  // Key, what it does, and the action.
+  const SHORTCUTS = [
+    [' ', 'space', 'pause or resume', () => control(state && state.paused ? 'resume' : 'pause')],
+    ['.', '.', 'one cycle while paused (running: the wheel brakes)', () => { if (state && state.paused) control('step'); }],
+    ['1', '1', 'pace 1× (18 cycles a second)', () => control('pace 1')],
+    ['2', '2', 'pace 4×', () => control('pace 4')],
+    ['3', '3', 'pace 16×', () => control('pace 16')],
+    ['4', '4', 'pace max (as fast as the host can)', () => control('pace max')],
+    ['+', '+', 'faster', () => paceBy(1)],
+    ['-', '−', 'slower', () => paceBy(-1)],
+    ['n', 'n', 'night lighting on or off', () => control('night ' + (state && state.night ? 'off' : 'on'))],
+    ['m', 'm', 'sound on or off', () => toggleMute()],
+    ['p', 'p', 'show or hide the side panels', () => toggleSide()],
+    ['k', 'k', 'kiosk: the windows alone, without the bar', () => toggleKiosk()],
+    ['f', 'f', 'fullscreen', () => goFullscreen(true)],
+    ['r', 'r', 'save what was done as a script', () => saveScript()],
+    ['?', '?', 'this list', () => toggleHelp()],
+  ];
+  const shortcuts = $('shortcuts');
+  for (const [, label, what] of SHORTCUTS) {
+    const tr = document.createElement('tr');
+    const key = document.createElement('td');
+    const kbd = document.createElement('kbd');
+    kbd.textContent = label;
+    key.append(kbd);
+    const text = document.createElement('td');
+    text.textContent = what;
+    tr.append(key, text);
+    shortcuts.append(tr);
+  }
   document.addEventListener('keydown', (event) => {
-    if (event.target.closest('input, textarea')) return;
-    if (event.key === ' ') { event.preventDefault(); control(state && state.paused ? 'resume' : 'pause'); }
-    else if (event.key === '.' && state && state.paused) control('step');
-    else if (event.key === 'n') control('night ' + (state && state.night ? 'off' : 'on'));
+    if (event.target.closest('input, textarea') || event.ctrlKey || event.metaKey || event.altKey) return;
+    // The numeric keypad is the pilot's (flight.js).
+    if (event.location === KeyboardEvent.DOM_KEY_LOCATION_NUMPAD) return;
+    if (event.key === 'Escape') { toggleHelp(false); return; }
+    const key = event.key === '=' ? '+' : event.key;
+    const found = SHORTCUTS.find(([k]) => k === key);
+    if (!found) return;
+    event.preventDefault();
+    found[3]();
   });
+  $('side-toggle').addEventListener('click', toggleSide);
+  $('fullscreen').addEventListener('click', () => goFullscreen(true));
+  $('help-button').addEventListener('click', () => toggleHelp());
+  $('help').addEventListener('click', (event) => { if (event.target === $('help')) toggleHelp(false); });
+  const fullscreenChanged = () => { body.dataset.fullscreen = String(!!(document.fullscreenElement || document.webkitFullscreenElement)); };
+  document.addEventListener('fullscreenchange', fullscreenChanged);
+  document.addEventListener('webkitfullscreenchange', fullscreenChanged);
+
+  async function saveScript() {
+    try {
+      await recording.save(control);
+    } catch (e) {
+      setMessage('no script saved: ' + e.message, 'error');
+    }
+  }
+  $('save-script').addEventListener('click', saveScript);
 
   // ---- sound -----------------------------------------------------------------------
 
@@ -278,10 +488,20 @@
   const buffers = {};
   const heard = new Set();  // every cue played since the page opened
   let peakTimer = null;
+  const volume = audio ? audio.createGain() : null;
   if (audio) {
     analyser.fftSize = 2048;
-    analyser.connect(audio.destination);
+    analyser.connect(volume);
+    volume.connect(audio.destination);
   }
+  function toggleMute() {
+    const muted = body.dataset.muted !== 'true';
+    body.dataset.muted = String(muted);
+    if (volume) volume.gain.value = muted ? 0 : 1;
+    $('mute').setAttribute('aria-pressed', String(!muted));
+    $('mute').textContent = muted ? 'sound off' : 'sound';
+  }
+  $('mute').addEventListener('click', toggleMute);
 
   function showAudioState() {
     const held = audio && audio.state !== 'running';
@@ -355,67 +575,13 @@
 
   // ---- the inspector -----------------------------------------------------------------
 
-  function addLines(list, lines) {
-    for (const text of lines) {
-      const li = document.createElement('li');
-      li.textContent = text;
-      list.prepend(li);
-    }
-    while (list.children.length > LOG_LINES) list.lastChild.remove();
-  }
-
   function onLog(m) {
-    addLines($('events'), m.events.map(([cycle, id, value, name]) => `${cycle}  ${id} ${name || '?'} ${value}`));
-    addLines($('sounds'), m.sounds.map(([cycle, cue]) => `${cycle}  ${cue}`));
+    inspector.onLog(m);
     playCues(m.sounds);
   }
 
-  const rows = new Map();
-  function varRow(token) {
-    let row = rows.get(token);
-    if (row) return row;
-    row = document.createElement('tr');
-    row.dataset.token = token;
-    const name = document.createElement('td');
-    name.textContent = token;
-    const value = document.createElement('td');
-    const pin = document.createElement('td');
-    const input = document.createElement('input');
-    input.placeholder = 'value';
-    const set = document.createElement('button');
-    set.textContent = 'pin';
-    set.title = 'set the value and keep it against the aircraft model';
-    const unset = document.createElement('button');
-    unset.textContent = 'unpin';
-    unset.title = 'hand the variable back to the aircraft model';
-    set.addEventListener('click', () => { if (input.value !== '') command(`set ${token} ${input.value}`); });
-    input.addEventListener('keydown', (e) => { if (e.key === 'Enter') set.click(); });
-    unset.addEventListener('click', () => command(`unset ${token}`));
-    pin.append(input, set, unset);
-    row.append(name, value, pin);
-    row.valueCell = value;
-    rows.set(token, row);
-    return row;
-  }
-
-  function applyFilter() {
-    const text = $('filter').value.trim();
-    for (const [token, row] of rows) row.hidden = text !== '' && !token.includes(text);
-  }
-  $('filter').addEventListener('input', applyFilter);
-
-  const format = (v) => (v === null ? 'NaN' : Number.isInteger(v) ? String(v) : v.toFixed(3).replace(/0+$/, '').replace(/\.$/, ''));
-
   function onVars(m) {
-    const tbody = document.querySelector('#vars tbody');
-    const pinned = new Set(m.pinned.map(String));
-    for (const token of Object.keys(m.vars)) {
-      const row = varRow(token);
-      if (!row.parentNode) tbody.append(row);
-      row.valueCell.textContent = format(m.vars[token]);
-      row.dataset.pinned = pinned.has(token);
-    }
-    applyFilter();
+    inspector.onVars(m);
     const v = (t) => (m.vars[t] === undefined || m.vars[t] === null ? '-' : Math.round(m.vars[t]));
     $('aircraft').textContent = `IAS ${v(61)} kt  V/S ${v(65)} fpm  ALT ${v(74)} ft  HDG ${v(81)}°`;
     showLinks(m.links);
@@ -463,6 +629,8 @@
       return new Promise((resolve) => patchWaiters.push({ window, x, y, w, h, resolve }));
     },
     gauges: () => (hello ? hello.gauges : []),
+    recording: () => recording.request(control),
+    relayout,
   };
 
   connect();

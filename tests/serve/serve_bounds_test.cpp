@@ -1,0 +1,395 @@
+// Nobody locks the cockpit out or stalls it: connections that send nothing
+// or send slowly, many from one address, requests without the token, API
+// commands that would hold the cycle thread or take the memory, pages that
+// draw slower than frames come, and a process out of descriptors.
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <vector>
+
+#include "host/platform.h"
+#include "host/serve/server.h"
+#include "serving.h"
+
+namespace {
+// A connection from `source` (one of the loopback addresses 127.0.0.x),
+// with a receive deadline; -1 when it could not be made.
+int Connect(uint16_t port, const char* source = "127.0.0.1") {
+  const int fd = socket(AF_INET, SOCK_STREAM, 0);
+  const timeval limit{30, 0};
+  setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
+  sockaddr_in from{};
+  from.sin_family = AF_INET;
+  inet_pton(AF_INET, source, &from.sin_addr);
+  sockaddr_in to{};
+  to.sin_family = AF_INET;
+  to.sin_port = htons(port);
+  to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  if (bind(fd, reinterpret_cast<sockaddr*>(&from), sizeof from) != 0 ||
+      connect(fd, reinterpret_cast<sockaddr*>(&to), sizeof to) != 0) {
+    close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+void SendAll(int fd, const std::string& bytes) {
+  for (size_t sent = 0; sent < bytes.size();) {
+    const ssize_t n = send(fd, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
+    if (n <= 0) return;
+    sent += static_cast<size_t>(n);
+  }
+}
+
+// Everything until the server closes the connection.
+std::string ReadToEnd(int fd) {
+  std::string all;
+  char buffer[4096];
+  for (ssize_t n; (n = recv(fd, buffer, sizeof buffer, 0)) > 0;) all.append(buffer, static_cast<size_t>(n));
+  return all;
+}
+
+// Whether the server closed the connection, without waiting.
+bool ClosedNow(int fd) {
+  pollfd p{fd, POLLIN, 0};
+  if (poll(&p, 1, 0) <= 0) return false;
+  char c;
+  return recv(fd, &c, 1, MSG_PEEK | MSG_DONTWAIT) == 0;
+}
+
+std::string Get(uint16_t port, const std::string& target, const std::string& extra = "") {
+  return "GET " + target + " HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(port) + "\r\n" + extra + "\r\n";
+}
+
+TEST(ServeBounds, ASlowHeaderGetsA408AndIdleConnectionsMakeRoomForANewClient) {
+  Serving s;
+  // The slow client: headers started, never finished.
+  const int slow = Connect(s.port());
+  ASSERT_GE(slow, 0);
+  SendAll(slow, "GET /api/state HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(s.port()) + "\r\nX-Slow: a");
+  // Every place taken by connections that send nothing.
+  std::vector<int> idle;
+  for (int i = 0; i < kMaxConnections; ++i) idle.push_back(Connect(s.port()));
+  // A normal request still gets in: the oldest waiting connection makes room.
+  EXPECT_EQ(s.Request("GET", "/api/state").status, 200);
+  EXPECT_EQ(s.Request("GET", "/").status, 200);
+  // The slow client is told, once its headers' deadline passed (or it was
+  // closed to make room, the oldest of all).
+  const std::string slow_answer = ReadToEnd(slow);
+  EXPECT_TRUE(slow_answer.empty() || slow_answer.starts_with("HTTP/1.1 408 ")) << slow_answer;
+  close(slow);
+  for (int fd : idle) close(fd);
+}
+
+TEST(ServeBounds, HeadersHaveAShortDeadline) {
+  Serving s;
+  const int slow = Connect(s.port());
+  ASSERT_GE(slow, 0);
+  const auto start = std::chrono::steady_clock::now();
+  SendAll(slow, "GET /api/state HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(s.port()) + "\r\nX-Slow: a");
+  const Answer a = Parse(ReadToEnd(slow));
+  const auto waited = std::chrono::steady_clock::now() - start;
+  close(slow);
+  EXPECT_EQ(a.status, 408);
+  EXPECT_EQ(a.body, "the request took too long: its headers must come within " + std::to_string(kHeaderSeconds) +
+                        " s, its body within " + std::to_string(kBodySeconds) + " s more\n");
+  EXPECT_LT(waited, std::chrono::seconds(kHeaderSeconds + 5)) << "well before the old 30 s";
+}
+
+TEST(ServeBounds, OneAddressCannotTakeEveryPlace) {
+  Serving s;
+  std::vector<int> first, second;
+  for (int i = 0; i < kMaxConnectionsPerAddress; ++i) first.push_back(Connect(s.port(), "127.0.0.3"));
+  for (int i = 0; i < kMaxConnectionsPerAddress; ++i) second.push_back(Connect(s.port(), "127.0.0.2"));
+  for (int fd : first) ASSERT_GE(fd, 0);
+  for (int fd : second) ASSERT_GE(fd, 0);
+  // Past its cap, an address makes room among its own connections only.
+  const int more = Connect(s.port(), "127.0.0.2");
+  SendAll(more, Get(s.port(), "/api/state", "Connection: close\r\n"));
+  EXPECT_EQ(Parse(ReadToEnd(more)).status, 200);
+  EXPECT_EQ(ReadToEnd(second[0]), "") << "its own oldest waiting connection was closed";
+  for (int fd : first) EXPECT_FALSE(ClosedNow(fd)) << "the other address keeps its places";
+  for (int fd : first) close(fd);
+  for (int fd : second) close(fd);
+  close(more);
+}
+
+TEST(ServeBounds, WithoutTheTokenAConnectionHoldsNoPlaceAfterItsFirstAnswer) {
+  ServeOptions options;
+  options.listen = "127.0.0.1";
+  Serving s(options);
+  const int fd = Connect(s.port());
+  // Kept alive by the client, but refused: the server closes it.
+  SendAll(fd, Get(s.port(), "/api/state") + Get(s.port(), "/api/state"));
+  const std::string answer = ReadToEnd(fd);
+  close(fd);
+  EXPECT_TRUE(answer.starts_with("HTTP/1.1 401 ")) << answer;
+  EXPECT_EQ(answer.find("HTTP/1.1", 1), std::string::npos) << "one answer, then the connection is closed";
+  EXPECT_NE(answer.find("Connection: close"), std::string::npos);
+  // With the token it stays open for the next request.
+  const int good = Connect(s.port());
+  SendAll(good, Get(s.port(), "/api/state?token=" + s.token()) +
+                    Get(s.port(), "/api/state?token=" + s.token(), "Connection: close\r\n"));
+  const std::string both = ReadToEnd(good);
+  close(good);
+  EXPECT_NE(both.find("HTTP/1.1 200 ", 1), std::string::npos) << both;
+}
+
+TEST(ServeBounds, ApiCommandsMeetTheBoundsOfPanelFilesAndScripts) {
+  Serving s;
+  struct Case {
+    std::string line;
+    std::string message;
+  } refused[] = {
+      {"update 100000000",
+       "command:1: expected at most 10000 cycles in one update through the API (found 100000000); send it in "
+       "parts, each runs between live cycles\n"},
+      {"hold Baro 30 50 100000000",
+       "command:1: expected at most 10000 cycles in one hold through the API (found 100000000); send it in parts, "
+       "each runs between live cycles\n"},
+      {"place Baro 100000 100000",
+       "command:1: expected the window to stay within 4096 x 4096 pixels through the API; Baro at 100000,100000 "
+       "would make Glareshield 100106 pixels a side\n"},
+  };
+  const size_t gauges = s.State()["gauges"].size();
+  for (const Case& c : refused) {
+    const Answer a = s.Command(c.line);
+    EXPECT_EQ(a.status, 400) << c.line;
+    EXPECT_EQ(a.body, c.message);
+  }
+  EXPECT_EQ(s.State()["gauges"].size(), gauges) << "the refused placement is gone again";
+  const int64_t before = s.Control("pause").status == 200 ? int64_t{s.State()["cycle"]} : -1;
+  EXPECT_EQ(s.Command("update 10000").status, 200);
+  EXPECT_EQ(int64_t{s.State()["cycle"]}, before + 10000);
+  EXPECT_EQ(s.Command("place Baro 500 20").status, 200);
+  EXPECT_EQ(s.State()["gauges"].size(), gauges + 1);
+}
+
+TEST(ServeBounds, TheFaviconIsTheCockpitsIcon) {
+  Serving s;
+  const Answer a = s.Request("GET", "/favicon.ico");
+  EXPECT_EQ(a.status, 200);
+  EXPECT_NE(a.headers.find("Content-Type: image/x-icon"), std::string::npos);
+  ASSERT_GT(a.body.size(), 22u + 8u);
+  EXPECT_EQ(a.body.substr(0, 6), std::string("\0\0\1\0\1\0", 6)) << "an icon file with one picture";
+  EXPECT_EQ(a.body.substr(22, 4), "\x89PNG");
+}
+
+// ---- a page over a plain socket ---------------------------------------------------
+
+// The smallest WebSocket client: text lines out (masked), messages in.
+class PlainPage {
+ public:
+  explicit PlainPage(uint16_t port) : fd_(Connect(port)) {
+    SendAll(fd_, Get(port, "/ws",
+                     "Upgrade: websocket\r\nConnection: Upgrade\r\nSec-WebSocket-Version: 13\r\n"
+                     "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\n"));
+    while (in_.find("\r\n\r\n") == std::string::npos && More()) {
+    }
+    upgraded_ = in_.starts_with("HTTP/1.1 101 ");
+    in_.erase(0, in_.find("\r\n\r\n") + 4);
+  }
+  ~PlainPage() { close(fd_); }
+  bool upgraded() const { return upgraded_; }
+
+  void Line(const std::string& text) {
+    std::string frame = {static_cast<char>(0x81), static_cast<char>(0x80 | text.size())};
+    const char mask[4] = {1, 2, 3, 4};
+    frame.append(mask, 4);
+    for (size_t i = 0; i < text.size(); ++i) frame += static_cast<char>(text[i] ^ mask[i % 4]);
+    SendAll(fd_, frame);
+  }
+
+  struct Message {
+    bool binary = false;
+    nlohmann::json json;  // a text message, or a frame's header
+  };
+  // The next text or binary message (pings are skipped, fragments joined);
+  // false at the end.
+  bool Next(Message& m) {
+    std::string message;
+    int message_opcode = 0;
+    for (;;) {
+      while (in_.size() < 2 && More()) {
+      }
+      if (in_.size() < 2) return false;
+      const int opcode = in_[0] & 0x0F;
+      uint64_t length = static_cast<unsigned char>(in_[1]) & 0x7F;
+      size_t at = 2;
+      if (length >= 126) {
+        const size_t bytes = length == 126 ? 2 : 8;
+        while (in_.size() < 2 + bytes && More()) {
+        }
+        length = 0;
+        for (size_t i = 0; i < bytes; ++i) length = (length << 8) | static_cast<unsigned char>(in_[2 + i]);
+        at += bytes;
+      }
+      while (in_.size() < at + length && More()) {
+      }
+      if (in_.size() < at + length) return false;
+      const bool fin = (in_[0] & 0x80) != 0;
+      std::string payload = in_.substr(at, length);
+      in_.erase(0, at + length);
+      if (opcode == 8) return false;
+      if (opcode > 2) continue;  // a ping or pong
+      {
+        if (opcode != 0) message_opcode = opcode;
+        message += payload;
+        if (!fin) continue;
+        payload.swap(message);
+      }
+      if (message_opcode == 1) {
+        m = Message{false, nlohmann::json::parse(payload)};
+        return true;
+      }
+      if (message_opcode == 2) {
+        const uint32_t n = static_cast<unsigned char>(payload[0]) | static_cast<unsigned char>(payload[1]) << 8 |
+                           static_cast<unsigned char>(payload[2]) << 16 |
+                           static_cast<uint32_t>(static_cast<unsigned char>(payload[3])) << 24;
+        m = Message{true, nlohmann::json::parse(payload.substr(4, n))};
+        return true;
+      }
+      if (opcode == 8) return false;
+    }
+  }
+  // Messages up to the next state message; the frames among them.
+  std::vector<nlohmann::json> FramesUntilState() {
+    std::vector<nlohmann::json> frames;
+    for (Message m; Next(m);) {
+      if (m.binary) frames.push_back(m.json);
+      else if (m.json["t"] == "state") return frames;
+    }
+    ADD_FAILURE() << "the connection ended";
+    return frames;
+  }
+
+ private:
+  bool More() {
+    char buffer[65536];
+    const ssize_t n = recv(fd_, buffer, sizeof buffer, 0);
+    if (n <= 0) return false;
+    in_.append(buffer, static_cast<size_t>(n));
+    return true;
+  }
+  int fd_;
+  std::string in_;
+  bool upgraded_ = false;
+};
+
+TEST(ServeBounds, APageThatDoesNotSayItDrewIsSentFewerFramesThenEveryWindowWhole) {
+  Serving s;
+  ASSERT_EQ(s.Control("pause").status, 200);
+  PlainPage page(s.port());
+  ASSERT_TRUE(page.upgraded());
+  // The hello, then every window whole.
+  std::vector<nlohmann::json> frames = page.FramesUntilState();
+  for (PlainPage::Message m; frames.empty() && page.Next(m);)
+    if (m.binary) frames.push_back(m.json);
+  ASSERT_EQ(frames.size(), 1u);
+  EXPECT_TRUE(frames[0]["full"].get<bool>());
+  // Each change of night is a frame of changes, and a state message after it.
+  std::vector<nlohmann::json> sent;
+  for (int i = 0; i < 6; ++i) {
+    page.Line(i % 2 == 0 ? "night on" : "night off");
+    for (const auto& f : page.FramesUntilState()) sent.push_back(f);
+  }
+  page.Line("night on");
+  for (const auto& f : page.FramesUntilState()) sent.push_back(f);
+  // Undrawn: the whole one and the first frame of changes; then none.
+  EXPECT_EQ(sent.size(), static_cast<size_t>(kMaxUndrawnFrames - 1)) << nlohmann::json(sent).dump();
+  // Once it drew them, every window whole, and frames again.
+  page.Line("drawn " + std::to_string(sent.empty() ? frames[0]["seq"].get<uint64_t>() : sent.back()["seq"].get<uint64_t>()));
+  std::vector<nlohmann::json> after;
+  for (PlainPage::Message m; after.empty() && page.Next(m);)
+    if (m.binary) after.push_back(m.json);
+  ASSERT_EQ(after.size(), 1u);
+  EXPECT_TRUE(after[0]["full"].get<bool>());
+}
+
+TEST(ServeBounds, APageThatSaysItDrewEachFrameGetsEveryOne) {
+  Serving s;
+  ASSERT_EQ(s.Control("pause").status, 200);
+  PlainPage page(s.port());
+  ASSERT_TRUE(page.upgraded());
+  std::vector<nlohmann::json> frames = page.FramesUntilState();
+  for (PlainPage::Message m; frames.empty() && page.Next(m);)
+    if (m.binary) frames.push_back(m.json);
+  ASSERT_EQ(frames.size(), 1u);
+  page.Line("drawn " + std::to_string(frames[0]["seq"].get<uint64_t>()));
+  int changes = 0;
+  for (int i = 0; i < 6; ++i) {
+    page.Line(i % 2 == 0 ? "night on" : "night off");
+    for (PlainPage::Message m; page.Next(m);) {
+      if (!m.binary) continue;
+      EXPECT_FALSE(m.json["full"].get<bool>());
+      page.Line("drawn " + std::to_string(m.json["seq"].get<uint64_t>()));
+      ++changes;
+      break;
+    }
+  }
+  EXPECT_EQ(changes, 6);
+}
+}  // namespace
+
+namespace {
+// The processor time a process used so far, in clock ticks.
+long CpuTicks(long pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+  std::string text((std::istreambuf_iterator<char>(in)), {});
+  std::istringstream fields(text.substr(text.rfind(')') + 2));
+  std::string field;
+  long user = 0, system = 0;
+  for (int i = 3; i <= 15 && fields >> field; ++i) {
+    if (i == 14) user = std::stol(field);
+    if (i == 15) system = std::stol(field);
+  }
+  return user + system;
+}
+
+TEST(ServeBounds, OutOfDescriptorsTheServerWaitsInsteadOfSpinning) {
+  const std::filesystem::path dir = platform::MakePrivateDir("varn-serve-fd-test");
+  ASSERT_FALSE(dir.empty());
+  const std::string err = (dir / "err.txt").string();
+  // A server with room for about ten connections.
+  const std::string command = "sh -c 'ulimit -n 20; echo $$; exec " + std::string(VARN_PANEL_PATH) +
+                              " serve --panel " + kPanel + " --no-sound --port 0' 2>" + err;
+  FILE* out = popen(command.c_str(), "r");
+  ASSERT_NE(out, nullptr);
+  char line[256] = {};
+  ASSERT_NE(fgets(line, sizeof line, out), nullptr);
+  const long pid = std::stol(line);
+  ASSERT_NE(fgets(line, sizeof line, out), nullptr);
+  const std::string url(line);
+  const uint16_t port = static_cast<uint16_t>(std::stoi(url.substr(url.rfind(':') + 1)));
+  std::vector<int> many;
+  for (int i = 0; i < 30; ++i) many.push_back(Connect(port));
+  // Told once, when it first ran out.
+  const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  auto told = [&] {
+    std::ifstream in(err);
+    return std::string((std::istreambuf_iterator<char>(in)), {}).find("out of file descriptors") != std::string::npos;
+  };
+  while (!told() && std::chrono::steady_clock::now() < give_up) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  EXPECT_TRUE(told());
+  // While they stay open, the server does not spin: over half a second it
+  // uses a small part of a processor (a spinning loop uses all of it).
+  const long ticks_per_second = sysconf(_SC_CLK_TCK);
+  const long before = CpuTicks(pid);
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  EXPECT_LT(CpuTicks(pid) - before, ticks_per_second / 5);
+  for (int fd : many) close(fd);
+  // And once they are gone it answers again.
+  EXPECT_EQ(Parse(Exchange(port, Get(port, "/api/state", "Connection: close\r\n"))).status, 200);
+  kill(static_cast<pid_t>(pid), SIGTERM);
+  pclose(out);
+  std::error_code ignored;
+  std::filesystem::remove_all(dir, ignored);
+}
+}  // namespace
