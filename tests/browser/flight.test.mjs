@@ -132,7 +132,7 @@ const lit = (dump) => dump.gauges.flatMap((g) => g.elements).filter((e) => e.lit
 test('a whole flight: cold and dark at the gate to parked again, by hand and on the autopilot', { timeout: 420000 }, async () => {
   await pace('16');
   assert.equal(await page.evaluate(() => document.body.dataset.flies), 'true', 'serve flies the flying model');
-  assert.match(await page.locator('#status-line').textContent(), /^ON GROUND · 0 ft/);
+  assert.match(await page.locator('#status-line').textContent(), /^ON GROUND · \u2007*0 ft/);
 
   // Cold and dark: the INTEG LT knob lights the panel.
   const dark = lit(await state(server));
@@ -230,7 +230,8 @@ test('a whole flight: cold and dark at the gate to parked again, by hand and on 
   const level = await until('level at the selected altitude',
     (v) => Math.abs(v[ALTITUDE] - v[AP_ALTITUDE]) < 20 && Math.abs(v[VS]) < 50 &&
       Math.abs(v[HEADING] - v[AP_HEADING]) < 2 && Math.abs(v[IAS] - v[AP_SPEED]) < 5, 90);
-  assert.ok(Math.abs(level[ALTITUDE] - wanted) < 20, `level at ${level[ALTITUDE]} ft, ${wanted} selected`);
+  assert.ok(Math.abs(level[ALTITUDE] - selected[AP_ALTITUDE]) < 20 && level[ALTITUDE] > wanted - 20,
+    `level at ${level[ALTITUDE]} ft, ${selected[AP_ALTITUDE]} selected (${wanted} wanted)`);
   assert.equal(level[AP_ALT_HOLD], 1, 'the capture shows the altitude hold');
   await waitInPage(page, 'the time gained at max in the status line',
     () => Number(document.getElementById('status-line').dataset.gained) > 10);

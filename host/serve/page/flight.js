@@ -109,13 +109,16 @@
   }
 
   const value = (v, digits = 0) => (v === null || v === undefined ? '-' : v.toFixed(digits));
+  // Figures of a fixed width, so that the line keeps its length and the bar
+  // its layout while they change.
+  const padded = (v, width) => value(v).padStart(width, '\u2007');
 
   function showStatus(f) {
-    const where = f.onGround ? 'ON GROUND' : 'AIRBORNE';
+    const where = f.onGround ? 'ON GROUND' : 'AIRBORNE\u2007';
     const paceText = paused ? 'paused' : pace === 'max' ? 'max' : pace + '×';
     const gained = f.gained !== null && f.gained > 1 ? ` (+${spanText(f.gained)} gained)` : '';
-    status.textContent = `${where} · ${value(f.height)} ft · IAS ${value(f.ias)} kt · GS ${value(f.groundSpeed)} kt · ` +
-      `V/S ${value(f.vs)} · ${f.clock === null ? '-' : clockText(f.clock)} · ${paceText}${gained}`;
+    status.textContent = `${where} · ${padded(f.height, 6)} ft · IAS ${padded(f.ias, 3)} kt · GS ${padded(f.groundSpeed, 3)} kt · ` +
+      `V/S ${padded(f.vs, 5)} · ${f.clock === null ? '-' : clockText(f.clock)} · ${paceText}${gained}`;
     document.body.dataset.onGround = f.onGround;
     document.body.dataset.height = f.height === null ? '' : f.height.toFixed(0);
     status.dataset.gained = f.gained === null ? '0' : f.gained.toFixed(0);
@@ -276,7 +279,10 @@
   $('trim-up').addEventListener('click', () => trimBy(TRIM_STEP));
   $('parking-brake').addEventListener('click', () => send(`event ${EVENTS.parkingBrake}`));
   const wheel = $('wheel-brakes');
-  wheel.addEventListener('pointerdown', () => brakes(true));
+  wheel.addEventListener('pointerdown', (event) => {
+    wheel.setPointerCapture(event.pointerId);
+    brakes(true);
+  });
   for (const end of ['pointerup', 'pointerleave', 'pointercancel']) wheel.addEventListener(end, () => brakes(false));
 
   // The keys in the page's list of shortcuts too.
