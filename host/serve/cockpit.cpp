@@ -296,8 +296,6 @@ void Cockpit::Run(std::optional<int64_t> until_cycle) {
     RepeatHeld(now);
     bool ran = false;
     if (step_cycles_ > 0) {
-      // Stepping cycle by cycle, a held control counts the cycles stepped.
-      for (auto& [client, press] : presses_) Repeat(press);
       LiveCycle();
       --step_cycles_;
       ran = true;
@@ -332,7 +330,7 @@ void Cockpit::Run(std::optional<int64_t> until_cycle) {
     // Sleep until the next cycle (or the next frame), or until work comes in.
     Clock::time_point until = paused_ ? now + std::chrono::seconds(1) : next_cycle;
     if (frame_wanted_) until = std::min(until, next_frame);
-    if (!paused_) {
+    if (!paused_ && pace_ != 1) {
       for (const auto& [client, press] : presses_) until = std::min(until, press.next_repeat);
     }
     std::unique_lock<std::mutex> lock(mutex_);
@@ -342,17 +340,23 @@ void Cockpit::Run(std::optional<int64_t> until_cycle) {
 
 void Cockpit::LiveCycle() {
   StepScript();
+  // At 1x the live cycle keeps the wall clock's 18 a second, and stepped it
+  // is the user's own clock: a held control counts these cycles. Faster, it
+  // counts the wall clock's (RepeatHeld).
+  if (pace_ == 1 || paused_) {
+    for (auto& [client, press] : presses_) Repeat(press);
+  }
   host_.RunCycle();
   if (pace_ != 1) fast_simulated_ += host_.sim().vars.Get(tokens::kSimulationRate) / kCyclesPerSecond;
   frame_wanted_ = true;
 }
 
-// A held control counts the host's cycles at 18 a second of wall time and
-// fires as a script's hold would at that count; paused, it counts only the
-// cycles stepped.
+// Faster than 1x, a held control counts the host's cycles at 18 a second of
+// wall time and fires as a script's hold would at that count, so that a knob
+// turns as fast at every pace.
 void Cockpit::RepeatHeld(Clock::time_point now) {
   for (auto& [client, press] : presses_) {
-    if (paused_) {
+    if (paused_ || pace_ == 1) {
       press.next_repeat = now + kCyclePeriod;
       continue;
     }
