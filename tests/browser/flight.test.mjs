@@ -108,9 +108,15 @@ async function attitude(pitch, bank = 0) {
 
 // The page's brakes button held until the test holds.
 async function wheelBrakes(what, check) {
-  const box = await page.locator('#wheel-brakes').boundingBox();
-  await page.mouse.move(box.x + box.width / 2, box.y + box.height / 2);
-  await page.mouse.down();
+  // Pressed where the button is now (the bar above it may have grown), and
+  // again if the press found it gone.
+  for (let tries = 0; ; ++tries) {
+    await page.locator('#wheel-brakes').hover();
+    await page.mouse.down();
+    const on = await page.evaluate(() => document.getElementById('wheel-brakes').dataset.held === 'true');
+    if (on || tries === 5) break;
+    await page.mouse.up();
+  }
   try {
     await until(what, check, 60);
   } finally {

@@ -178,7 +178,12 @@
     return { canvas, gauge: g, gx: (x - g.x) * g.gw / g.w, gy: (y - g.y) * g.gh / g.h };
   }
 
-  const lever = (gy) => clamp((HANDLE_CENTRE_AT_IDLE - gy) / PIXELS_PER_UNIT, FULL_REVERSE, 1);
+  // The idle detent holds a lever dragged near it.
+  const IDLE_DETENT = 0.03;
+  const lever = (gy) => {
+    const p = clamp((HANDLE_CENTRE_AT_IDLE - gy) / PIXELS_PER_UNIT, FULL_REVERSE, 1);
+    return Math.abs(p) < IDLE_DETENT ? 0 : p;
+  };
 
   document.addEventListener('pointerdown', (event) => {
     if (event.button !== 0) return;
@@ -272,6 +277,7 @@
   const brakes = (on) => {
     if (on === braking) return;
     braking = on;
+    $('wheel-brakes').dataset.held = String(on);
     send(`brakes ${on ? 1 : 0}`);
   };
 
