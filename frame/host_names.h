@@ -447,14 +447,31 @@ constexpr const GaugeDeclaration* FindGaugeDeclaration(std::string_view gauge) {
   return nullptr;
 }
 
-// Every declared variable and event is one the host names.
+// Every declared variable and event is one the host names. (Told by the
+// tokens alone: a sanitizer build does not take a comparison of a row's
+// address as a constant expression.)
+consteval bool NamesHostVariable(uint32_t token) {
+  for (const HostVariableName& row : kHostVariableNames) {
+    const int engines = row.spacing == 0 ? 1 : kEngineCount;
+    for (int engine = 0; engine < engines; ++engine) {
+      if (row.token + static_cast<uint32_t>(engine) * row.spacing == token) return true;
+    }
+  }
+  return false;
+}
+consteval bool NamesHostEvent(uint32_t id) {
+  for (const HostEventName& row : kHostEventNames) {
+    if (row.id == id) return true;
+  }
+  return false;
+}
 consteval bool EveryDeclarationNamed() {
   for (const GaugeDeclaration& d : kGaugeDeclarations) {
     for (uint32_t token : d.reads) {
-      if (FindHostVariable(token).row == nullptr) return false;
+      if (!NamesHostVariable(token)) return false;
     }
     for (uint32_t id : d.sends) {
-      if (FindHostEvent(id) == nullptr) return false;
+      if (!NamesHostEvent(id)) return false;
     }
   }
   return true;

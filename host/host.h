@@ -1,9 +1,11 @@
 // Room host/ (the root): varn-panel (main.cpp) and varn-link (varn_link.cpp),
-// the loader, the platform layer, user errors, the logs with cursors, the
+// the loader, the platform layer, user errors, the words of outside text
+// (words.h), the element kinds (element_kinds.h), the logs with cursors, the
 // mouse router (mouse.h) and the host core below (host.cpp: lifecycle,
 // update cycle, clicks; placement.cpp; services.cpp: the panel-service
 // table). Beside it: sim/ the aircraft, io/ files and scripts, render/ the
-// pictures, devices/ sound and link blocks (docs/architecture.md).
+// pictures, devices/ sound and link blocks, serve/ the browser cockpit, soak/
+// the soak (docs/architecture.md).
 //
 // varn-panel's host core: what the simulator does for the module. It loads
 // the module, places gauges with their own copies of header and elements,

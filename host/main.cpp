@@ -23,6 +23,7 @@
 #include "host/io/gauge_reference.h"
 #include "host/io/panel.h"
 #include "host/io/script.h"
+#include "host/io/text.h"
 #include "host/io/whole_file.h"
 #include "host/platform.h"
 #ifndef VARN_NO_RENDER
@@ -74,12 +75,13 @@ int PrintPanel(const Arguments& args);
 
 const std::vector<Option> kRunOptions = {
     {"--panel", "FILE", "the panel file to place (default: the embedded panel of all 26 gauges)"},
-    {"--script", "FILE", "the script to run (default: the default flight, with a readable account)"},
+    {"--script", "FILE", "the script to run, - for standard input (default: the default flight, with an account)"},
     {"--module", "FILE", "the gauge module (default: VARN.gau beside varn-panel)"},
     {"--no-sound", nullptr, "leave the sound library out: the module is silent"},
     {"--out", "DIR", "the folder for the pictures"},
     {"--night", nullptr, "draw the panel at night"},
-    {"--quiet", nullptr, "leave out the warnings about the panel file"},
+    {"--quiet", nullptr, "leave out the panel file's warnings but those about VARN lines and windows"},
+    {"--screen", "WxH", "the screen the panel's windows are placed on (default 1024x768)"},
 };
 
 const std::vector<Command> kCommands = {
@@ -89,7 +91,8 @@ const std::vector<Command> kCommands = {
      "only dumps go to standard output; the account and all else go to standard error.",
      kRunOptions, Run},
     {"render",
-     "Runs like `run`, then writes one picture of each panel window into ./varn-render/ (or --out).",
+     "Draws the panel once, one picture of each window into ./varn-render/ (or --out); with --script\n"
+     "it runs the script first, like `run`, and draws the windows as they stand at its end.",
      kRunOptions, Render},
     {"gauges",
      "Prints the module's gauges as a panel designer needs them: size, background, parameter text,\n"
@@ -108,7 +111,9 @@ const std::vector<Command> kCommands = {
       {"--no-sound", nullptr, "leave the sound library out: the module is silent"},
       {"--night", nullptr, "draw the panel at night"},
       {"--port", "N", "the port to serve on (default 8318)"},
-      {"--listen", "ADDR", "serve beyond this machine, on ADDR, with an access token in the URL"}},
+      {"--listen", "ADDR", "serve beyond this machine, on ADDR, with an access token in the URL"},
+      {"--screen", "WxH", "the screen the panel's windows are placed on (default 1024x768)"},
+      {"--edit", nullptr, "the layout editor: move, resize and add gauges in the page and save them into --panel FILE"}},
      nullptr, Serve},
     {"soak",
      "Drives the module with seeded hostile input and checks after every update cycle that texts fit\n"
@@ -182,12 +187,26 @@ Arguments ParseArguments(const Command& c, int argc, char** argv) {
     }
     // A missing value, or the next option where the value belongs.
     if (i + 1 >= argc || find(argv[i + 1]) != nullptr) {
-      const std::string what = std::string(option->value) == "DIR" ? "a folder" : "a file";
+      const std::string kind = option->value;
+      const std::string what = kind == "DIR" ? "a folder" : kind == "FILE" ? "a file" : kind;
       throw UserError(kProgram, 0, "expected " + what + " after " + arg);
     }
     args.values[arg] = argv[++i];
   }
   return args;
+}
+
+// `--script -`: the script comes from standard input, bounded as a file is.
+Script ReadStandardInputScript() {
+  std::string text;
+  char block[65536];
+  while (std::cin.read(block, sizeof block) || std::cin.gcount() > 0) {
+    text.append(block, static_cast<size_t>(std::cin.gcount()));
+    if (text.size() > kMaxTextFileBytes)
+      throw UserError("standard input", 0, "expected a script of at most " + std::to_string(kMaxTextFileBytes >> 20) + " MiB");
+  }
+  if (std::cin.bad()) throw UserError("standard input", 0, "cannot read the script");
+  return ParseScript(text, "standard input");
 }
 
 HostOptions ModuleOptions(const Arguments& args) {
@@ -219,21 +238,26 @@ int RunPanel(const Arguments& args, bool render) {
                                    out_dir = args.Value("--out");
   const bool quiet = args.Has("--quiet");
   const fs::path dir = platform::ProgramDir();
-  const PanelConfig panel =
-      panel_file ? ReadPanelFile(*panel_file) : ParsePanel(kDefaultPanel, "default panel");
-  Script script = script_file ? ReadScriptFile(*script_file) : ParseScript(kDefaultFlight, "default flight");
+  const ScreenSize screen =
+      args.Value("--screen") ? ParseScreenSize(*args.Value("--screen"), "--screen") : ScreenSize{};
+  // `render` without a script draws the panel as it stands after one update.
+  const bool fly = !render || script_file.has_value();
+  Script script = !fly ? ParseScript("update 1\n", "render")
+                  : script_file ? (*script_file == "-" ? ReadStandardInputScript() : ReadScriptFile(*script_file))
+                                : ParseScript(kDefaultFlight, "default flight");
 
   HostOptions options = ModuleOptions(args);
   if (!args.Has("--no-sound")) options.sound_library = dir / platform::kSoundLibraryFile;
   options.sound_root = dir;
   Host host(options);
-  // A gauge name the module does not have is the run's one message; the
-  // warnings come only when the panel is placed.
+  // The panel is read knowing the module's gauges: a line naming one it
+  // lacks is a warning while another line can be placed.
+  const PanelReading reading = PanelReadingFor(host.linkage(), screen);
+  const PanelConfig panel =
+      panel_file ? ReadPanelFile(*panel_file, reading) : ParsePanel(kDefaultPanel, "default panel", reading);
   host.PlacePanel(panel);
-  if (!quiet) {
-    for (const std::string& warning : panel.warnings) std::cerr << warning << "\n";
-  }
-  if (!script_file) {
+  for (const std::string& warning : PanelReport(panel, quiet)) std::cerr << warning << "\n";
+  if (fly && !script_file) {
     // The default flight works the gauges this panel places and leaves the others out.
     std::vector<std::string> left_out;
     script = WithPlacedGaugesOnly(host, script, left_out);
@@ -252,6 +276,7 @@ int RunPanel(const Arguments& args, bool render) {
   CheckPictureMemory(panel);
   BitmapStore bitmaps(art);
   Renderer renderer(bitmaps, RenderOptions{args.Has("--night")});
+  renderer.SetWindows(panel);
   renderer.Attach(host);
   FlightPictures pictures(renderer, out_dir ? fs::path(*out_dir) : fs::path(render ? "varn-render" : "varn-flight"));
   ScriptHooks hooks;
@@ -316,6 +341,11 @@ int main(int argc, char** argv) {
   }
   if (name == "--version") {
     std::cout << kProgram << " " << VARN_VERSION << "\n";
+    std::cout.flush();
+    if (!std::cout) {
+      std::cerr << kProgram << ": cannot write to standard output\n";
+      return 1;
+    }
     return 0;
   }
   const Command* command = FindCommand(name);

@@ -29,4 +29,72 @@ TEST(GaugeReference, MouseAreasTellTheirEventByName) {
   EXPECT_GT(named, 0u) << "some areas send a host event of the table";
   EXPECT_GT(callbacks, 0u);
 }
+// A designer places a gauge from the reference alone: what each area does,
+// the size to give it, and what it needs.
+TEST(GaugeReference, PlacesEveryGaugeAndSaysWhatEachMouseAreaDoes) {
+  TestBed bed(false);
+  const Json gauges = GaugeReference(bed.host.linkage());
+  auto gauge = [&](const std::string& name) {
+    for (const Json& g : gauges) {
+      if (g["name"] == name) return g;
+    }
+    ADD_FAILURE() << name;
+    return Json();
+  };
+  for (const Json& g : gauges) {
+    const std::string name = g["name"];
+    for (const Json& a : g["mouse_areas"]) {
+      const std::string at = name + " area at " + std::to_string(a["x"].get<int>()) + "," + std::to_string(a["y"].get<int>());
+      EXPECT_TRUE(a["legend"].is_string() && a["click"].is_string()) << at << " has no words";
+      EXPECT_EQ(a["hold"].is_string(), a["mouse"] == "left, repeats while held") << at;
+      // The one area that reaches past its gauge: the range selector's right
+      // half, 4 px beyond the 142 px panel, where no click can reach it.
+      const bool known = name == "FCU" && a["x"] == 113 && a["y"] == 28;
+      EXPECT_EQ(a["inside"].get<bool>(), !known) << at;
+    }
+  }
+  const Json baro = gauge("Baro");
+  const std::vector<std::pair<const char*, const char*>> baro_areas = {
+      {"hPa legend", "hectopascals"}, {"inHg legend", "inches of mercury"}, {"knob cap, PULL STD", "standard setting"},
+      {"knob, left side", "lowers"}, {"knob, right side", "raises"}};
+  ASSERT_EQ(baro["mouse_areas"].size(), baro_areas.size());
+  for (size_t i = 0; i < baro_areas.size(); ++i) {
+    EXPECT_EQ(baro["mouse_areas"][i]["legend"], baro_areas[i].first);
+    EXPECT_NE(baro["mouse_areas"][i]["click"].get<std::string>().find(baro_areas[i].second), std::string::npos);
+  }
+  EXPECT_EQ(baro["panel_line"], "gaugeNN=VARN!Baro, x, y, 58, 67");
+  // By name, also what it looks up itself (the altitude, read for STD).
+  std::vector<std::string> reads;
+  for (const Json& v : baro["reads"]) reads.push_back(v["name"]);
+  EXPECT_EQ(reads, (std::vector<std::string>{"IndicatedAltitude", "BaroHpa", "BaroInHg"}));
+  EXPECT_FALSE(baro["sends"].empty());
+  EXPECT_EQ(gauge("Landing Light")["panel_line"], "gaugeNN=VARN!Landing Light, x, y, 68, 29")
+      << "its native size, not the header's 23 x 10";
+  EXPECT_EQ(gauge("Warnings")["panel_line"], "gaugeNN=VARN!Warnings, x, y, 31, 65, 25000");
+  EXPECT_EQ(gauge("E/WD")["parameter_example"], "0-8-14-22-32");
+  // What a gauge needs of the others.
+  auto needs = [](const Json& g, const char* other) {
+    for (const Json& n : g["needs"]) {
+      if (n["gauge"] == other) return n["required"].get<bool>();
+    }
+    return false;
+  };
+  EXPECT_TRUE(needs(baro, "Autopilot2"));
+  EXPECT_FALSE(needs(gauge("Autopilot2"), "Autopilot2"));
+  EXPECT_TRUE(needs(gauge("Warnings"), "E/WD"));
+  EXPECT_TRUE(needs(gauge("SD"), "Page Keys"));
+  // The link block the companion display reads, field by field.
+  const Json fcu = gauge("FCU")["link_block"];
+  ASSERT_TRUE(fcu.is_object());
+  EXPECT_EQ(fcu["name"], "NDPassData");
+  EXPECT_EQ(fcu["bytes"], 60);
+  std::vector<std::pair<std::string, int>> fields;
+  for (const Json& f : fcu["fields"]) {
+    fields.emplace_back(f["key"], f["offset"]);
+    EXPECT_FALSE(f["means"].get<std::string>().empty()) << f["key"];
+  }
+  EXPECT_EQ(fields, (std::vector<std::pair<std::string, int>>{{"NDMode", 0}, {"MapMode", 10}, {"Item", 20}, {"Range", 30}}));
+  EXPECT_EQ(gauge("FD")["link_block"]["fields"][0]["key"], "FDMode");
+  EXPECT_TRUE(gauge("Clock")["link_block"].is_null());
+}
 }  // namespace

@@ -1,6 +1,7 @@
 // The host: panel files, the script runner and its dump, the mouse router and
 // varn-panel's handling of user mistakes.
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -37,9 +38,10 @@ TEST(PanelFile, ReadsWindowsGaugesAndParameters) {
   EXPECT_FALSE(panel.windows[0].gauges[1].w);
   const PanelGauge& last = panel.windows[1].gauges[0];
   EXPECT_EQ(*last.parameters, "some, text");
-  ASSERT_EQ(panel.warnings.size(), 1u);
+  ASSERT_EQ(panel.warnings.size(), 2u) << "the other module's line and the missing sound owner";
   EXPECT_NE(panel.warnings[0].find("two_windows.cfg:12"), std::string::npos);
   EXPECT_NE(panel.warnings[0].find("Compass"), std::string::npos);
+  EXPECT_NE(panel.warnings[1].find("but no Autopilot2"), std::string::npos) << panel.warnings[1];
 }
 
 TEST(PanelFile, MistakesNameTheLineAndWhatWasExpected) {
@@ -47,16 +49,11 @@ TEST(PanelFile, MistakesNameTheLineAndWhatWasExpected) {
     std::string text;
     const char* message;
   } cases[] = {
-      {"[Window00]\ngauge00=VARN!Baro, 1\n", "bad.cfg:2: expected the gauge position x, y"},
-      {"[Window00]\ngauge00=VARN!Baro, a, 2\n", "bad.cfg:2: expected whole numbers for the position"},
-      {"[Window00]\ngauge00=VARN!Baro, 99999999, 2\n",
-       "bad.cfg:2: expected whole numbers for the position x, y of \"VARN!Baro\" (each from -1000000 to 1000000)"},
-      {"[Window00]\ngauge00=VARN!Baro, 1, 2, -5\n", "bad.cfg:2: expected a positive whole width (at most 1000000)"},
-      {"[Window00]\ngauge00=VARN!Baro, 1, 2, 5, 0\n", "bad.cfg:2: expected a positive whole height"},
-      {"[Window00]\ngauge00=..\\Gauges\\VARN.gau, 1, 2\n", "bad.cfg:2: expected VARN!Gauge"},
-      {"[Window00]\ngauge00=VARN!, 1, 2\n", "bad.cfg:2: expected VARN!Gauge"},
       {"[Window00\n", "bad.cfg:1: expected a section name"},
       {"[Window00]\ngauge00=VARN!Baro\0, 1, 2\n"s, "bad.cfg:2: expected text, found a NUL byte"},
+      // Nothing of the panel's VARN lines can be placed: that is no panel.
+      {"[Window Titles]\nWindow00=Main\n[Window00]\ngauge00=VARN!, 1, 2\ngauge01=..\\Gauges\\VARN.gau, 1, 2\n",
+       "bad.cfg: none of its 2 VARN lines can be placed; the first: bad.cfg:4: expected VARN!Gauge"},
   };
   for (const Case& c : cases) {
     try {
@@ -65,6 +62,49 @@ TEST(PanelFile, MistakesNameTheLineAndWhatWasExpected) {
     } catch (const UserError& e) {
       EXPECT_EQ(std::string(e.what()).rfind(c.message, 0), 0u) << e.what();
     }
+  }
+}
+
+// A broken VARN line is the designer's to mend, not the end of the panel:
+// the simulator reads what it can of it, and the warning says what.
+TEST(PanelFile, BrokenVarnLinesAreWarningsSayingWhatTheSimulatorDoes) {
+  struct Case {
+    const char* line;
+    std::optional<std::array<int, 4>> placed;  // x, y, w, h (0: none); none: not placed
+    const char* warning;
+  } cases[] = {
+      {"VARN!Baro, 1", std::array<int, 4>{1, 0, 0, 0}, "no y for \"VARN!Baro\": the simulator reads 0"},
+      {"VARN!Baro, 20.5, 3", std::array<int, 4>{20, 3, 0, 0}, "the x \"20.5\" of \"VARN!Baro\" is no whole number: the simulator reads 20"},
+      {"VARN!Baro, 0x20, 3", std::array<int, 4>{0, 3, 0, 0}, "the x \"0x20\" of \"VARN!Baro\" is no whole number: the simulator reads 0"},
+      {"VARN!Baro, a, 2", std::array<int, 4>{0, 2, 0, 0}, "the x \"a\" of \"VARN!Baro\" is no whole number: the simulator reads 0"},
+      {"VARN!Baro, 1, 2, -5", std::array<int, 4>{1, 2, 0, 0}, "a width of -5 for \"VARN!Baro\" is taken as none: the gauge's own width"},
+      {"VARN!Baro, 1, 2, 5, 0", std::array<int, 4>{1, 2, 5, 0}, "a height of 0 for \"VARN!Baro\" is taken as none"},
+      {"VARN!Baro, 1, 2, 20.5, 30", std::array<int, 4>{1, 2, 20, 30}, "the width \"20.5\" of \"VARN!Baro\" is no whole number: the simulator reads 20"},
+      {"VARN!Baro, 99999999, 2", std::nullopt, "the x of \"VARN!Baro\" is beyond 1000000; the simulator creates no gauge"},
+      {"VARN!, 1, 2", std::nullopt, "expected VARN!Gauge, x, y[, w[, h]][, parameters], found \"VARN!\"; the simulator creates no gauge for this line, so it is not placed"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    const PanelConfig panel = ParsePanel(
+        "[Window Titles]\nWindow00=Main\n[Window00]\nsize_mm=400,300\ngauge00=" + std::string(c.line) + "\ngauge01=VARN!FD, 5, 5\n", "b.cfg");
+    ASSERT_EQ(panel.windows.size(), 1u);
+    const std::vector<PanelGauge>& g = panel.windows[0].gauges;
+    ASSERT_EQ(g.size(), c.placed ? 2u : 1u) << "the other line is placed whatever this one holds";
+    if (c.placed) {
+      const auto [x, y, w, h] = *c.placed;
+      EXPECT_EQ(g[0].x, x);
+      EXPECT_EQ(g[0].y, y);
+      EXPECT_EQ(g[0].w.value_or(0), w);
+      EXPECT_EQ(g[0].h.value_or(0), h);
+    }
+    const auto note = std::find_if(panel.notes.begin(), panel.notes.end(),
+                                   [&](const PanelWarning& n) { return n.text.find(c.warning) != std::string::npos; });
+    ASSERT_NE(note, panel.notes.end()) << panel.warnings.front();
+    EXPECT_EQ(note->about, WarningAbout::Varn);
+    EXPECT_EQ(note->text.rfind("b.cfg:5: ", 0), 0u) << note->text;
+    // Shown also under --quiet.
+    const std::vector<std::string> quiet = PanelReport(panel, true);
+    EXPECT_NE(std::find(quiet.begin(), quiet.end(), note->text), quiet.end());
   }
 }
 

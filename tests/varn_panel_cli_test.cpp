@@ -66,15 +66,52 @@ TEST(VarnPanel, CommandLineMistakesSayWhatWasExpected) {
   EXPECT_EQ(nothing.err.rfind("usage:", 0), 0u) << nothing.err;
 }
 
-TEST(VarnPanel, QuietLeavesOutThePanelWarningsAlone) {
+TEST(VarnPanel, QuietLeavesOutThePanelWarningsButThoseAboutVarnAndWindows) {
   const std::string run = "run --panel " VARN_FIXTURES "/two_windows.cfg --script " VARN_FIXTURES "/baro_std.vps";
   const PanelRun told = RunPanel(run);
   const PanelRun quiet = RunPanel(run + " --quiet");
   ASSERT_EQ(told.status, 0) << told.err;
   ASSERT_EQ(quiet.status, 0) << quiet.err;
-  EXPECT_NE(told.err.find("two_windows.cfg:12: gauge \"Compass\" of module \"OTHER\" skipped"), std::string::npos) << told.err;
+  EXPECT_NE(told.err.find("two_windows.cfg: 1 gauge of module \"OTHER\" skipped (line 12)"), std::string::npos) << told.err;
   EXPECT_EQ(quiet.err.find("skipped"), std::string::npos) << quiet.err;
+  for (const PanelRun* r : {&told, &quiet})
+    EXPECT_NE(r->err.find("the panel places Baro but no Autopilot2"), std::string::npos) << r->err;
   EXPECT_EQ(told.out, quiet.out) << "the dumps are the same";
+}
+
+TEST(VarnPanel, AScriptComesFromStandardInputAsFromAFile) {
+  const std::string panel = "run --panel " VARN_FIXTURES "/baro_panel.cfg --no-sound --script ";
+  const PanelRun file = RunPanel(panel + VARN_FIXTURES "/baro_std.vps");
+  const PanelRun piped = RunPanel(panel + "- <" VARN_FIXTURES "/baro_std.vps");
+  ASSERT_EQ(piped.status, 0) << piped.err;
+  EXPECT_EQ(piped.out, file.out);
+  const fs::path wrong = fs::path(testing::TempDir()) / ("varn_stdin_" + std::to_string(platform::ProcessId()) + ".vps");
+  std::ofstream(wrong) << "fly 3\n";
+  const PanelRun bad = RunPanel(panel + "- <" + wrong.string());
+  fs::remove(wrong);
+  EXPECT_EQ(bad.status, 2);
+  EXPECT_NE(bad.err.find("standard input:1: unknown command \"fly\""), std::string::npos) << bad.err;
+}
+
+#ifndef _WIN32
+TEST(VarnPanel, AVersionThatCannotBeWrittenIsAFailure) {
+  const PanelRun full = RunPanel("--version >/dev/full");
+  EXPECT_EQ(full.status, 1);
+  EXPECT_NE(full.err.find("cannot write to standard output"), std::string::npos) << full.err;
+}
+#endif
+
+TEST(VarnPanel, TheScreenSizeIsTheUsersToState) {
+  const std::string run = "run --panel " VARN_FIXTURES "/designer/panel.cfg --no-sound --script " VARN_FIXTURES "/baro_std.vps";
+  const PanelRun small = RunPanel(run);
+  const PanelRun wide = RunPanel(run + " --screen 1600x1200");
+  ASSERT_EQ(small.status, 0) << small.err;
+  ASSERT_EQ(wide.status, 0) << wide.err;
+  EXPECT_NE(small.err.find("[Window03] would be off the 1024 x 768 screen"), std::string::npos) << small.err;
+  EXPECT_NE(wide.err.find("[Window03] would be off the 1600 x 1200 screen"), std::string::npos) << wide.err;
+  const PanelRun bad = RunPanel(run + " --screen big");
+  EXPECT_EQ(bad.status, 2);
+  EXPECT_NE(bad.err.find("--screen: expected a screen size WIDTHxHEIGHT"), std::string::npos) << bad.err;
 }
 
 TEST(VarnPanel, DefaultFlightWorksOnlyThePlacedGaugesAndSaysSoOnce) {

@@ -159,7 +159,8 @@ TEST_F(WholeFiles, ARenderThatRunsOutOfRoomLeavesOnlyWholeFilesAndSaysWhatItWrot
     const platform::CommandResult r = platform::RunCommand(command + " 2>" + err_file);
     const std::string err = ReadAll(err_file);
     EXPECT_EQ(r.status, 2) << err;
-    EXPECT_EQ(err.rfind("varn-panel: cannot write " + (out / c.failed).string() + ": File too large\n", 0), 0u)
+    // After the panel's warnings (Baro alone has no Autopilot2 for its sounds).
+    EXPECT_NE(err.find("varn-panel: cannot write " + (out / c.failed).string() + ": File too large\n"), std::string::npos)
         << err;
     EXPECT_FALSE(fs::exists(out / c.failed));
     EXPECT_EQ(err.find("varn-panel: wrote 400 files: " + (out / "01-shot-0.png").string()) != std::string::npos,

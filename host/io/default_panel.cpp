@@ -10,7 +10,7 @@ Window02=Pedestal
 Window03=Overhead
 
 [Window00]
-size_mm=800,140
+size_mm=780,139
 position=0
 visible=1
 ident=MAIN_PANEL
@@ -21,7 +21,7 @@ gauge03=VARN!FD, 715, 20, 53, 15
 gauge04=VARN!Warnings, 20, 20, 31, 65
 
 [Window01]
-size_mm=900,260
+size_mm=876,245
 position=0
 visible=1
 ident=MAIN_PANEL_DISPLAYS
@@ -36,7 +36,7 @@ gauge07=VARN!Clock, 620, 110, 69, 69
 gauge08=VARN!DDRMI, 700, 110, 99, 123
 
 [Window02]
-size_mm=600,800
+size_mm=487,438
 position=6
 visible=1
 gauge00=VARN!Radio, 20, 20, 222, 103
@@ -50,7 +50,7 @@ gauge07=VARN!Rudder Trim, 260, 330, 63, 57
 gauge08=VARN!Parking Brake, 340, 330, 63, 46
 
 [Window03]
-size_mm=600,200
+size_mm=408,73
 position=1
 visible=1
 gauge00=VARN!Lights switches, 20, 20, 150, 41

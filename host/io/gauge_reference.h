@@ -9,6 +9,12 @@
 
 #include "frame/gauge_model.h"
 #include "host/io/dump.h"
+#include "host/io/panel.h"
 
 Json GaugeReference(const LinkageHeader& linkage);
 std::string GaugeReferenceMarkdown(const LinkageHeader& linkage);
+
+// How a panel is read for this module: its gauges' sizes and names, so that
+// a line naming a gauge the module lacks is left out with a warning, and the
+// screen.
+PanelReading PanelReadingFor(const LinkageHeader& linkage, ScreenSize screen = {});

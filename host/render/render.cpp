@@ -10,6 +10,7 @@
 
 #include "host/errors.h"
 #include "host/host.h"
+#include "host/io/bmp.h"
 #include "host/io/panel.h"
 #include "host/io/whole_file.h"
 #include "resources/bitmap_list.h"
@@ -293,6 +294,15 @@ struct Renderer::WindowState {
   int w = 0, h = 0;
   ~WindowState() {
     if (surface != nullptr) cairo_surface_destroy(surface);
+  }
+};
+
+// A window the panel file describes: its frame and its background picture.
+struct Renderer::WindowLook {
+  WindowFrame frame;
+  cairo_surface_t* background = nullptr;
+  ~WindowLook() {
+    if (background != nullptr) cairo_surface_destroy(background);
   }
 };
 
@@ -733,6 +743,45 @@ std::vector<std::string> Renderer::WindowTitles(Host& host) const {
   return names;
 }
 
+void Renderer::SetWindows(const PanelConfig& panel) {
+  looks_.clear();
+  windows_.clear();
+  for (const PanelWindow& w : panel.windows) {
+    auto look = std::make_unique<WindowLook>();
+    look->frame = w.frame;
+    if (!w.frame.background_file.empty()) {
+      const BmpImage image = ReadBmp(w.frame.background_file);
+      if (image) {
+        look->background = RgbSurface(
+            image.width, image.height,
+            [&](int x, int y) { return image.rgb[static_cast<size_t>(y) * image.width + x]; }, true);
+      }
+    }
+    looks_[w.name] = std::move(look);
+  }
+}
+
+const WindowFrame* Renderer::FrameOf(const std::string& name) const {
+  auto it = looks_.find(name);
+  return it != looks_.end() ? &it->second->frame : nullptr;
+}
+
+namespace {
+// The window's paint and, scaled to its design size, its background.
+void PaintWindow(cairo_t* cr, cairo_surface_t* background, int w, int h) {
+  cairo_set_source_rgb(cr, kWindowPaint[0], kWindowPaint[1], kWindowPaint[2]);
+  cairo_paint(cr);
+  if (background == nullptr) return;
+  cairo_save(cr);
+  cairo_scale(cr, static_cast<double>(w) / cairo_image_surface_get_width(background),
+              static_cast<double>(h) / cairo_image_surface_get_height(background));
+  cairo_set_source_surface(cr, background, 0, 0);
+  cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
+  cairo_paint(cr);
+  cairo_restore(cr);
+}
+}  // namespace
+
 void CheckPictureMemory(const PanelConfig& panel) {
   static constexpr int64_t kSide = 8192;
   auto side = [](int64_t v) { return std::clamp<int64_t>(v, 1, kSide); };
@@ -741,8 +790,12 @@ void CheckPictureMemory(const PanelConfig& panel) {
   for (size_t i = 0; i < panel.windows.size(); ++i) {
     for (const PanelGauge& g : panel.windows[i].gauges) {
       const int64_t w = g.w.value_or(0), h = g.h.value_or(0);
-      extents[i].first = std::max<int64_t>(extents[i].first, int64_t{g.x} + w);
-      extents[i].second = std::max<int64_t>(extents[i].second, int64_t{g.y} + h);
+      // A window at its design size; only one drawn around its gauges grows with them.
+      const bool framed = panel.windows[i].frame.size_from != DesignSize::Gauges;
+      extents[i].first = framed ? panel.windows[i].frame.w - kWindowMargin
+                                : std::max<int64_t>(extents[i].first, int64_t{g.x} + w);
+      extents[i].second = framed ? panel.windows[i].frame.h - kWindowMargin
+                                 : std::max<int64_t>(extents[i].second, int64_t{g.y} + h);
       gauges += side(w) * side(h) * 4;
       int64_t total = gauges;
       for (const auto& [ew, eh] : extents) total += side(ew + kWindowMargin) * side(eh + kWindowMargin) * 4;
@@ -768,8 +821,11 @@ void Renderer::DrawWindows(Host& host) {
       w = std::max(w, p->x + p->w);
       h = std::max(h, p->y + p->h);
     }
-    w = std::clamp(w + kWindowMargin, 1, 8192);
-    h = std::clamp(h + kWindowMargin, 1, 8192);
+    auto look = looks_.find(title);
+    const WindowLook* framed = look != looks_.end() ? look->second.get() : nullptr;
+    cairo_surface_t* background = framed != nullptr ? framed->background : nullptr;
+    w = std::clamp(framed != nullptr ? framed->frame.w : w + kWindowMargin, 1, 8192);
+    h = std::clamp(framed != nullptr ? framed->frame.h : h + kWindowMargin, 1, 8192);
     std::unique_ptr<WindowState>& win = windows_[title];
     const bool fresh = !win || win->w != w || win->h != h;
     if (fresh) {
@@ -778,8 +834,7 @@ void Renderer::DrawWindows(Host& host) {
       win->h = h;
       win->surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h);
       cairo_t* paint = cairo_create(win->surface);
-      cairo_set_source_rgb(paint, kWindowPaint[0], kWindowPaint[1], kWindowPaint[2]);
-      cairo_paint(paint);
+      PaintWindow(paint, background, w, h);
       cairo_destroy(paint);
     }
     std::vector<Placement*> changed;
@@ -793,8 +848,7 @@ void Renderer::DrawWindows(Host& host) {
     cairo_t* cr = cairo_create(win->surface);
     for (Placement* p : changed) cairo_rectangle(cr, p->x, p->y, p->w, p->h);
     cairo_clip(cr);
-    cairo_set_source_rgb(cr, kWindowPaint[0], kWindowPaint[1], kWindowPaint[2]);
-    cairo_paint(cr);
+    PaintWindow(cr, background, w, h);
     for (Placement* p : placed) {
       GaugeState& g = StateOf(*p);
       cairo_save(cr);

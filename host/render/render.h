@@ -63,6 +63,7 @@
 
 #include "frame/gauge_model.h"
 #include "host/host.h"
+#include "host/io/panel.h"
 
 struct Placement;
 
@@ -149,6 +150,13 @@ class Renderer {
   // its position and size, on the panel, with a margin.
   std::vector<std::string> WindowTitles(Host& host) const;
   cairo_surface_t* WindowPicture(const std::string& title);
+  // The windows as the panel file makes them: each drawn at its design
+  // size, over its background bitmap where the panel's folder has it (pure
+  // black is see-through). A window the panel does not describe covers its
+  // placements with a margin.
+  void SetWindows(const PanelConfig& panel);
+  // A window's frame by its name; null when SetWindows did not describe it.
+  const WindowFrame* FrameOf(const std::string& name) const;
 
   void SetFailure(uint32_t key, bool active);
   RenderOptions& options() { return options_; }
@@ -174,6 +182,8 @@ class Renderer {
   std::map<const Placement*, std::unique_ptr<GaugeState>> gauges_;
   std::unordered_map<const Needle*, NeedleAngles> needle_tables_;
   std::map<std::string, std::unique_ptr<WindowState>> windows_;
+  struct WindowLook;
+  std::map<std::string, std::unique_ptr<WindowLook>> looks_;
   CycleSubscription tracking_;
 };
 

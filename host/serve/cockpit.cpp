@@ -10,9 +10,9 @@
 #include "host/errors.h"
 #include "host/io/panel.h"
 #include "host/mouse.h"
-#include "host/serve/flight_state.h"
 #include "host/serve/token_names.h"
 #include "host/words.h"
+#include "host/serve/flight_state.h"
 #include "resources/sound_cues.h"
 
 namespace {
@@ -122,7 +122,7 @@ const char* PaceName(int pace) {
 
 const char* const kControlHelp =
     "pause | resume | step | pace 1|4|16|max | night on|off | script start|loop|stop | "
-    "press WINDOW X Y | release | recording";
+    "press WINDOW X Y | release | recording | edit ... (serve --edit)";
 
 Cockpit::Cockpit(Host& host, Renderer& renderer, Script script)
     : host_(host), renderer_(renderer), script_(std::move(script)) {
@@ -205,8 +205,9 @@ void Cockpit::PageLine(int client, std::string line) {
 
 void Cockpit::ApiControl(std::string line, ReplyFn reply) {
   Post([this, line = std::move(line), reply = std::move(reply)] {
+    edit_reply_.clear();
     const std::string error = Control(kAllPages, line);
-    reply(error.empty() ? ApiReply{200, "text/plain; charset=utf-8", "ok\n"}
+    reply(error.empty() ? ApiReply{200, "text/plain; charset=utf-8", edit_reply_.empty() ? "ok\n" : edit_reply_}
                         : ApiReply{400, "text/plain; charset=utf-8", error + "\n"});
   });
 }
@@ -254,14 +255,25 @@ void Cockpit::ApiState(ReplyFn reply) {
 
 void Cockpit::ApiWindow(int window, ReplyFn reply) {
   Post([this, window, reply = std::move(reply)] {
-    if (window < 0 || static_cast<size_t>(window) >= titles_.size()) {
+    // The panel's own number: 0 is [Window00]. A window the renderer was
+    // not told of keeps its place in panel order.
+    std::optional<size_t> found;
+    std::string numbers;
+    for (size_t i = 0; i < titles_.size(); ++i) {
+      const WindowFrame* frame = renderer_.FrameOf(titles_[i]);
+      const int number = frame != nullptr ? frame->number : static_cast<int>(i);
+      if (number < 0) continue;
+      numbers += (numbers.empty() ? "" : ", ") + std::to_string(number);
+      if (number == window) found = i;
+    }
+    if (!found) {
       reply(ApiReply{404, "text/plain; charset=utf-8",
-                     "no window " + std::to_string(window) + "; the panel has " + std::to_string(titles_.size()) +
-                         " (0 to " + std::to_string(static_cast<int>(titles_.size()) - 1) + ")\n"});
+                     "no window " + std::to_string(window) + " holds a VARN gauge; those that do: " +
+                         (numbers.empty() ? std::string("none") : numbers) + "\n"});
       return;
     }
     renderer_.DrawWindows(host_);
-    std::vector<FramePatch> whole = WindowFrames::Whole(renderer_, {titles_[static_cast<size_t>(window)]});
+    std::vector<FramePatch> whole = WindowFrames::Whole(renderer_, {titles_[*found]});
     reply(ApiReply{200, "image/png", whole.empty() ? std::string() : std::move(whole[0].png)});
   });
 }
@@ -516,6 +528,16 @@ std::string Cockpit::Control(int client, const std::string& line) {
     PressAt(client, static_cast<int>(window), static_cast<int>(x), static_cast<int>(y));
   } else if (verb == "release" && w.size() == 1) {
     presses_.erase(client);
+  } else if (verb == "edit") {
+    if (!edit_) return "control: the layout editor is off; start serve with --panel FILE --edit";
+    std::string reply;
+    const std::string error = edit_(line, titles_, reply);
+    if (!error.empty()) return error;
+    edit_reply_ = reply;
+    if (client != kAllPages && !reply.empty()) SendText(client, Json{{"t", "edit"}, {"reply", reply}}.dump());
+    // Every page starts again from what the panel now is.
+    renderer_.Invalidate();
+    want_hello_ = joined_;
   } else if (verb == "recording" && w.size() == 1) {
     // The answer is a script, which only a page's WebSocket can carry.
     if (client == kAllPages) return "control: recording is answered to a page (the page's save script)";
@@ -572,6 +594,15 @@ void Cockpit::SendText(int client, const std::string& text) {
   Send(std::move(m));
 }
 
+// The module's gauges by name, for the layout editor's list.
+std::vector<std::string> Cockpit::GaugeNames() const {
+  std::vector<std::string> names;
+  for (GaugeHeader* const* g = LinkageGauges(host_.linkage()); *g != nullptr; ++g) {
+    if ((*g)->name != nullptr) names.emplace_back((*g)->name);
+  }
+  return names;
+}
+
 std::shared_ptr<const std::string> Cockpit::Hello(int client) {
   // Each window with the areas where a click lands, which is all a page
   // knows of the gauges' rectangles.
@@ -598,6 +629,10 @@ std::shared_ptr<const std::string> Cockpit::Hello(int client) {
       if (wp.number) window["number"] = *wp.number;
       if (wp.x) window["place"] = Json::array({*wp.x, *wp.y, *wp.w, *wp.h});
     }
+    // Its place and size in pixels on the stated screen.
+    if (const WindowFrame* f = renderer_.FrameOf(titles_[i])) {
+      window["screen"] = Json{{"x", f->screen_x}, {"y", f->screen_y}, {"w", f->screen_w}, {"h", f->screen_h}};
+    }
     windows.push_back(std::move(window));
   }
   // The inspector's words: every token the host names, its unit and how
@@ -620,16 +655,21 @@ std::shared_ptr<const std::string> Cockpit::Hello(int client) {
   }
   Json cues = Json::array();
   for (const SoundCueFile& cue : kSoundCueFiles) cues.push_back(cue.slot);
-  return std::make_shared<const std::string>(Json{{"t", "hello"},
-                                                  {"client", client},
-                                                  {"windows", windows},
-                                                  {"gauges", gauges},
-                                                  {"cues", cues},
-                                                  {"failureKeys", failure_keys_},
-                                                  {"script", script_.file},
-                                                  {"targets", AircraftTargetNames()},
-                                                  {"tokens", names}}
-                                                 .dump());
+  Json hello{{"t", "hello"},
+              {"client", client},
+              {"windows", windows},
+              {"gauges", gauges},
+              {"cues", cues},
+              {"failureKeys", failure_keys_},
+              {"script", script_.file},
+              {"targets", AircraftTargetNames()},
+              {"tokens", names}};
+  // The layout editor's part, only when it is on.
+  if (edit_) {
+    hello["edit"] = true;
+    hello["gaugeNames"] = GaugeNames();
+  }
+  return std::make_shared<const std::string>(hello.dump());
 }
 
 void Cockpit::SendState(bool force, int client) {

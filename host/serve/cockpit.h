@@ -70,6 +70,12 @@ class Cockpit {
 
   // Before Run: where messages for the pages go (called on the cycle thread).
   void SetSender(std::function<void(PageMessage)> send) { send_ = std::move(send); }
+  // Before Run: what carries out the layout editor's "edit ..." lines (serve
+  // --edit): "" or the mistake, and the answer to show. Without one they are
+  // refused.
+  using EditFn = std::function<std::string(const std::string& line, const std::vector<std::string>& windows,
+                                           std::string& reply)>;
+  void SetEditor(EditFn edit) { edit_ = std::move(edit); }
   // Before Run: the panel file's window numbers and places, for the page.
   void SetWindowPlaces(std::map<std::string, WindowPlace> places) { places_ = std::move(places); }
   // Before Run: the comment at the head of a recording (how to replay it).
@@ -139,10 +145,10 @@ class Cockpit {
   std::string Control(int client, const std::string& line);
   bool PressAt(int client, int window, int x, int y);
   void Repeat(Press& press);
-  // The pages' held controls repeat by the wall clock, whatever the pace.
-  void RepeatHeld(std::chrono::steady_clock::time_point now);
   // Every click of the live cockpit goes into the recording.
   void NoteClick(const std::string& gauge, int x, int y);
+  // The pages' held controls repeat by the wall clock, whatever the pace.
+  void RepeatHeld(std::chrono::steady_clock::time_point now);
   void SetFailure(uint32_t key, bool active);
   std::string DumpLine();
   std::shared_ptr<const std::string> Hello(int client);
@@ -169,6 +175,9 @@ class Cockpit {
   std::optional<ScriptRun> run_;
   std::string script_error_;
   std::set<int> joined_, want_whole_, want_hello_;
+  EditFn edit_;
+  std::vector<std::string> GaugeNames() const;
+  std::string edit_reply_;  // the last edit's answer, for the API
   std::map<int, Press> presses_;
   std::set<uint32_t> failures_;
   std::vector<uint32_t> failure_keys_;

@@ -4,10 +4,11 @@
 #include <cstdlib>
 
 #include "host/errors.h"
+#include "host/io/panel.h"
 
 const char* const kServeUsage =
     "       varn-panel serve [--panel FILE] [--script FILE] [--module FILE] [--no-sound] [--night]\n"
-    "                        [--port N] [--listen ADDR]\n";
+    "                        [--port N] [--listen ADDR] [--screen WxH] [--edit]\n";
 
 ServeOptions ParseServeOptions(int argc, char** argv, int first) {
   ServeOptions options;
@@ -22,7 +23,13 @@ ServeOptions ParseServeOptions(int argc, char** argv, int first) {
     else if (arg == "--module") options.module_file = value("a file");
     else if (arg == "--no-sound") options.sound = false;
     else if (arg == "--night") options.night = true;
+    else if (arg == "--edit") options.edit = true;
     else if (arg == "--listen") options.listen = value("an address");
+    else if (arg == "--screen") {
+      const ScreenSize screen = ParseScreenSize(value("WxH"), "--screen");
+      options.screen_w = screen.w;
+      options.screen_h = screen.h;
+    }
     else if (arg == "--port") {
       const std::string text = value("a port number");
       errno = 0;
@@ -35,5 +42,7 @@ ServeOptions ParseServeOptions(int argc, char** argv, int first) {
       throw UserError("varn-panel", 0, "unknown option \"" + arg + "\" of serve");
     }
   }
+  if (options.edit && !options.panel_file)
+    throw UserError("varn-panel", 0, "expected --panel FILE with --edit: the editor saves into the panel file it reads");
   return options;
 }

@@ -1,7 +1,7 @@
 // varn-panel serve's command line:
 //
 //   varn-panel serve [--panel FILE] [--script FILE] [--module FILE] [--no-sound]
-//                    [--night] [--port N] [--listen ADDR]
+//                    [--night] [--port N] [--listen ADDR] [--screen WxH] [--edit]
 #pragma once
 
 #include <cstdint>
@@ -20,6 +20,11 @@ struct ServeOptions {
   // The address to listen on; none: 127.0.0.1 only. Any other address makes
   // every request show the access token.
   std::optional<std::string> listen;
+  // The screen the panel's windows are placed on.
+  int screen_w = 1024, screen_h = 768;
+  // The layout editor: the page may move, resize and add gauges and save
+  // them into panel_file (required).
+  bool edit = false;
 };
 
 // The options after "serve" (argv[first] onwards). Throws UserError.

@@ -11,11 +11,13 @@
 
 #include "host/errors.h"
 #include "host/host.h"
+#include "host/io/gauge_reference.h"
 #include "host/io/panel.h"
 #include "host/io/script.h"
 #include "host/platform.h"
 #include "host/render/render.h"
 #include "host/serve/cockpit.h"
+#include "host/serve/editor.h"
 #include "host/serve/server.h"
 
 namespace fs = std::filesystem;
@@ -30,10 +32,11 @@ HostOptions MakeHostOptions(const ServeOptions& options, const fs::path& dir) {
   return host;
 }
 
-PanelConfig LoadPanel(const ServeOptions& options) {
-  PanelConfig panel =
-      options.panel_file ? ReadPanelFile(*options.panel_file) : ParsePanel(kDefaultPanel, "default panel");
-  for (const std::string& warning : panel.warnings) std::cerr << warning << "\n";
+PanelConfig LoadPanel(const ServeOptions& options, const Host& host) {
+  const PanelReading reading = PanelReadingFor(host.linkage(), ScreenSize{options.screen_w, options.screen_h});
+  PanelConfig panel = options.panel_file ? ReadPanelFile(*options.panel_file, reading)
+                                         : ParsePanel(kDefaultPanel, "default panel", reading);
+  for (const std::string& warning : PanelReport(panel, false)) std::cerr << warning << "\n";
   return panel;
 }
 
@@ -69,6 +72,7 @@ struct ServeSession::Parts {
   Host host;
   BitmapStore bitmaps;
   Renderer renderer;
+  std::unique_ptr<PanelEditor> editor;
   std::unique_ptr<Cockpit> cockpit;
   std::unique_ptr<Server> server;
   std::string address;
@@ -78,8 +82,9 @@ struct ServeSession::Parts {
 ServeSession::ServeSession(const ServeOptions& options, const fs::path& program_dir)
     : parts_(std::make_unique<Parts>(options, program_dir)) {
   Parts& p = *parts_;
-  const PanelConfig panel = LoadPanel(options);
+  const PanelConfig panel = LoadPanel(options, p.host);
   p.host.PlacePanel(panel);
+  p.renderer.SetWindows(panel);
   // The script's gauges are checked when the page runs it: a panel without
   // them is still served.
   // The aircraft answers the cockpit: an engaged autopilot flies it.
@@ -90,6 +95,12 @@ ServeSession::ServeSession(const ServeOptions& options, const fs::path& program_
   p.cockpit = std::make_unique<Cockpit>(p.host, p.renderer, p.script);
   p.cockpit->SetWindowPlaces(WindowPlaces(panel));
   p.cockpit->SetRecordingHeader(RecordingHeader(options));
+  if (options.edit) {
+    // Only the file named by --panel is ever written.
+    p.editor = std::make_unique<PanelEditor>(*options.panel_file, p.host, panel);
+    p.cockpit->SetEditor([editor = p.editor.get()](const std::string& line, const std::vector<std::string>& windows,
+                                                   std::string& reply) { return editor->Line(line, windows, reply); });
+  }
 
   ServerSetup setup;
   setup.address = options.listen.value_or("127.0.0.1");

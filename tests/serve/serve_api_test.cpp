@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <chrono>
@@ -270,3 +271,22 @@ TEST(ServeApi, AHeldKnobRepeatsByTheWallClockWhateverThePace) {
   EXPECT_GE(fired, 1u) << "the press itself";
   EXPECT_LE(static_cast<double>(fired), 2.0 + held * 6.0) << "held " << held << " s over " << ran << " cycles";
 }
+namespace {
+TEST(ServeApi, WindowNumbersAreThePanelsOwnAndEachPictureItsDesignSize) {
+  const std::filesystem::path panel =
+      std::filesystem::path(testing::TempDir()) / ("varn_numbers_" + std::to_string(getpid()) + ".cfg");
+  // Window00 holds only another module's gauge; Window01 is the first with a VARN gauge.
+  std::ofstream(panel) << "[Window Titles]\nWindow00=Main\nWindow01=Glareshield\n[Window00]\nsize_mm=640,480\n"
+                          "gauge00=OTHER!Gps, 0, 0\n[Window01]\nsize_mm=320,240\ngauge00=VARN!Baro, 10, 10, 92, 107\n";
+  ServeOptions options;
+  options.panel_file = panel.string();
+  Serving s(options);
+  const Answer png = s.Request("GET", "/api/window/1.png");
+  ASSERT_EQ(png.status, 200);
+  EXPECT_EQ(PngSize(png.body), std::make_pair(320, 240));
+  const Answer none = s.Request("GET", "/api/window/0.png");
+  EXPECT_EQ(none.status, 404);
+  EXPECT_NE(none.body.find("no window 0 holds a VARN gauge; those that do: 1"), std::string::npos) << none.body;
+  std::filesystem::remove(panel);
+}
+}  // namespace

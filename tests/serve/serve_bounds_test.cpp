@@ -211,15 +211,17 @@ class PlainPage {
     bool binary = false;
     nlohmann::json json;  // a text message, or a frame's header
   };
-  // The next text or binary message (pings are skipped, fragments joined);
-  // false at the end.
+  // The next text or binary message (pings are skipped); false at the end.
   bool Next(Message& m) {
+    // A long message comes in fragments: its first frame carries the
+    // opcode, continuations (opcode 0) follow until the one marked final.
     std::string message;
-    int message_opcode = 0;
+    int kind = 0;
     for (;;) {
       while (in_.size() < 2 && More()) {
       }
       if (in_.size() < 2) return false;
+      const bool final = (static_cast<unsigned char>(in_[0]) & 0x80) != 0;
       const int opcode = in_[0] & 0x0F;
       uint64_t length = static_cast<unsigned char>(in_[1]) & 0x7F;
       size_t at = 2;
@@ -234,29 +236,27 @@ class PlainPage {
       while (in_.size() < at + length && More()) {
       }
       if (in_.size() < at + length) return false;
-      const bool fin = (in_[0] & 0x80) != 0;
-      std::string payload = in_.substr(at, length);
+      const std::string payload = in_.substr(at, length);
       in_.erase(0, at + length);
       if (opcode == 8) return false;
-      if (opcode > 2) continue;  // a ping or pong
-      {
-        if (opcode != 0) message_opcode = opcode;
+      if (opcode == 1 || opcode == 2) {
+        kind = opcode;
+        message = payload;
+      } else if (opcode == 0 && kind != 0) {
         message += payload;
-        if (!fin) continue;
-        payload.swap(message);
+      } else {
+        continue;  // a ping or a pong
       }
-      if (message_opcode == 1) {
-        m = Message{false, nlohmann::json::parse(payload)};
+      if (!final) continue;
+      if (kind == 1) {
+        m = Message{false, nlohmann::json::parse(message)};
         return true;
       }
-      if (message_opcode == 2) {
-        const uint32_t n = static_cast<unsigned char>(payload[0]) | static_cast<unsigned char>(payload[1]) << 8 |
-                           static_cast<unsigned char>(payload[2]) << 16 |
-                           static_cast<uint32_t>(static_cast<unsigned char>(payload[3])) << 24;
-        m = Message{true, nlohmann::json::parse(payload.substr(4, n))};
-        return true;
-      }
-      if (opcode == 8) return false;
+      const uint32_t n = static_cast<unsigned char>(message[0]) | static_cast<unsigned char>(message[1]) << 8 |
+                         static_cast<unsigned char>(message[2]) << 16 |
+                         static_cast<uint32_t>(static_cast<unsigned char>(message[3])) << 24;
+      m = Message{true, nlohmann::json::parse(message.substr(4, n))};
+      return true;
     }
   }
   // Messages up to the next state message; the frames among them.

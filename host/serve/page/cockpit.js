@@ -101,6 +101,7 @@
       case 'vars': onVars(m); break;
       case 'recording': recording.onRecording(m); break;
       case 'error': setMessage(m.message, 'error'); break;
+      case 'edit': document.dispatchEvent(new CustomEvent('varn:edit', { detail: m })); break;
     }
   }
 
@@ -152,6 +153,7 @@
     $('help-urls').append(windowUrls(m.windows, false));
     body.dataset.windows = windows.length;
     relayout();
+    document.dispatchEvent(new CustomEvent('varn:hello', { detail: m }));
   }
 
   // The server sends a page only a few frames it has not drawn yet: each is
@@ -425,7 +427,7 @@
   // Key, what it does, and the action.
   const SHORTCUTS = [
     [' ', 'space', 'pause or resume', () => control(state && state.paused ? 'resume' : 'pause')],
-    ['.', '.', 'one cycle while paused (running: the wheel brakes)', () => { if (state && state.paused) control('step'); }],
+    ['.', '.', 'one cycle while paused', () => { if (state && state.paused) control('step'); }],
     ['1', '1', 'pace 1× (18 cycles a second)', () => control('pace 1')],
     ['2', '2', 'pace 4×', () => control('pace 4')],
     ['3', '3', 'pace 16×', () => control('pace 16')],
@@ -454,8 +456,8 @@
   }
   document.addEventListener('keydown', (event) => {
     if (event.target.closest('input, textarea') || event.ctrlKey || event.metaKey || event.altKey) return;
-    // The numeric keypad is the pilot's (flight.js).
-    if (event.location === KeyboardEvent.DOM_KEY_LOCATION_NUMPAD) return;
+    // The number pad is the flight controls' (flight.js), whatever Num Lock says.
+    if (event.code && event.code.startsWith('Numpad')) return;
     if (event.key === 'Escape') { toggleHelp(false); return; }
     const key = event.key === '=' ? '+' : event.key;
     const found = SHORTCUTS.find(([k]) => k === key);
