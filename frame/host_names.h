@@ -447,19 +447,18 @@ constexpr const GaugeDeclaration* FindGaugeDeclaration(std::string_view gauge) {
   return nullptr;
 }
 
-// Every declared variable and event is one the host names. (Told by the
-// tokens alone: a sanitizer build does not take a comparison of a row's
-// address as a constant expression.)
-consteval bool NamesHostVariable(uint32_t token) {
+// Every declared variable and event is one the host names. (Compared by
+// number, not through the finders' pointers, which a sanitizing build does
+// not take as constants.)
+consteval bool NamesVariable(uint32_t token) {
   for (const HostVariableName& row : kHostVariableNames) {
-    const int engines = row.spacing == 0 ? 1 : kEngineCount;
-    for (int engine = 0; engine < engines; ++engine) {
+    for (int engine = 0; engine < (row.spacing == 0 ? 1 : kEngineCount); ++engine) {
       if (row.token + static_cast<uint32_t>(engine) * row.spacing == token) return true;
     }
   }
   return false;
 }
-consteval bool NamesHostEvent(uint32_t id) {
+consteval bool NamesEvent(uint32_t id) {
   for (const HostEventName& row : kHostEventNames) {
     if (row.id == id) return true;
   }
@@ -468,10 +467,10 @@ consteval bool NamesHostEvent(uint32_t id) {
 consteval bool EveryDeclarationNamed() {
   for (const GaugeDeclaration& d : kGaugeDeclarations) {
     for (uint32_t token : d.reads) {
-      if (!NamesHostVariable(token)) return false;
+      if (!NamesVariable(token)) return false;
     }
     for (uint32_t id : d.sends) {
-      if (!NamesHostEvent(id)) return false;
+      if (!NamesEvent(id)) return false;
     }
   }
   return true;

@@ -49,7 +49,7 @@ std::string Line(const std::string& account, const std::string& start) {
 
 TEST(Account, TellsEachSightOfAWindowHoweverItsTextIsHeld) {
   Watched w;
-  auto& window = *reinterpret_cast<StringElement*>(w.baro.views[1].element);
+  auto& window = *reinterpret_cast<StringElement*>(FindView(w.baro, "window")->element);
   char* const own = window.text;
   // A buffer of the test's own, rewritten in place from update to update.
   static char mine[64];
@@ -95,7 +95,7 @@ TEST(Account, TellsAnElementAsTheKindItIsAtEachUpdate) {
   Watched w;
   // The background, seen as such at a first update, turned needle for the
   // next three.
-  ElementView& background = w.baro.views[0];
+  ElementView& background = *FindView(w.baro, "background");
   const double values[] = {0, 10, 20, 30};
   const std::string account = w.Phase(
       4,

@@ -14,11 +14,14 @@
 namespace {
 using namespace tokens;
 
-// Drawing order of the panel's elements.
-constexpr int kAltKnob = 1, kApLamp = 2, kGpsLamp = 3, kAthrLamp = 4, kHdgLegend = 5, kLocLamp = 6,
-              kApprLamp = 7, kLvlLamp = 8, kHdgDot = 9, kTrkDot = 10, kSpdDot = 11, kMachDot = 12,
-              kAltDot = 13, kSpdLegend = 14, kHdgWindow = 15, kSpdWindow = 16, kAltWindow = 17,
-              kVsWindow = 18, kAltLegend = 19, kRefLegend = 20;
+// The panel's elements by name (frame/element_names.h).
+constexpr const char* kAltKnob = "altitude knob", *kApLamp = "AP lamp", *kGpsLamp = "GPS lamp",
+                      *kAthrLamp = "A/THR lamp", *kHdgLegend = "HDG legend", *kLocLamp = "LOC lamp",
+                      *kApprLamp = "APPR lamp", *kLvlLamp = "LVL lamp", *kHdgDot = "HDG dot",
+                      *kTrkDot = "TRK dot", *kSpdDot = "SPD dot", *kMachDot = "MACH dot",
+                      *kAltDot = "ALT dot", *kSpdLegend = "SPD legend", *kHdgWindow = "HDG window",
+                      *kSpdWindow = "SPD window", *kAltWindow = "ALT window", *kVsWindow = "V/S window",
+                      *kAltLegend = "ALT legend", *kRefLegend = "reference legend";
 
 struct Point {
   int x, y;
@@ -33,9 +36,9 @@ struct AutopilotBed : TestBed {
   explicit AutopilotBed(bool with_sound = true) : TestBed(with_sound) { Place("Autopilot2"); }
   void Click(Point p) { host.Click("Autopilot2", p.x, p.y); }
   void Hold(Point p, int cycles) { host.Hold("Autopilot2", p.x, p.y, cycles); }
-  int Picture(int order) { return View("Autopilot2", order).picture; }
-  double Value(int order) { return View("Autopilot2", order).value; }
-  std::string Window(int order) { return Text("Autopilot2", order); }
+  int Picture(std::string_view name) { return View("Autopilot2", name).picture; }
+  double Value(std::string_view name) { return View("Autopilot2", name).value; }
+  std::string Window(std::string_view name) { return Text("Autopilot2", name); }
   std::vector<uint32_t> Events() {
     std::vector<uint32_t> ids;
     for (const EventLogEntry& e : host.events) ids.push_back(e.id);
@@ -122,12 +125,12 @@ TEST(AutopilotModes, EventRectanglesSendTheirEventWithoutModuleCode) {
     uint32_t event;
     uint32_t token;
     double after;
-    int lamp;  // element showing it, or 0
+    const char* lamp;  // the element showing it, or null
   } cases[] = {
       {kAthrKey, events::kAthrToggle, kAutothrottle, 1, kAthrLamp}, {kLocKey, events::kLocToggle, kApLocaliser, 1, kLocLamp},
       {kApprKey, events::kApprToggle, kApApproach, 1, kApprLamp}, {kLvlKey, events::kLvlToggle, kApLevel, 1, kLvlLamp},
-      {kVsUp, events::kVsUp, kApSelectedVs, 100, 0},          {kVsDown, events::kVsDown, kApSelectedVs, -100, 0},
-      {kAltCentre, events::kAltHoldToggle, kApAltitudeHold, 1, 0},
+      {kVsUp, events::kVsUp, kApSelectedVs, 100, nullptr},    {kVsDown, events::kVsDown, kApSelectedVs, -100, nullptr},
+      {kAltCentre, events::kAltHoldToggle, kApAltitudeHold, 1, nullptr},
   };
   for (const Case& c : cases) {
     AutopilotBed bed;
@@ -136,7 +139,7 @@ TEST(AutopilotModes, EventRectanglesSendTheirEventWithoutModuleCode) {
     EXPECT_EQ(bed.Get(c.token), c.after) << c.event;
     EXPECT_TRUE(bed.host.sounds.empty()) << "no module code, no sound: " << c.event;
     bed.Update();
-    if (c.lamp != 0) {
+    if (c.lamp != nullptr) {
       EXPECT_EQ(bed.Picture(c.lamp), 1) << c.event;
     }
   }
@@ -230,7 +233,7 @@ TEST(AutopilotModes, DotsFollowTheirReferenceSelection) {
 
 TEST(AutopilotSelectors, WindowsShowTheirTargetsInTheirFormats) {
   struct Case {
-    int window;
+    std::string_view window;
     uint32_t token;
     double value;
     bool other_reference;  // MACH, or TRK FPA
@@ -510,8 +513,8 @@ TEST(VarnPanel, AutopilotPanelMakesTheModuleAudibleUnlessTheLibraryIsMissing) {
   EXPECT_EQ(a["events"], (Json::array({Json{{"cycle", 0}, {"id", events::kAltitudeSet}, {"value", 4450}}})));
   EXPECT_EQ(a["gauges"], b["gauges"]);
   const Json& windows = a["gauges"][1]["elements"];
-  EXPECT_EQ(windows[kSpdWindow]["text"], ".78");
-  EXPECT_EQ(windows[kAltWindow]["text"], "04450");
+  EXPECT_EQ(windows[DumpOrder("Autopilot2", kSpdWindow)]["text"], ".78");
+  EXPECT_EQ(windows[DumpOrder("Autopilot2", kAltWindow)]["text"], "04450");
   EXPECT_TRUE(a["links"].empty()) << "no gauge of this panel opens a link block";
 }
 }  // namespace

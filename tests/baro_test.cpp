@@ -5,7 +5,7 @@
 #include "test_bed.h"
 
 namespace {
-constexpr int kWindow = 1, kSelector = 2, kCap = 3;
+constexpr const char* kWindow = "window", *kSelector = "unit selector", *kCap = "knob cap";
 
 struct BaroBed : TestBed {
   BaroBed() { Place("Baro"); }

@@ -8,7 +8,7 @@
 #include "instruments_bed.h"
 
 namespace {
-constexpr int kWindow = 1, kHand = 2, kSelector = 3;
+constexpr const char* kWindow = "window", *kHand = "chrono hand", *kSelector = "window selector";
 
 struct ClockBed : InstrumentsBed {
   ClockBed() {

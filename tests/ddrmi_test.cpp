@@ -7,7 +7,9 @@
 #include "instruments_bed.h"
 
 namespace {
-constexpr int kDme2 = 1, kDme1 = 2, kRightKnob = 3, kLeftKnob = 4, kCard = 5, kDoubleNeedle = 7, kSingleNeedle = 8;
+constexpr const char* kDme2 = "DME2 window", *kDme1 = "DME1 window", *kRightKnob = "right knob",
+                      *kLeftKnob = "left knob", *kCard = "card", *kDoubleNeedle = "double needle",
+                      *kSingleNeedle = "single needle";
 
 struct DdrmiBed : InstrumentsBed {
   DdrmiBed() {
@@ -20,7 +22,7 @@ struct DdrmiBed : InstrumentsBed {
   }
   void LeftKnob() { host.Click("DDRMI", 10, 100); }
   void RightKnob() { host.Click("DDRMI", 80, 100); }
-  double Needle(int order) { return View("DDRMI", order).value; }
+  double Needle(std::string_view name) { return View("DDRMI", name).value; }
 };
 
 TEST(Ddrmi, NeedlesStartOnVor1AndAdfAndPointUpForAStationAhead) {

@@ -30,8 +30,6 @@ std::string Line(Dumper& dumper, Host& host) {
   return out.str();
 }
 
-StringElement& Window(Placement& p, int order) { return *reinterpret_cast<StringElement*>(p.views[order].element); }
-
 TEST(Dump, WrittenAgainIsTheLineWrittenAfresh) {
   TestBed bed(false);
   for (const char* gauge : {"Baro", "Clock", "XPNDR", "Standby Attitude", "Throttle", "Radio"}) bed.Place(gauge);
@@ -45,8 +43,11 @@ TEST(Dump, WrittenAgainIsTheLineWrittenAfresh) {
     const char* what;
     std::function<void(Host&)> change;
   };
-  auto p = [&](int i) -> Placement& { return *bed.host.placements()[static_cast<size_t>(i)]; };
-  char* baro_text = Window(p(0), 1).text;
+  auto v = [&](const char* gauge, const char* name) -> ElementView& { return bed.View(gauge, name); };
+  StringElement& baro_window = bed.Element<StringElement>("Baro", "window");
+  char* baro_text = baro_window.text;
+  // Found before a change of kind, which the name goes by.
+  ElementView& clock_background = v("Clock", "background");
   const Change changes[] = {
       {"nothing", [](Host&) {}},
       {"a text rewritten where it is, as long", [&](Host&) { std::memcpy(baro_text, "XY", 2); }},
@@ -54,33 +55,33 @@ TEST(Dump, WrittenAgainIsTheLineWrittenAfresh) {
       {"a text elsewhere, long, with a quote, a backslash and bytes that are not UTF-8",
        [&](Host&) {
          std::snprintf(mine, sizeof mine, "%s", "a \"long\" text \\ of \xff\xfe bytes");
-         Window(p(0), 1).text = mine;
+         baro_window.text = mine;
        }},
       {"the same buffer, now valid UTF-8", [&](Host&) { std::memcpy(std::strchr(mine, '\xff'), "\xc3\xa9", 2); }},
-      {"no text", [&](Host&) { Window(p(0), 1).text = nullptr; }},
+      {"no text", [&](Host&) { baro_window.text = nullptr; }},
       {"the text back, in another colour",
        [&](Host&) {
-         Window(p(0), 1).text = baro_text;
-         Window(p(0), 1).colour = 0x123456;
+         baro_window.text = baro_text;
+         baro_window.colour = 0x123456;
        }},
-      {"another colour alone", [&](Host&) { Window(p(0), 1).colour = 0x654321; }},
-      {"hidden and lit", [&](Host&) { p(1).views[1].element->flags ^= DRAW_HIDDEN | DRAW_LIT; }},
+      {"another colour alone", [&](Host&) { baro_window.colour = 0x654321; }},
+      {"hidden and lit", [&](Host&) { v("Clock", "window").element->flags ^= DRAW_HIDDEN | DRAW_LIT; }},
       {"values that are not numbers, zero below zero, huge and tiny",
        [&](Host&) {
-         p(0).views[3].value = nan;
-         p(1).views[2].value = -0.0;
-         p(3).views[1].value = 1e300;
-         p(3).views[1].value_y = -inf;
-         p(3).views[1].value_r = 4.9e-324;
-         p(4).views[1].value_y = 0.1;
+         v("Baro", "knob cap").value = nan;
+         v("Clock", "chrono hand").value = -0.0;
+         v("Standby Attitude", "ball").value = 1e300;
+         v("Standby Attitude", "ball").value_y = -inf;
+         v("Standby Attitude", "ball").value_r = 4.9e-324;
+         v("Throttle", "lever 1").value_y = 0.1;
        }},
-      {"another picture", [&](Host&) { p(2).views[2].picture += 1; }},
+      {"another picture", [&](Host&) { v("XPNDR", "mode selector").picture += 1; }},
       {"another bitmap and another kind",
        [&](Host&) {
-         p(2).views[3].element->bitmap += 1;
-         p(1).views[0].element->kind = ElementKind::Slider;
+         v("XPNDR", "IDENT lamp").element->bitmap += 1;
+         clock_background.element->kind = ElementKind::Slider;
        }},
-      {"the kind back", [&](Host&) { p(1).views[0].element->kind = ElementKind::StaticImage; }},
+      {"the kind back", [&](Host&) { clock_background.element->kind = ElementKind::StaticImage; }},
       {"variables: one new below and above the table, one changed, a BCD word, NaN",
        [&](Host& h) {
          h.sim().vars.Pin(700, 1.5);
@@ -89,7 +90,7 @@ TEST(Dump, WrittenAgainIsTheLineWrittenAfresh) {
          h.sim().vars.Pin(tokens::kComActive, static_cast<double>(0x1234));
          h.sim().vars.Pin(tokens::kIndicatedAirspeed, nan);
        }},
-      {"a placement killed", [&](Host& h) { h.Kill(p(1)); }},
+      {"a placement killed", [&](Host& h) { h.Kill(*h.Find("Clock")); }},
       {"one placed, with parameters that are not UTF-8",
        [&](Host& h) { h.Place("Clock", 5, 6, std::string("caf\xe9 \xff"), "Second"); }},
       {"an update", [&](Host& h) { h.RunCycle(); }},

@@ -6,7 +6,7 @@
 #include "pedestal_bed.h"
 
 namespace {
-constexpr int kSelector = 5;
+constexpr const char* kSelector = "mode selector";
 constexpr uint32_t kN1[4] = {tokens::EngineToken(tokens::kN1, 0), tokens::EngineToken(tokens::kN1, 1),
                              tokens::EngineToken(tokens::kN1, 2), tokens::EngineToken(tokens::kN1, 3)};
 constexpr uint32_t kN2[4] = {tokens::EngineToken(tokens::kN2, 0), tokens::EngineToken(tokens::kN2, 1),
@@ -103,7 +103,7 @@ TEST(EngineStarters, MasterClickSendsOnOrOffFromTheSwitchState) {
     EXPECT_EQ(bed.host.events[0].id, c.event) << "engine " << c.engine + 1 << " at " << c.state;
     EXPECT_EQ(bed.Get(token), c.event == events::kEngine1MasterOn || c.event == events::kEngine2MasterOn || c.event == events::kEngine3MasterOn || c.event == events::kEngine4MasterOn ? 1 : 0);
     bed.Update();
-    EXPECT_EQ(bed.View("Engine Starters", 1 + c.engine).picture, bed.Get(token) > 0 ? 1 : 0);
+    EXPECT_EQ(bed.View("Engine Starters", "master " + std::to_string(c.engine + 1)).picture, bed.Get(token) > 0 ? 1 : 0);
   }
 }
 
@@ -165,7 +165,7 @@ TEST(EngineStarters, ChimesAtTheEndAndClicksOnlyWhenTheSelectorMoves) {
 // initialisation.
 TEST(EngineStarters, BackgroundIsRedrawnOnTheFirstTenCallsAfterInit) {
   StartBed bed;
-  ElementHeader* background = bed.View("Engine Starters", 0).element;
+  ElementHeader* background = bed.View("Engine Starters", "background").element;
   auto drawn_then_update = [&] {
     background->flags |= DRAW_DRAWN;  // as the host marks a drawn element
     bed.Update();

@@ -9,20 +9,21 @@
 #include "test_bed.h"
 
 namespace ewd {
-// Drawing order of the E/WD's elements.
-constexpr int kPercentage = 1, kThrustMode = 2, kSelectedConfig = 3, kActualConfig = 4;
-constexpr int kFuelOnBoard = 15;
+// The E/WD's elements by name (frame/element_names.h).
+constexpr const char* kPercentage = "percentage", *kThrustMode = "thrust mode",
+                      *kSelectedConfig = "selected config", *kActualConfig = "actual config";
+constexpr const char* kFuelOnBoard = "fuel on board";
 // Engines 1 to 4.
-constexpr int FuelFlow(int engine) { return 20 - engine; }
-constexpr int N2(int engine) { return 24 - engine; }
-constexpr int EgtNeedle(int engine) { return 28 - engine; }
-constexpr int LeverMarker(int engine) { return 32 - engine; }
-constexpr int N1Needle(int engine) { return 36 - engine; }
-constexpr int EgtReadout(int engine) { return 40 - engine; }
-constexpr int N1Readout(int engine) { return 44 - engine; }
-constexpr int Reverser(int engine) { return 48 - engine; }
+inline std::string FuelFlow(int engine) { return "fuel flow " + std::to_string(engine); }
+inline std::string N2(int engine) { return "N2 " + std::to_string(engine); }
+inline std::string EgtNeedle(int engine) { return "EGT needle " + std::to_string(engine); }
+inline std::string LeverMarker(int engine) { return "lever marker " + std::to_string(engine); }
+inline std::string N1Needle(int engine) { return "N1 needle " + std::to_string(engine); }
+inline std::string EgtReadout(int engine) { return "EGT readout " + std::to_string(engine); }
+inline std::string N1Readout(int engine) { return "N1 readout " + std::to_string(engine); }
+inline std::string Reverser(int engine) { return "reverser " + std::to_string(engine); }
 // The "Warnings" lights.
-constexpr int kWarnLight = 1, kCautionLight = 2;
+constexpr const char* kWarnLight = "MASTER WARN light", *kCautionLight = "MASTER CAUT light";
 using colours::kAmber, colours::kCyan, colours::kGreen, colours::kRed, colours::kWhite, colours::kYellow;
 }  // namespace ewd
 

@@ -12,7 +12,7 @@ using namespace ewd;
 struct Readout {
   uint32_t token;
   double value;
-  int order;
+  std::string element;
   const char* text;
   uint32_t colour;
 };
@@ -36,14 +36,14 @@ TEST(EwdReadouts, ShowTheirFormatsAndColoursAtTheThresholds) {
   };
   for (const Readout& c : cases) {
     EwdBed bed;
-    if (c.order == kFuelOnBoard) {
+    if (c.element == kFuelOnBoard) {
       bed.Set(kFuelLeft, 0.0);
       bed.Set(kFuelRight, 0.0);
     }
     bed.Set(c.token, c.value);
     bed.Update();
-    EXPECT_EQ(bed.Text("E/WD", c.order), c.text) << c.token << " " << c.value;
-    EXPECT_EQ(bed.Element<StringElement>("E/WD", c.order).colour, c.colour) << c.token << " " << c.value;
+    EXPECT_EQ(bed.Text("E/WD", c.element), c.text) << c.token << " " << c.value;
+    EXPECT_EQ(bed.Element<StringElement>("E/WD", c.element).colour, c.colour) << c.token << " " << c.value;
   }
 }
 
@@ -164,7 +164,7 @@ TEST(EwdConfiguration, IconsChangeAtTheDefaultSteps) {
   struct Case {
     uint32_t token;
     double value;
-    int order;
+    const char* element;
     int picture;
   } cases[] = {
       {kFlapPosition, 13102.3, kActualConfig, 4},          {kFlapPosition, 13102.1, kActualConfig, 3},
@@ -177,7 +177,7 @@ TEST(EwdConfiguration, IconsChangeAtTheDefaultSteps) {
     EwdBed bed;
     bed.Set(c.token, c.value);
     bed.Update();
-    EXPECT_EQ(bed.View("E/WD", c.order).picture, c.picture) << c.token << " " << c.value;
+    EXPECT_EQ(bed.View("E/WD", c.element).picture, c.picture) << c.token << " " << c.value;
   }
 }
 

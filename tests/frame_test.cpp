@@ -69,7 +69,7 @@ TEST(Linkage, ImportTableCarriesTheHostServiceTable) {
   bed.Set(tokens::kBaroHpa, 1020.0);
   bed.Place("Baro");
   bed.Update();
-  EXPECT_EQ(bed.Text("Baro", 1), " 1020");
+  EXPECT_EQ(bed.Text("Baro", "window"), " 1020");
 }
 
 #if !defined(_WIN32)
@@ -80,18 +80,25 @@ TEST(Linkage, ModuleExportsOnlyTheTwoRecords) {
   ASSERT_NE(pipe, nullptr);
   char line[512];
   std::vector<std::string> names;
+  bool coverage_build = false;
   while (fgets(line, sizeof line, pipe.get()) != nullptr) {
     std::string s(line);
     while (!s.empty() && (s.back() == '\n' || s.back() == '\r')) s.pop_back();
     const size_t space = s.find_last_of(' ');
     const std::string type = s.size() > 2 ? s.substr(s.find(' ') + 1, 1) : "";
     const std::string name = s.substr(space + 1);
-    // The sanitizer runtime's interceptors are not the module's.
+    // The sanitizer runtime's interceptors and the coverage build's runtime
+    // (libgcov: its __gcov_ entries and one helper) are not the module's.
     if (name.rfind("__asan", 0) == 0 || name.rfind("__ubsan", 0) == 0 || name.rfind("__sanitizer", 0) == 0 ||
         name.rfind("__odr_asan", 0) == 0)
       continue;
+    if (name.rfind("__gcov", 0) == 0) {
+      coverage_build = true;
+      continue;
+    }
     if (type == "D" || type == "T" || type == "B" || type == "W" || type == "V" || type == "R") names.push_back(name);
   }
+  if (coverage_build) std::erase(names, "mangle_path");
   std::sort(names.begin(), names.end());
   EXPECT_EQ(names, (std::vector<std::string>{"ImportTable", "Linkage"}));
 }
@@ -160,12 +167,12 @@ TEST(Instances, EveryLoadStartsFromTheLoadValues) {
     bed.Place("Baro");
     bed.host.Click("Baro", 30, 50);  // PULL STD
     bed.Update();
-    EXPECT_EQ(bed.Text("Baro", 1), " Std ");
+    EXPECT_EQ(bed.Text("Baro", "window"), " Std ");
   }
   TestBed fresh;
   fresh.Place("Baro");
   fresh.Update();
-  EXPECT_EQ(fresh.Text("Baro", 1), " 1013");
+  EXPECT_EQ(fresh.Text("Baro", "window"), " 1013");
 }
 
 TEST(Placements, TwoCopiesShareTheCellsButNotTheirElements) {
@@ -174,10 +181,10 @@ TEST(Placements, TwoCopiesShareTheCellsButNotTheirElements) {
   bed.Place("Baro");
   bed.host.Click("Baro", 30, 50);
   bed.Update();
-  EXPECT_EQ(bed.Text("Baro", 1, 0), " Std ");
-  EXPECT_EQ(bed.Text("Baro", 1, 1), " Std ");
-  EXPECT_NE(bed.View("Baro", 1, 0).element, bed.View("Baro", 1, 1).element);
+  EXPECT_EQ(bed.Text("Baro", "window", 0), " Std ");
+  EXPECT_EQ(bed.Text("Baro", "window", 1), " Std ");
+  EXPECT_NE(bed.View("Baro", "window", 0).element, bed.View("Baro", "window", 1).element);
   Placement* second = bed.host.Find("Baro", 1);
-  EXPECT_EQ(second->views[1].element->gauge, &second->header);
+  EXPECT_EQ(FindView(*second, "window")->element->gauge, &second->header);
 }
 }  // namespace

@@ -271,16 +271,17 @@ TEST(Script, DumpCarriesTheContract) {
   EXPECT_EQ(g["name"], "Baro");
   EXPECT_TRUE(g["param"].is_null());
   ASSERT_EQ(g["elements"].size(), 4u);
-  EXPECT_EQ(g["elements"][0]["kind"], "StaticImage");
-  EXPECT_EQ(g["elements"][0]["bitmap"], 0x1000);
-  const Json& window = g["elements"][1];
-  EXPECT_EQ(window["order"], 1);
+  const Json& background = g["elements"][DumpOrder("Baro", "background")];
+  EXPECT_EQ(background["kind"], "StaticImage");
+  EXPECT_EQ(background["bitmap"], 0x1000);
+  const Json& window = g["elements"][DumpOrder("Baro", "window")];
+  EXPECT_EQ(window["order"], DumpOrder("Baro", "window"));
   EXPECT_EQ(window["text"], " Std ");
   EXPECT_EQ(window["colour"], "#FF8732");
   EXPECT_EQ(window["value"], 1013.2);
   EXPECT_FALSE(window.contains("bitmap"));
-  EXPECT_EQ(g["elements"][2]["picture"], 0);
-  EXPECT_EQ(g["elements"][3]["kind"], "Needle");
+  EXPECT_EQ(g["elements"][DumpOrder("Baro", "unit selector")]["picture"], 0);
+  EXPECT_EQ(g["elements"][DumpOrder("Baro", "knob cap")]["kind"], "Needle");
   EXPECT_EQ(a["events"].size(), 2u);
   EXPECT_EQ(a["events"][0], (Json{{"cycle", 1}, {"id", events::kBaroSettingSet}, {"value", 16211}}));
   EXPECT_EQ(a["vars"]["74"], 15000.0);
@@ -375,7 +376,7 @@ TEST(UpdateCycle, AnIconShowsItsValueTruncatedIntoItsPictures) {
   };
   TestBed bed(false);
   Placement& p = bed.Place("Lights switches");
-  ElementView& view = p.views.at(1);
+  ElementView& view = *FindView(p, "NAV lever");
   Icon& lever = *reinterpret_cast<Icon*>(view.element);
   for (const Case& c : cases) {
     lever.picture_count = c.count;
@@ -393,10 +394,10 @@ TEST(UpdateCycle, SlotsReadTheTokenTheyHoldAtEachUpdate) {
   TestBed bed(false);
   Placement& lights = bed.Place("Lights switches");
   Placement& clock = bed.Place("Clock");
-  SimVar& nav = reinterpret_cast<Icon*>(lights.views.at(1).element)->var;
-  SimVar& strobe = reinterpret_cast<Icon*>(lights.views.at(2).element)->var;
-  SimVar& panel = reinterpret_cast<Icon*>(lights.views.at(3).element)->var;
-  SimVar& selector = reinterpret_cast<Icon*>(clock.views.at(3).element)->var;
+  SimVar& nav = reinterpret_cast<Icon*>(FindView(lights, "NAV lever")->element)->var;
+  SimVar& strobe = reinterpret_cast<Icon*>(FindView(lights, "STROBE lever")->element)->var;
+  SimVar& panel = reinterpret_cast<Icon*>(FindView(lights, "PANEL lever")->element)->var;
+  SimVar& selector = reinterpret_cast<Icon*>(FindView(clock, "window selector")->element)->var;
   ASSERT_EQ(selector.token, 0u) << "the clock's selector has no token of its own";
   bed.Set(tokens::kApSelectedSpeed, 240.0);
   bed.Set(tokens::kCourse, 90.0);
@@ -414,11 +415,11 @@ TEST(UpdateCycle, SlotsReadTheTokenTheyHoldAtEachUpdate) {
   bed.Update();
   EXPECT_EQ(nav.value, 250.0);
   EXPECT_EQ(nav.previous, 240.0);
-  EXPECT_EQ(lights.views[1].value, 250.0) << "the lever without a callback shows the slot";
+  EXPECT_EQ(FindView(lights, "NAV lever")->value, 250.0) << "the lever without a callback shows the slot";
   EXPECT_EQ(SimVarInt(strobe), 0x1850);
   EXPECT_EQ(panel.value, 7.0);
   EXPECT_EQ(panel.previous, 6.0);
-  EXPECT_EQ(lights.views[3].value, 7.0);
+  EXPECT_EQ(FindView(lights, "PANEL lever")->value, 7.0);
   EXPECT_EQ(selector.value, 95.0);
   EXPECT_EQ(selector.previous, 90.0);
 
@@ -439,7 +440,7 @@ TEST(MouseRouting, FirstRectangleInListOrderWinsAndEdgesAreExclusive) {
   EXPECT_EQ(bed.EventCount(events::kBaroSettingUp), 1);
   EXPECT_TRUE(bed.host.Click("Baro", 43, 50));
   bed.Update();
-  EXPECT_EQ(bed.Text("Baro", 1), " Std ");
+  EXPECT_EQ(bed.Text("Baro", "window"), " Std ");
   EXPECT_FALSE(bed.host.Click("Baro", 58, 50)) << "past the right edge";
   EXPECT_FALSE(bed.host.Click("Baro", 30, 10)) << "the window has no control";
 }
@@ -450,7 +451,7 @@ TEST(MouseRouting, ClickRectanglesFireOncePerPressHoldOrNot) {
   bed.Set(tokens::kIndicatedAltitude, 5000);
   bed.host.Hold("Baro", 30, 50, 12);  // the cap: a plain click
   bed.Update();
-  EXPECT_EQ(bed.Text("Baro", 1), " Std ");
+  EXPECT_EQ(bed.Text("Baro", "window"), " Std ");
 }
 
 // The areas a page is told of say, for every pixel of every window, what a

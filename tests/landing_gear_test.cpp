@@ -8,15 +8,17 @@
 namespace {
 using namespace tokens;
 
-constexpr int kLeftDown = 1, kCentreDown = 2, kRightDown = 3, kLeftUnlocked = 4;
-constexpr int kLoOn = 7, kMedOn = 8, kMaxOn = 9, kLoDecel = 10, kMedDecel = 11, kMaxDecel = 12;
+constexpr const char* kLeftDown = "left down", *kCentreDown = "centre down", *kRightDown = "right down",
+                      *kLeftUnlocked = "left unlocked";
+constexpr const char* kLoOn = "LO on", *kMedOn = "MED on", *kMaxOn = "MAX on", *kLoDecel = "LO decel",
+                      *kMedDecel = "MED decel", *kMaxDecel = "MAX decel";
 
 struct GearBed : TestBed {
   GearBed() { Place("Landing Gear"); }
   void Lo() { host.Click("Landing Gear", 10, 60); }
   void Med() { host.Click("Landing Gear", 30, 60); }
   void Max() { host.Click("Landing Gear", 50, 60); }
-  int Picture(int order) { return View("Landing Gear", order).picture; }
+  int Picture(std::string_view name) { return View("Landing Gear", name).picture; }
   int Up() { return EventCount(events::kAutobrakeIncrease); }
   int Down() { return EventCount(events::kAutobrakeDecrease); }
   void Airborne() { Set(kOnGround, 0); }
@@ -206,7 +208,7 @@ TEST(GearLever, LeverShowsDownForAnyNonZeroHandle) {
     bed.Place("Gear Lever");
     bed.Set(kGearHandle, handle);
     bed.Update();
-    EXPECT_EQ(bed.View("Gear Lever", 1).picture, handle != 0.0 ? 1 : 0) << handle;
+    EXPECT_EQ(bed.View("Gear Lever", "lever").picture, handle != 0.0 ? 1 : 0) << handle;
   }
 }
 
@@ -227,7 +229,7 @@ TEST(GearLever, ClickTogglesTheGearAndTheLegsTravel) {
   bed.Update(18 * 10);
   for (uint32_t leg : {kGearCentre, kGearLeft, kGearRight}) EXPECT_EQ(bed.Get(leg), 0.0) << "exactly up: " << leg;
   EXPECT_EQ(bed.Picture(kLeftUnlocked), 0);
-  EXPECT_EQ(bed.View("Gear Lever", 1).picture, 0);
+  EXPECT_EQ(bed.View("Gear Lever", "lever").picture, 0);
   bed.host.Click("Gear Lever", 50, 90);
   bed.Update(18 * 12);
   for (uint32_t leg : {kGearCentre, kGearLeft, kGearRight}) EXPECT_EQ(bed.Get(leg), 16383.0) << "exactly down: " << leg;
@@ -242,18 +244,18 @@ TEST(ParkingBrake, ClickTogglesBetweenReleasedAndSet) {
   bed.Place("Parking Brake");
   bed.Update();
   EXPECT_EQ(bed.Get(kParkingBrake), 32767.0) << "set when parked";
-  EXPECT_EQ(bed.View("Parking Brake", 1).value, 32767.0);
+  EXPECT_EQ(bed.View("Parking Brake", "handle").value, 32767.0);
   EXPECT_TRUE(bed.host.Click("Parking Brake", 20, 30));
   EXPECT_EQ(bed.Get(kParkingBrake), 0.0);
   bed.Update();
-  EXPECT_EQ(bed.View("Parking Brake", 1).value, 0.0);
+  EXPECT_EQ(bed.View("Parking Brake", "handle").value, 0.0);
   bed.host.Click("Parking Brake", 20, 30);
   EXPECT_EQ(bed.Get(kParkingBrake), 32767.0);
   EXPECT_FALSE(bed.host.Click("Parking Brake", 20, 5)) << "above the handle";
   EXPECT_FALSE(bed.host.Click("Parking Brake", 55, 30)) << "right of the handle";
   bed.Set(kParkingBrake, 16383);
   bed.Update();
-  EXPECT_EQ(bed.View("Parking Brake", 1).value, 16383.0) << "the host turns the needle halfway";
+  EXPECT_EQ(bed.View("Parking Brake", "handle").value, 16383.0) << "the host turns the needle halfway";
 }
 
 TEST(ParkingBrake, BackgroundsFollowThePanelLighting) {
@@ -263,9 +265,9 @@ TEST(ParkingBrake, BackgroundsFollowThePanelLighting) {
   bed.host.Click("Page Keys", 30, 30);
   bed.Update();
   for (const char* gauge : {"Parking Brake", "Gear Lever", "Landing Gear"}) {
-    EXPECT_TRUE(bed.View(gauge, 0).element->flags & DRAW_LIT) << gauge;
+    EXPECT_TRUE(bed.View(gauge, "background").element->flags & DRAW_LIT) << gauge;
   }
-  EXPECT_FALSE(bed.View("Parking Brake", 1).element->flags & DRAW_LIT);
-  EXPECT_FALSE(bed.View("Gear Lever", 1).element->flags & DRAW_LIT);
+  EXPECT_FALSE(bed.View("Parking Brake", "handle").element->flags & DRAW_LIT);
+  EXPECT_FALSE(bed.View("Gear Lever", "lever").element->flags & DRAW_LIT);
 }
 }  // namespace

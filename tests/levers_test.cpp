@@ -1,5 +1,7 @@
 // The pedestal's levers driven as the simulator drives them: "Throttle",
 // "Flaps" and "Spoilers".
+#include <set>
+#include <string>
 #include <vector>
 
 #include "pedestal_bed.h"
@@ -23,7 +25,7 @@ TEST(Throttle, ReverseTravelIsScaledByTheParameterAndForwardIsNot) {
     bed.Place("Throttle", c.parameter);
     for (uint32_t t : {kThrottleLever, EngineToken(kThrottleLever, 1), EngineToken(kThrottleLever, 2), EngineToken(kThrottleLever, 3)}) bed.Set(t, c.lever);
     bed.Update();
-    for (int lever = 1; lever <= 4; ++lever)
+    for (const char* lever : {"lever 1", "lever 2", "lever 3", "lever 4"})
       EXPECT_DOUBLE_EQ(bed.View("Throttle", lever).value_y, c.shown) << c.parameter.value_or("(none)") << " " << c.lever;
   }
 }
@@ -34,7 +36,7 @@ TEST(Throttle, ReinstallReadsTheParameterAgain) {
   bed.Place("Throttle");
   bed.Set(kThrottleLever, -0.25);
   bed.Update();
-  EXPECT_DOUBLE_EQ(bed.View("Throttle", 1).value_y, -0.25) << "the last install's factor serves every copy";
+  EXPECT_DOUBLE_EQ(bed.View("Throttle", "lever 1").value_y, -0.25) << "the last install's factor serves every copy";
 }
 
 TEST(Throttle, TrimScalesAndWheelsFollowThePitchTrim) {
@@ -42,10 +44,10 @@ TEST(Throttle, TrimScalesAndWheelsFollowThePitchTrim) {
   bed.Place("Throttle");
   bed.Set(kPitchTrim, 0.262);
   bed.Update();
-  EXPECT_NEAR(bed.View("Throttle", 5).value_y, -13.1, 1e-9);
-  EXPECT_NEAR(bed.View("Throttle", 6).value_y, -13.1, 1e-9);
-  EXPECT_NEAR(bed.View("Throttle", 7).value_y, -20.96, 1e-9);
-  EXPECT_NEAR(bed.View("Throttle", 8).value_y, -20.96, 1e-9);
+  EXPECT_NEAR(bed.View("Throttle", "left trim scale").value_y, -13.1, 1e-9);
+  EXPECT_NEAR(bed.View("Throttle", "right trim scale").value_y, -13.1, 1e-9);
+  EXPECT_NEAR(bed.View("Throttle", "left trim wheel").value_y, -20.96, 1e-9);
+  EXPECT_NEAR(bed.View("Throttle", "right trim wheel").value_y, -20.96, 1e-9);
 }
 
 TEST(Throttle, OnlyTheBackgroundAndTrimScalesFollowThePanelLighting) {
@@ -54,9 +56,12 @@ TEST(Throttle, OnlyTheBackgroundAndTrimScalesFollowThePanelLighting) {
   bed.Place("Throttle");
   bed.host.Click("Page Keys", 30, 30);
   bed.Update();
-  const bool lit_expected[] = {true, false, false, false, false, true, true, false, false};
-  for (int order = 0; order <= 8; ++order)
-    EXPECT_EQ((bed.View("Throttle", order).element->flags & DRAW_LIT) != 0, lit_expected[order]) << order;
+  const std::set<std::string> lit = {"background", "left trim scale", "right trim scale"};
+  for (const ElementView& view : bed.host.Find("Throttle")->views) {
+    const ElementName* name = ElementNameOf("Throttle", *view.element);
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ((view.element->flags & DRAW_LIT) != 0, lit.count(name->name) > 0) << name->name;
+  }
   EXPECT_FALSE(bed.host.Click("Throttle", 60, 90)) << "display only";
 }
 
@@ -109,7 +114,7 @@ TEST(Flaps, WithoutTheSteppedSchemeTheLeverShowsTheHandleAsItIs) {
     FlapsBed bed;
     bed.Set(kFlapHandle, handle);
     bed.Update();
-    EXPECT_DOUBLE_EQ(bed.View("Flaps", 1).value_y, handle);
+    EXPECT_DOUBLE_EQ(bed.View("Flaps", "lever").value_y, handle);
   }
 }
 
@@ -170,11 +175,11 @@ TEST(Spoilers, HandleOffTheStepGridStaysWithinItsTravel) {
 TEST(Spoilers, ArmedLeverStandsInTheArmedSlotAndTheNextClickBelowDisarms) {
   SpoilersBed bed;
   bed.Update();
-  EXPECT_DOUBLE_EQ(bed.View("Spoilers", 1).value_y, 0.0);
+  EXPECT_DOUBLE_EQ(bed.View("Spoilers", "lever").value_y, 0.0);
   bed.Above();
   EXPECT_EQ(bed.Get(kSpoilersArmed), 1.0);
   bed.Update();
-  EXPECT_DOUBLE_EQ(bed.View("Spoilers", 1).value_y, -3900.15600624025) << "10 pixels above RET";
+  EXPECT_DOUBLE_EQ(bed.View("Spoilers", "lever").value_y, -3900.15600624025) << "10 pixels above RET";
   bed.Above();
   EXPECT_EQ(bed.EventCount(events::kSpoilersArmOn), 2) << "armed: a click above arms again";
   bed.Below();

@@ -6,8 +6,8 @@
 #include "instruments_bed.h"
 
 namespace {
-constexpr int kLeftSwitch = 1, kRightSwitch = 2;
-constexpr int kNavLever = 1, kStrobeLever = 2, kPanelLever = 3;
+constexpr const char* kLeftSwitch = "left switch", *kRightSwitch = "right switch";
+constexpr const char* kNavLever = "NAV lever", *kStrobeLever = "STROBE lever", *kPanelLever = "PANEL lever";
 constexpr const char* kMemo = "LDG LIGHTS ON";
 
 // The landing-light memo as the crew reads it: on the E/WD, placed after
@@ -90,7 +90,7 @@ TEST(LightsSwitches, EachLeverSendsItsOwnEventAndShowsItsLight) {
   const struct {
     int x;
     uint32_t event, token;
-    int lever;
+    std::string_view lever;
   } cases[] = {{10, events::kNavLightsToggle, tokens::kLightsNav, kNavLever}, {70, events::kStrobeLightsToggle, tokens::kLightsStrobe, kStrobeLever}, {130, events::kPanelLightsToggle, tokens::kLightsPanel, kPanelLever}};
   for (const auto& c : cases) {
     InstrumentsBed bed;
@@ -102,7 +102,7 @@ TEST(LightsSwitches, EachLeverSendsItsOwnEventAndShowsItsLight) {
     EXPECT_EQ(bed.host.events.back().value, 0u);
     bed.Update();
     EXPECT_DOUBLE_EQ(bed.Get(c.token), 1.0);
-    for (int lever : {kNavLever, kStrobeLever, kPanelLever})
+    for (std::string_view lever : {kNavLever, kStrobeLever, kPanelLever})
       EXPECT_EQ(bed.View("Lights switches", lever).picture, lever == c.lever ? 1 : 0);
     bed.host.Click("Lights switches", c.x, 20);
     bed.Update();

@@ -3,19 +3,20 @@
 #include "pedestal_bed.h"
 
 namespace {
-constexpr int kKnob = 1, kFlightControlsLamp = 2, kBrakesLamp = 3, kElectricalLamp = 4, kEnginesLamp = 5,
-              kFuelLamp = 6;
+constexpr const char* kKnob = "INTEG LT knob", *kFlightControlsLamp = "flight controls lamp",
+                      *kBrakesLamp = "brakes lamp", *kElectricalLamp = "electrical lamp",
+                      *kEnginesLamp = "engines lamp", *kFuelLamp = "fuel lamp";
 
 struct KeysBed : TestBed {
   KeysBed() { Place("Page Keys"); }
   void Knob() { host.Click("Page Keys", 30, 30); }
   std::string Lamps() {
     std::string lit;
-    for (int order : {kFlightControlsLamp, kBrakesLamp, kElectricalLamp, kEnginesLamp, kFuelLamp})
-      lit += View("Page Keys", order).picture == 1 ? '1' : '0';
+    for (const char* lamp : {kFlightControlsLamp, kBrakesLamp, kElectricalLamp, kEnginesLamp, kFuelLamp})
+      lit += View("Page Keys", lamp).picture == 1 ? '1' : '0';
     return lit;
   }
-  bool Lit(const std::string& gauge, int order) { return View(gauge, order).element->flags & DRAW_LIT; }
+  bool Lit(const std::string& gauge, std::string_view name) { return View(gauge, name).element->flags & DRAW_LIT; }
 };
 
 TEST(PageKeys, ExactlyTheLampOfTheShownPageIsLit) {
@@ -40,19 +41,19 @@ TEST(PageKeys, IntegLtLightsTheWholeCockpitAndSwitchesItOffAgain) {
   KeysBed bed;
   bed.Place("Baro");
   bed.Update();
-  EXPECT_FALSE(bed.Lit("Baro", 0));
+  EXPECT_FALSE(bed.Lit("Baro", "background"));
   bed.Knob();
   bed.Update();
   EXPECT_EQ(bed.View("Page Keys", kKnob).picture, 1);
-  EXPECT_TRUE(bed.Lit("Page Keys", 0));
+  EXPECT_TRUE(bed.Lit("Page Keys", "background"));
   EXPECT_TRUE(bed.Lit("Page Keys", kBrakesLamp));
-  EXPECT_TRUE(bed.Lit("Baro", 0));
-  EXPECT_TRUE(bed.Lit("Baro", 1)) << "Baro's window";
+  EXPECT_TRUE(bed.Lit("Baro", "background"));
+  EXPECT_TRUE(bed.Lit("Baro", "window")) << "Baro's window";
   EXPECT_FALSE(bed.Lit("Page Keys", kKnob)) << "the knob picture does not follow the lighting";
   bed.Knob();
   bed.Update();
   EXPECT_EQ(bed.View("Page Keys", kKnob).picture, 0);
-  EXPECT_FALSE(bed.Lit("Baro", 0));
+  EXPECT_FALSE(bed.Lit("Baro", "background"));
   EXPECT_FALSE(bed.Lit("Page Keys", kFuelLamp));
 }
 
@@ -64,19 +65,19 @@ TEST(PageKeys, LightingCannotStayOnWhileTheElectricalMasterIsOff) {
   bed.Knob();
   bed.Update();
   EXPECT_EQ(bed.View("Page Keys", kKnob).picture, 0);
-  EXPECT_FALSE(bed.Lit("Baro", 0));
-  EXPECT_TRUE(bed.Lit("Page Keys", 0)) << "the background took the lighting before the cut-off";
+  EXPECT_FALSE(bed.Lit("Baro", "background"));
+  EXPECT_TRUE(bed.Lit("Page Keys", "background")) << "the background took the lighting before the cut-off";
   bed.Update();
-  EXPECT_FALSE(bed.Lit("Page Keys", 0));
+  EXPECT_FALSE(bed.Lit("Page Keys", "background"));
 
   bed.Set(tokens::kElectricalMaster, 1);
   bed.Knob();
   bed.Update();
-  EXPECT_TRUE(bed.Lit("Baro", 0)) << "with the master on the knob toggles freely";
+  EXPECT_TRUE(bed.Lit("Baro", "background")) << "with the master on the knob toggles freely";
   bed.Set(tokens::kElectricalMaster, 0);
   bed.Update(2);
   EXPECT_EQ(bed.View("Page Keys", kKnob).picture, 0);
-  EXPECT_FALSE(bed.Lit("Baro", 0)) << "a later master off switches the lighting off";
+  EXPECT_FALSE(bed.Lit("Baro", "background")) << "a later master off switches the lighting off";
 }
 
 TEST(PageKeys, ElectricalMasterIsOnByDefault) {

@@ -65,7 +65,7 @@ TEST(PedestalInterplay, EmerCancSilencesTheMasterWarningAndHoldsItsLightSteady) 
   const int cavalry = bed.SoundCount("SND_CAVALRY");
   for (int i = 0; i < 36; ++i) {
     bed.Update();
-    EXPECT_EQ(bed.View("Warnings", 1).picture, 1) << "steady after the cancel, update " << i;
+    EXPECT_EQ(bed.View("Warnings", "MASTER WARN light").picture, 1) << "steady after the cancel, update " << i;
   }
   EXPECT_EQ(bed.SoundCount("SND_CAVALRY"), cavalry) << "no cavalry charge after the cancel";
 }
@@ -100,13 +100,13 @@ TEST(PedestalInterplay, SteppedSchemeShowsTheFirstTwoHostStepsAtLeverPositionOne
     bed.Set(tokens::kIndicatedAirspeed, 150);
     bed.Set(tokens::kFlapHandle, c.handle);
     bed.Update();
-    EXPECT_DOUBLE_EQ(bed.View("Flaps", 1).value_y, c.shown) << c.handle;
+    EXPECT_DOUBLE_EQ(bed.View("Flaps", "lever").value_y, c.shown) << c.handle;
   }
   TestBed five;
   five.Place("E/WD", "0-8-14-22-32");
   five.Place("Flaps");
   five.Set(tokens::kFlapHandle, 2 * s);
   five.Update();
-  EXPECT_DOUBLE_EQ(five.View("Flaps", 1).value_y, 2 * s) << "five detents: no stepped scheme";
+  EXPECT_DOUBLE_EQ(five.View("Flaps", "lever").value_y, 2 * s) << "five detents: no stepped scheme";
 }
 }  // namespace

@@ -10,6 +10,7 @@
 #include "test_bed.h"
 
 namespace {
+using namespace tokens;
 // What the crew sees of one placement, element by element.
 std::vector<std::string> Shown(const Placement& p) {
   std::vector<std::string> shown;
@@ -55,7 +56,7 @@ struct PacedGauge {
 void SetAll(TestBed& bed, std::initializer_list<uint32_t> tokens, double value) {
   for (uint32_t t : tokens) bed.Set(t, value);
 }
-constexpr std::initializer_list<uint32_t> kN1 = {624, 643, 662, 681};
+constexpr std::initializer_list<uint32_t> kN1s = {EngineToken(kN1, 0), EngineToken(kN1, 1), EngineToken(kN1, 2), EngineToken(kN1, 3)};
 
 const std::vector<PacedGauge>& Cases() {
   static const std::vector<PacedGauge> cases = {
@@ -110,7 +111,7 @@ const std::vector<PacedGauge>& Cases() {
        70},
       {"E/WD", "the power-up count and the IDLE blink", {},
        [](TestBed& bed, int n) {
-         if (n == 0) SetAll(bed, {558, 568}, 0.0);
+         if (n == 0) SetAll(bed, {kThrottleLever, EngineToken(kThrottleLever, 1)}, 0.0);
          if (n == 60) bed.Set(tokens::kThrottleLever, 0.95);
          if (n == 64) bed.Set(tokens::kThrottleLever, 0.0);
        },
@@ -118,24 +119,24 @@ const std::vector<PacedGauge>& Cases() {
       {"E/WD", "the evaluation: a caution back once its warning has gone", {},
        [](TestBed& bed, int n) {
          if (n == 0) {
-           bed.Set(349, 30000);  // a stall margin above the threshold
-           bed.Set(67, 0);
+           bed.Set(kStallMargin, 30000);  // a stall margin above the threshold
+           bed.Set(kStall, 0);
          }
          if (n == 70) {
-           bed.Set(349, 1000);  // STALL WARNING, then STALL in its place
-           bed.Set(67, 1);
+           bed.Set(kStallMargin, 1000);  // STALL WARNING, then STALL in its place
+           bed.Set(kStall, 1);
          }
-         if (n == 80) bed.Set(67, 0);  // STALL goes; STALL WARNING comes back
+         if (n == 80) bed.Set(kStall, 0);  // STALL goes; STALL WARNING comes back
        },
        100, true},
       {"Warnings", "the master warning's flash and the cavalry charge", {"Autopilot2", "E/WD"},
        [](TestBed& bed, int n) {
          if (n == 0) {
            bed.Set(tokens::kOnGround, 0);  // in flight with the engines off: a warning
-           SetAll(bed, kN1, 0.0);
+           SetAll(bed, kN1s, 0.0);
          }
-         if (n == 50) SetAll(bed, kN1, 50.0);
-         if (n == 60) SetAll(bed, kN1, 0.0);
+         if (n == 50) SetAll(bed, kN1s, 50.0);
+         if (n == 60) SetAll(bed, kN1s, 0.0);
        },
        90},
       {"Engine Starters", "the start sequence's steps", {"Autopilot2"},
@@ -143,50 +144,50 @@ const std::vector<PacedGauge>& Cases() {
        // it: the copies are killed and installed here while it rests.
        [](TestBed& bed, int n) {
          if (n == 0) {
-           SetAll(bed, {560, 570, 580, 590}, 1.0);
-           SetAll(bed, {625, 644, 663, 682}, 0.0);
+           SetAll(bed, {kEngineMaster, EngineToken(kEngineMaster, 1), EngineToken(kEngineMaster, 2), EngineToken(kEngineMaster, 3)}, 1.0);
+           SetAll(bed, {kN2, EngineToken(kN2, 1), EngineToken(kN2, 2), EngineToken(kN2, 3)}, 0.0);
          }
-         if (n == 0 || n == 35) SetAll(bed, kN1, 0.0);
+         if (n == 0 || n == 35) SetAll(bed, kN1s, 0.0);
          // IGN START: engine 1 first; the last time over running engines.
          if (n == 0 || n == 36 || n == 70) bed.host.Click("Engine Starters", 110, 30);
          // Each engine runs a while after its starter; the sequence moves on.
-         if (n == 5) bed.Set(624, 60.0);
-         if (n == 10) bed.Set(643, 60.0);
-         if (n == 15) bed.Set(662, 60.0);
-         if (n == 20) bed.Set(681, 60.0);
-         if (n == 45) SetAll(bed, kN1, 60.0);
+         if (n == 5) bed.Set(kN1, 60.0);
+         if (n == 10) bed.Set(EngineToken(kN1, 1), 60.0);
+         if (n == 15) bed.Set(EngineToken(kN1, 2), 60.0);
+         if (n == 20) bed.Set(EngineToken(kN1, 3), 60.0);
+         if (n == 45) SetAll(bed, kN1s, 60.0);
        },
        90},
       {"Spoilers", "the automatic deployment", {"Autopilot2"},
        [](TestBed& bed, int n) {
          if (n == 0) {
-           bed.Set(60, 1);    // on the ground
-           bed.Set(324, 1);   // armed
-           bed.Set(832, 10);  // slow
+           bed.Set(kOnGround, 1);    // on the ground
+           bed.Set(kSpoilersArmed, 1);   // armed
+           bed.Set(kGroundSpeed, 10);  // slow
          }
-         if (n == 10) bed.Set(832, 40);  // fast: deploys in every cycle
+         if (n == 10) bed.Set(kGroundSpeed, 40);  // fast: deploys in every cycle
          // Disarmed while copies are killed and installed: a kill or an
          // install deploys too, by design.
-         if (n == 20 || n == 40) bed.Set(324, 0);
-         if (n == 30 || n == 50) bed.Set(324, 1);
+         if (n == 20 || n == 40) bed.Set(kSpoilersArmed, 0);
+         if (n == 30 || n == 50) bed.Set(kSpoilersArmed, 1);
        },
        70},
       {"Warnings", "the master lights beside the E/WD that rebuilds their cells", {"Autopilot2"},
        [](TestBed& bed, int n) {
          if (n == 0) {
            bed.Set(tokens::kOnGround, 0);
-           SetAll(bed, kN1, 0.0);
+           SetAll(bed, kN1s, 0.0);
          }
-         if (n == 30) SetAll(bed, kN1, 50.0);
-         if (n == 40) SetAll(bed, kN1, 0.0);
-         if (n == 50) bed.Set(349, 1000);  // STALL WARNING as well
+         if (n == 30) SetAll(bed, kN1s, 50.0);
+         if (n == 40) SetAll(bed, kN1s, 0.0);
+         if (n == 50) bed.Set(kStallMargin, 1000);  // STALL WARNING as well
        },
        70, false, {"E/WD"}},
       {"E/WD", "the message lines beside the Landing Light that posts its memo", {},
        [](TestBed& bed, int n) {
-         if (n == 0) SetAll(bed, kN1, 60.0);        // engines running: room on the lines
-         if (n == 70 || n == 100) bed.Set(14, 1);  // the landing lights on
-         if (n == 85) bed.Set(14, 0);
+         if (n == 0) SetAll(bed, kN1s, 60.0);        // engines running: room on the lines
+         if (n == 70 || n == 100) bed.Set(kLightsLanding, 1);  // the landing lights on
+         if (n == 85) bed.Set(kLightsLanding, 0);
        },
        115, true, {"Landing Light"}},
       {"Landing Gear", "the autobrake lamps whose own rules switch a level off", {"Autopilot2"},
@@ -196,7 +197,7 @@ const std::vector<PacedGauge>& Cases() {
            bed.Set(tokens::kGroundSpeed, 60);
          }
          if (n == 2) bed.host.Click("Landing Gear", 10, 60);  // LO, armed in flight
-         if (n == 10) SetAll(bed, {333, 332, 334}, 16383);      // down and locked
+         if (n == 10) SetAll(bed, {kGearLeft, kGearCentre, kGearRight}, kGearLocked);  // down and locked
          if (n == 20) {
            bed.Set(tokens::kOnGround, 1);
            bed.Set(tokens::kGroundSpeed, 3);  // slow after landing: LO switches off

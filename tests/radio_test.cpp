@@ -8,8 +8,9 @@
 namespace {
 using namespace tokens;
 
-constexpr int kActive = 1, kStandby = 2, kComLamp = 3, kAdfLamp = 4, kNav1Lamp = 5, kNav2Lamp = 6, kPower = 7,
-              kSelLamp = 8;
+constexpr const char* kActive = "active window", *kStandby = "standby window", *kComLamp = "COM lamp",
+                      *kAdfLamp = "ADF lamp", *kNav1Lamp = "NAV1 lamp", *kNav2Lamp = "NAV2 lamp",
+                      *kPower = "power switch", *kSelLamp = "SEL lamp";
 
 enum Receiver { kCom, kAdf, kNav1, kNav2 };
 
@@ -51,7 +52,7 @@ TEST(Radio, StartsWithTheLoadStandbyOfEachReceiver) {
   const struct {
     Receiver r;
     const char* standby;
-    int lamp;
+    std::string_view lamp;
   } cases[] = {{kCom, "118.000", kComLamp}, {kAdf, "0200.00", kAdfLamp}, {kNav1, "108.000", kNav1Lamp},
                {kNav2, "109.000", kNav2Lamp}};
   EXPECT_EQ(bed.Standby(), "118.000") << "COM selected at load";
@@ -59,7 +60,7 @@ TEST(Radio, StartsWithTheLoadStandbyOfEachReceiver) {
     bed.Select(c.r);
     bed.Update();
     EXPECT_EQ(bed.Standby(), c.standby);
-    for (int lamp = kComLamp; lamp <= kNav2Lamp; ++lamp)
+    for (std::string_view lamp : {kComLamp, kAdfLamp, kNav1Lamp, kNav2Lamp})
       EXPECT_EQ(bed.View("Radio", lamp).picture, lamp == c.lamp ? 1 : 0) << "only the selected lamp is lit";
   }
   bed.ExpectSounds("SND_BUTTON", 4, "one per key");

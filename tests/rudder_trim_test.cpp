@@ -5,7 +5,7 @@
 #include "pedestal_bed.h"
 
 namespace {
-constexpr int kWindow = 1, kKnob = 2;
+constexpr const char* kWindow = "window", *kKnob = "knob";
 constexpr double kStep = 6.28 / 3600;
 
 struct TrimBed : TestBed {
@@ -110,7 +110,7 @@ TEST(RudderTrim, WindowLightsWithThePanelWithoutARedraw) {
   EXPECT_TRUE(window->flags & DRAW_LIT);
   EXPECT_TRUE(window->flags & DRAW_DRAWN) << "the window does not ask for a redraw";
   EXPECT_DOUBLE_EQ(bed.View("Rudder Trim", kWindow).value, 1.25) << "the value moves with the lighting";
-  EXPECT_TRUE(bed.View("Rudder Trim", 0).element->flags & DRAW_LIT);
+  EXPECT_TRUE(bed.View("Rudder Trim", "background").element->flags & DRAW_LIT);
 }
 
 TEST(RudderTrim, KnobClicksAndResetPlayTheirSounds) {

@@ -8,7 +8,7 @@
 namespace {
 // ---- airspeed --------------------------------------------------------------
 
-constexpr int kMaxSpeedPointer = 1, kAirspeedPointer = 2;
+constexpr const char* kMaxSpeedPointer = "maximum speed pointer", *kAirspeedPointer = "airspeed pointer";
 
 TEST(Airspeed, PointersStopAtTheEndsOfTheScale) {
   const struct {
@@ -31,7 +31,8 @@ TEST(Airspeed, PointersStopAtTheEndsOfTheScale) {
 
 // ---- standby altimeter --------------------------------------------------------
 
-constexpr int kBaroWindow = 1, kCounter = 2, kPointer = 3, kUnitIcon = 4;
+constexpr const char* kBaroWindow = "setting window", *kCounter = "counter", *kPointer = "pointer",
+                      *kUnitIcon = "unit selector";
 constexpr int kResetUpdates = 55;
 
 struct AltimeterBed : InstrumentsBed {
@@ -168,7 +169,7 @@ TEST(StdbyAltimeter, SyncButtonTakesTheMainAltimeterAgain) {
 
 // ---- standby attitude ---------------------------------------------------------
 
-constexpr int kBall = 1;
+constexpr const char* kBall = "ball";
 
 TEST(StandbyAttitude, PitchIsLimitedAndBankIsNot) {
   const struct {

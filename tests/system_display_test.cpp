@@ -1,20 +1,21 @@
 // "SD" driven as the simulator drives it; its pages are chosen on "Page Keys".
 #include <cmath>
 #include <limits>
+#include <string_view>
+#include <utility>
 
 #include "pedestal_bed.h"
 
 namespace {
-constexpr int kElementCount = 44;
-
-// The page each element of the chain belongs to; 0 for the background.
-int PageOf(int order) {
-  if (order == 0) return 0;
-  if (order <= 7) return 5;
-  if (order <= 20) return 4;
-  if (order <= 31) return 3;
-  if (order <= 37) return 2;
-  return 1;
+// The page an element belongs to, by the page its name begins with; 0 for
+// the screen, which every page shows.
+int PageOf(std::string_view name) {
+  const std::pair<std::string_view, int> pages[] = {
+      {"brakes: ", 1}, {"flight controls: ", 2}, {"electrical: ", 3}, {"engines: ", 4}, {"fuel: ", 5}};
+  for (const auto& [prefix, page] : pages) {
+    if (name.substr(0, prefix.size()) == prefix) return page;
+  }
+  return 0;
 }
 
 // Clicks on the page keys, by page number.
@@ -37,10 +38,13 @@ struct SdBed : TestBed {
   // The pages whose elements are all shown, as a string of page numbers,
   // after checking that no element of another page shows.
   void ExpectOnlyPage(int page) {
-    ASSERT_EQ(host.Find("SD")->views.size(), static_cast<size_t>(kElementCount));
-    EXPECT_FALSE(Hidden("SD", 0)) << "the black screen always shows";
-    for (int order = 1; order < kElementCount; ++order)
-      EXPECT_EQ(Hidden("SD", order), PageOf(order) != page) << "element " << order << " on page " << page;
+    EXPECT_FALSE(Hidden("SD", "screen")) << "the black screen always shows";
+    for (const ElementView& view : host.Find("SD")->views) {
+      const ElementName* name = ElementNameOf("SD", *view.element);
+      ASSERT_NE(name, nullptr);
+      if (PageOf(name->name) == 0) continue;
+      EXPECT_EQ((view.element->flags & DRAW_HIDDEN) != 0, PageOf(name->name) != page) << name->name << " on page " << page;
+    }
   }
 };
 
@@ -56,7 +60,7 @@ TEST(SystemDisplay, APageKeyShowsItsPageOnTheNextUpdate) {
     bed.Update();
     bed.SelectPage(k.page);
     if (k.page != 2) {
-      EXPECT_FALSE(bed.Hidden("SD", 33)) << "nothing changes before the update";
+      EXPECT_FALSE(bed.Hidden("SD", "flight controls: spoiler arrows")) << "nothing changes before the update";
     }
     bed.Update();
     bed.ExpectOnlyPage(k.page);
@@ -64,7 +68,7 @@ TEST(SystemDisplay, APageKeyShowsItsPageOnTheNextUpdate) {
 }
 
 struct ValueCase {
-  int order;
+  const char* element;
   uint32_t token;
   double value;
   const char* text;  // nullptr: no text to check
@@ -73,38 +77,38 @@ struct ValueCase {
 
 TEST(SystemDisplay, ShowsEachValueInItsFormat) {
   const ValueCase cases[] = {
-      {43, tokens::kLeftBrake, 16383, "049", 16383 / 32767.0 * 100},  // 49.998 truncated
-      {42, tokens::kRightBrake, 32767, "100", 100},
-      {41, tokens::kLeftBrake, 16383, nullptr, 16383 / 32767.0 * 100},
-      {39, tokens::kGroundSpeed, 10, "019", 19.43844},
-      {35, tokens::kPitchTrim, 0, "0.0UP", 0},
-      {35, tokens::kPitchTrim, -0.05, "2.5DN", -2.5},
-      {35, tokens::kPitchTrim, -0.0, "0.0UP", -0.0},
-      {35, tokens::kPitchTrim, 0.05, "2.5UP", 2.5},
-      {36, tokens::kElevator, -1, nullptr, 0.45},
-      {37, tokens::kElevator, 1, nullptr, -0.45},
-      {37, tokens::kElevator, 0.2, nullptr, -0.2},
-      {34, tokens::kRudder, 0.1, nullptr, 10},
-      {33, tokens::kSpoilerLeft, 8192, nullptr, 0.5},
-      {31, tokens::kBatteryCurrent, -15, nullptr, 1},     // LOAD
-      {31, tokens::kBatteryCurrent, -15.1, nullptr, 0},   // DISCH
-      {30, tokens::kBatteryVoltage, 28.0, "28.0", 28.0},
-      {22, tokens::kHotBatteryBusCurrent, -5.25, "-5.2", -5.25},
-      {16, tokens::kOilPressure, 40000, "060", 60},
-      {20, tokens::kOilPressure, 20000, nullptr, 30},
-      {12, tokens::kVibration, 0.5, "0.50", 0.5},
+      {"brakes: left text", tokens::kLeftBrake, 16383, "049", 16383 / 32767.0 * 100},  // 49.998 truncated
+      {"brakes: right text", tokens::kRightBrake, 32767, "100", 100},
+      {"brakes: left needle", tokens::kLeftBrake, 16383, nullptr, 16383 / 32767.0 * 100},
+      {"brakes: ground speed", tokens::kGroundSpeed, 10, "019", 19.43844},
+      {"flight controls: pitch trim", tokens::kPitchTrim, 0, "0.0UP", 0},
+      {"flight controls: pitch trim", tokens::kPitchTrim, -0.05, "2.5DN", -2.5},
+      {"flight controls: pitch trim", tokens::kPitchTrim, -0.0, "0.0UP", -0.0},
+      {"flight controls: pitch trim", tokens::kPitchTrim, 0.05, "2.5UP", 2.5},
+      {"flight controls: right elevator", tokens::kElevator, -1, nullptr, 0.45},
+      {"flight controls: left elevator", tokens::kElevator, 1, nullptr, -0.45},
+      {"flight controls: left elevator", tokens::kElevator, 0.2, nullptr, -0.2},
+      {"flight controls: rudder", tokens::kRudder, 0.1, nullptr, 10},
+      {"flight controls: spoiler arrows", tokens::kSpoilerLeft, 8192, nullptr, 0.5},
+      {"electrical: battery legend", tokens::kBatteryCurrent, -15, nullptr, 1},     // LOAD
+      {"electrical: battery legend", tokens::kBatteryCurrent, -15.1, nullptr, 0},   // DISCH
+      {"electrical: battery volts", tokens::kBatteryVoltage, 28.0, "28.0", 28.0},
+      {"electrical: hot battery bus amps", tokens::kHotBatteryBusCurrent, -5.25, "-5.2", -5.25},
+      {"engines: oil pressure 1", tokens::kOilPressure, 40000, "060", 60},
+      {"engines: oil needle 1", tokens::kOilPressure, 20000, nullptr, 30},
+      {"engines: vibration 1", tokens::kVibration, 0.5, "0.50", 0.5},
   };
   for (const ValueCase& c : cases) {
     SdBed bed;
     bed.Set(c.token, c.value);
     bed.Update();
-    const ElementView& v = bed.View("SD", c.order);
+    const ElementView& v = bed.View("SD", c.element);
     const double got = v.element->kind == ElementKind::Slider || v.element->kind == ElementKind::MovingImage
                            ? v.value_y
                            : v.value;
-    EXPECT_NEAR(got, c.shown, 1e-9) << "element " << c.order << " from " << c.value;
+    EXPECT_NEAR(got, c.shown, 1e-9) << c.element << " from " << c.value;
     if (c.text != nullptr) {
-      EXPECT_EQ(bed.Text("SD", c.order), c.text) << "element " << c.order;
+      EXPECT_EQ(bed.Text("SD", c.element), c.text) << c.element;
     }
   }
 }
@@ -121,12 +125,12 @@ TEST(SystemDisplay, FuelPageShowsKilogramsOrCrossesWithoutCapacity) {
   bed.Set(tokens::kLeftOuterTankLevel, 8388607);  // left outer: no capacity
   bed.Set(tokens::kLeftOuterTankCapacity, 0);
   bed.Update();
-  EXPECT_EQ(bed.Text("SD", 7), "03040");
-  EXPECT_EQ(bed.Text("SD", 6), "03040");
-  EXPECT_EQ(bed.Text("SD", 4), "XXXXX");
-  EXPECT_DOUBLE_EQ(bed.View("SD", 4).value, 8388607) << "the level is returned all the same";
-  EXPECT_EQ(bed.Text("SD", 2), "001825") << "600.5 gallons";
-  EXPECT_NEAR(bed.View("SD", 2).value, 600.5 * 3.04, 1e-9);
+  EXPECT_EQ(bed.Text("SD", "fuel: centre tank"), "03040");
+  EXPECT_EQ(bed.Text("SD", "fuel: left inner tank"), "03040");
+  EXPECT_EQ(bed.Text("SD", "fuel: left outer tank"), "XXXXX");
+  EXPECT_DOUBLE_EQ(bed.View("SD", "fuel: left outer tank").value, 8388607) << "the level is returned all the same";
+  EXPECT_EQ(bed.Text("SD", "fuel: on board"), "001825") << "600.5 gallons";
+  EXPECT_NEAR(bed.View("SD", "fuel: on board").value, 600.5 * 3.04, 1e-9);
 }
 
 TEST(SystemDisplay, EachBrakeDialShowsItsOwnSide) {
@@ -134,10 +138,10 @@ TEST(SystemDisplay, EachBrakeDialShowsItsOwnSide) {
   bed.Set(tokens::kLeftBrake, 32767 * 0.25);
   bed.Set(tokens::kRightBrake, 32767 * 0.75);
   bed.Update();
-  EXPECT_EQ(bed.Text("SD", 43), "025");
-  EXPECT_EQ(bed.Text("SD", 42), "075");
-  EXPECT_NEAR(bed.View("SD", 41).value, 25, 1e-9);
-  EXPECT_NEAR(bed.View("SD", 40).value, 75, 1e-9);
+  EXPECT_EQ(bed.Text("SD", "brakes: left text"), "025");
+  EXPECT_EQ(bed.Text("SD", "brakes: right text"), "075");
+  EXPECT_NEAR(bed.View("SD", "brakes: left needle").value, 25, 1e-9);
+  EXPECT_NEAR(bed.View("SD", "brakes: right needle").value, 75, 1e-9);
 }
 
 TEST(SystemDisplay, OddHostValuesStayInsideTheirWindows) {

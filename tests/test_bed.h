@@ -8,15 +8,16 @@
 #include <string>
 #include <vector>
 
+#include "frame/element_names.h"
 #include "host/host.h"
 #include "host/io/account.h"
 
-// The E/WD's lines by drawing order: memo line n shows memo slot n, message
-// line n entry n of the message list; its power-up screen holds the message
-// lines for the first updates.
+// The E/WD's lines: memo line n shows memo slot n, message line n entry n
+// of the message list; its power-up screen holds the message lines for the
+// first updates.
 namespace ewd {
-constexpr int MemoLine(int n) { return 9 - n; }
-constexpr int MessageLine(int n) { return 14 - n; }
+inline std::string MemoLine(int n) { return "memo line " + std::to_string(n); }
+inline std::string MessageLine(int n) { return "message line " + std::to_string(n); }
 // Updates until the power-up screen has given way to the message list.
 constexpr int kPowerUpCycles = 56;
 // N1 of engines 1 to 4.
@@ -24,11 +25,21 @@ constexpr uint32_t kN1Tokens[4] = {tokens::EngineToken(tokens::kN1, 0), tokens::
                                    tokens::EngineToken(tokens::kN1, 2), tokens::EngineToken(tokens::kN1, 3)};
 }  // namespace ewd
 
-// The INTEG LT knob of "Page Keys": its drawing order and a point inside it.
+// The INTEG LT knob of "Page Keys": its name and a point inside it.
 namespace integ_lt {
-constexpr int kKnob = 1;
+constexpr const char* kKnob = "INTEG LT knob";
 constexpr int kX = 30, kY = 30;
 }  // namespace integ_lt
+
+// A placement's element by its name (frame/element_names.h), or null.
+inline ElementView* FindView(Placement& p, std::string_view name) {
+  const ElementName* row = FindElementName(p.name, name);
+  if (row == nullptr) return nullptr;
+  for (ElementView& view : p.views) {
+    if (NamesElement(*row, *view.element)) return &view;
+  }
+  return nullptr;
+}
 
 struct TestBed {
   explicit TestBed(bool with_sound = true, const char* module = VARN_MODULE_PATH)
@@ -47,39 +58,60 @@ struct TestBed {
     return host.Place(gauge, 0, 0, std::move(parameters));
   }
 
-  // The element of a placed gauge by drawing order. A gauge that is not
-  // placed, or an order it does not have, fails the test and gives a blank
-  // stand-in, so that the test goes on to its next check.
-  ElementView& View(const std::string& gauge, int order, int placement = 0) {
+  // The element of a placed gauge by its name (frame/element_names.h). A
+  // gauge that is not placed, or a name it does not have, fails the test and
+  // gives a blank stand-in, so that the test goes on to its next check.
+  ElementView& View(const std::string& gauge, std::string_view name, int placement = 0) {
+    Placement* p = host.Find(gauge, placement);
+    if (ElementView* view = p != nullptr ? FindView(*p, name) : nullptr) return *view;
+    ADD_FAILURE() << "no element \"" << name << "\" of \"" << gauge << "\" (placement " << placement << ")";
+    return Blank();
+  }
+
+  // Elements go by name: a number is a drawing order, which ViewAt takes.
+  ElementView& View(const std::string& gauge, int order, int placement = 0) = delete;
+
+  // The element of a placed gauge by drawing order, for the checks that walk
+  // every element; a missing one fails as above.
+  ElementView& ViewAt(const std::string& gauge, int order, int placement = 0) {
     Placement* p = host.Find(gauge, placement);
     if (p == nullptr || order < 0 || static_cast<size_t>(order) >= p->views.size()) {
       ADD_FAILURE() << "no element " << order << " of \"" << gauge << "\" (placement " << placement << ")";
-      // Large enough for any element record a test reads through it.
-      static AnyElement blank;
-      static char no_text[1] = "";
-      static ElementView blank_view;
-      blank.string = StringElement{};
-      blank.string.header.kind = ElementKind::StringElement;
-      blank.string.text = no_text;
-      blank_view = ElementView{};
-      blank_view.element = &blank.string.header;
-      return blank_view;
+      return Blank();
     }
     return p->views[static_cast<size_t>(order)];
   }
 
+  // A stand-in for an element that is not there.
+  static ElementView& Blank() {
+    // Large enough for any element record a test reads through it.
+    static AnyElement blank;
+    static char no_text[1] = "";
+    static ElementView blank_view;
+    blank.string = StringElement{};
+    blank.string.header.kind = ElementKind::StringElement;
+    blank.string.text = no_text;
+    blank_view = ElementView{};
+    blank_view.element = &blank.string.header;
+    return blank_view;
+  }
+
   template <typename Record>
-  Record& Element(const std::string& gauge, int order, int placement = 0) {
-    return *reinterpret_cast<Record*>(View(gauge, order, placement).element);
+  Record& Element(const std::string& gauge, std::string_view name, int placement = 0) {
+    return *reinterpret_cast<Record*>(View(gauge, name, placement).element);
   }
 
-  std::string Text(const std::string& gauge, int order, int placement = 0) {
-    return Element<StringElement>(gauge, order, placement).text;
+  std::string Text(const std::string& gauge, std::string_view name, int placement = 0) {
+    return Element<StringElement>(gauge, name, placement).text;
   }
 
-  bool Hidden(const std::string& gauge, int order, int placement = 0) {
-    return (View(gauge, order, placement).element->flags & DRAW_HIDDEN) != 0;
+  bool Hidden(const std::string& gauge, std::string_view name, int placement = 0) {
+    return (View(gauge, name, placement).element->flags & DRAW_HIDDEN) != 0;
   }
+  template <typename Record>
+  Record& Element(const std::string& gauge, int order, int placement = 0) = delete;
+  std::string Text(const std::string& gauge, int order, int placement = 0) = delete;
+  bool Hidden(const std::string& gauge, int order, int placement = 0) = delete;
 
   void Set(uint32_t token, double value) { host.sim().vars.Pin(token, value); }
   double Get(uint32_t token) { return host.sim().vars.Get(token); }
@@ -148,11 +180,32 @@ struct TestBed {
   Host host;
 
  private:
-  std::string EwdText(int order) {
+  std::string EwdText(const std::string& name) {
     if (host.Find("E/WD") == nullptr) {
       ADD_FAILURE() << "no E/WD on the panel";
       return "(no E/WD)";
     }
-    return Text("E/WD", order);
+    return Text("E/WD", name);
   }
 };
+
+// The drawing order by which a dump lists a gauge's element, for the tests
+// that read dumps of varn-panel runs: the element's place in the depth-first
+// walk of the gauge's records, which is how the host lists them, found in a
+// module loaded for the purpose (no gauge is installed). A name the gauge
+// does not have fails the test and gives an order no dump has.
+inline size_t DumpOrder(const std::string& gauge, std::string_view name) {
+  TestBed bed(false);
+  const GaugeHeader* header = FindGauge(bed.host.linkage(), gauge);
+  const ElementName* row = FindElementName(gauge, name);
+  size_t order = 0, found = SIZE_MAX;
+  auto walk = [&](auto& self, ElementHeader* e) -> void {
+    if (row != nullptr && NamesElement(*row, *e)) found = order;
+    ++order;
+    for (ElementHeader** child = e->children; child != nullptr && *child != nullptr; ++child) self(self, *child);
+  };
+  for (ElementHeader** root = header != nullptr ? header->elements : nullptr; root != nullptr && *root != nullptr; ++root)
+    walk(walk, *root);
+  if (found == SIZE_MAX) ADD_FAILURE() << "no element \"" << name << "\" of \"" << gauge << "\"";
+  return found;
+}

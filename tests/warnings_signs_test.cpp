@@ -117,9 +117,8 @@ TEST(WarningsPanel, CannotBeClicked) {
   EwdBed bed;
   EXPECT_FALSE(bed.host.Click("Warnings", 10, 10));
   EXPECT_FALSE(bed.host.Click("Warnings", 10, 45));
-  Placement* p = bed.host.Find("Warnings");
-  ASSERT_EQ(p->views.size(), 3u);
-  EXPECT_EQ(p->views[2].element->y, 36);
+  ASSERT_EQ(bed.host.Find("Warnings")->views.size(), 3u);
+  EXPECT_EQ(bed.View("Warnings", "MASTER CAUT light").element->y, 36);
 }
 
 TEST(Signs, EachClickTogglesItsSwitchWithTwoSounds) {
@@ -127,17 +126,17 @@ TEST(Signs, EachClickTogglesItsSwitchWithTwoSounds) {
   bed.Place("Autopilot2");
   bed.Place("Signs");
   bed.Update();
-  EXPECT_EQ(bed.View("Signs", 1).picture, 0);
-  EXPECT_EQ(bed.View("Signs", 2).picture, 0);
+  EXPECT_EQ(bed.View("Signs", "SEAT BELTS switch").picture, 0);
+  EXPECT_EQ(bed.View("Signs", "NO SMOKING switch").picture, 0);
   EXPECT_TRUE(bed.host.Click("Signs", 17, 10));
   bed.Update();
-  EXPECT_EQ(bed.View("Signs", 1).picture, 1);
-  EXPECT_EQ(bed.View("Signs", 2).picture, 0);
+  EXPECT_EQ(bed.View("Signs", "SEAT BELTS switch").picture, 1);
+  EXPECT_EQ(bed.View("Signs", "NO SMOKING switch").picture, 0);
   EXPECT_TRUE(bed.host.Click("Signs", 90, 25));
   bed.host.Click("Signs", 42, 25);
   bed.Update();
-  EXPECT_EQ(bed.View("Signs", 1).picture, 0);
-  EXPECT_EQ(bed.View("Signs", 2).picture, 1);
+  EXPECT_EQ(bed.View("Signs", "SEAT BELTS switch").picture, 0);
+  EXPECT_EQ(bed.View("Signs", "NO SMOKING switch").picture, 1);
   EXPECT_FALSE(bed.host.Click("Signs", 50, 12)) << "between the switches";
   EXPECT_TRUE(bed.host.events.empty());
   EXPECT_EQ(bed.SoundCount("SND_BUTTON"), 3);

@@ -152,7 +152,10 @@ TEST_F(WholeFiles, ARenderThatRunsOutOfRoomLeavesOnlyWholeFilesAndSaysWhatItWrot
   const std::string script = ManySnapshots(dir_, 400).string();
   for (const Case& c : cases) {
     const fs::path out = dir_ / ("pictures-" + std::to_string(c.blocks));
-    const std::string command = "sh -c \"trap '' XFSZ; ulimit -f " + std::to_string(c.blocks) + "; exec " +
+    // (A coverage build's counters, written at the exit under the same limit,
+    // go into the test's folder, not over the build's.)
+    const std::string command = "GCOV_PREFIX=" + (dir_ / "counters").string() + " sh -c \"trap '' XFSZ; ulimit -f " +
+                                std::to_string(c.blocks) + "; exec " +
                                 std::string(VARN_PANEL_PATH) + " render --panel " VARN_FIXTURES
                                 "/baro_panel.cfg --script " + script + " --out " + out.string() + "\"";
     const std::string err_file = (dir_ / "err.txt").string();

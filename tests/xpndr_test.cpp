@@ -7,7 +7,7 @@
 namespace {
 using namespace tokens;
 
-constexpr int kCode = 1, kSelector = 2, kIdentLamp = 3;
+constexpr const char* kCode = "code window", *kSelector = "mode selector", *kIdentLamp = "IDENT lamp";
 
 struct XpndrBed : InstrumentsBed {
   XpndrBed() {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -11,6 +12,7 @@
 #include <fcntl.h>
 #include <io.h>
 #include <process.h>
+#include <sys/stat.h>
 #else
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -150,6 +152,18 @@ int CreateTemp(const fs::path& path, fs::path& temp, int& slot) {
   errno = EEXIST;
   return -1;
 }
+
+#if defined(_WIN32)
+// NUL, CON, COM1 and the like name devices in every folder.
+bool WindowsDevice(const fs::path& path) {
+  std::string stem = path.stem().string();
+  for (char& c : stem) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  if (stem == "NUL" || stem == "CON" || stem == "PRN" || stem == "AUX") return true;
+  return stem.size() == 4 && (stem.starts_with("COM") || stem.starts_with("LPT")) && stem[3] >= '1' && stem[3] <= '9';
+}
+#else
+bool WindowsDevice(const fs::path&) { return false; }
+#endif
 }  // namespace
 
 WholeFile::WholeFile(fs::path path) : path_(std::move(path)) {
@@ -159,7 +173,7 @@ WholeFile::WholeFile(fs::path path) : path_(std::move(path)) {
     error_ = "cannot write " + path_.string() + ": it is a folder";
     return;
   }
-  if (!ec && fs::exists(status) && !fs::is_regular_file(status)) {
+  if (WindowsDevice(path_) || (!ec && fs::exists(status) && !fs::is_regular_file(status))) {
     // A device, a link, a pipe: written as it is, never replaced.
     out_.open(path_, std::ios::binary);
     if (!out_) Fail("cannot write " + path_.string(), errno);

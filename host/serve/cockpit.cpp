@@ -127,12 +127,13 @@ const char* const kControlHelp =
 Cockpit::Cockpit(Host& host, Renderer& renderer, Script script)
     : host_(host), renderer_(renderer), script_(std::move(script)) {
   titles_ = renderer_.WindowTitles(host_);
-  // A replay of the recording flies the model this cockpit flies.
-  if (host_.sim().aircraft.flies) recording_.Note(host_.cycle(), "model flight 1");
   pages_seen_ = host_.OpenLogCursor();
   api_dumper_.KeepAtMost(host_, kApiLogEntries);
   hooks_.failure = [this](uint32_t key, bool active) { SetFailure(key, active); };
   api_runner_ = std::make_unique<ScriptRunner>(host_, api_dumps_, nullptr, &hooks_);
+  // A replay flies as the cockpit does: serve starts the flying model, run
+  // does not.
+  if (host_.sim().aircraft.flies) recording_.Note(host_.cycle(), "model flight 1");
   // The failure keys the elements declare, for the page's switches.
   std::set<uint32_t> keys;
   for (auto& p : host_.placements()) {
@@ -308,6 +309,8 @@ void Cockpit::Run(std::optional<int64_t> until_cycle) {
     RepeatHeld(now);
     bool ran = false;
     if (step_cycles_ > 0) {
+      // Paused, a held control counts the cycles stepped, as a script's hold.
+      for (auto& [client, press] : presses_) Repeat(press);
       LiveCycle();
       --step_cycles_;
       ran = true;
@@ -420,9 +423,10 @@ void Cockpit::StartScript(bool loop) {
 
 void Cockpit::StopScript(const std::string& error) {
   run_.reset();
-  if (script_took_over_ && host_.sim().aircraft.flies != live_flies_) {
-    host_.sim().aircraft.flies = live_flies_;
-    recording_.Note(host_.cycle(), live_flies_ ? "model flight 1" : "model flight 0");
+  if (script_took_over_) {
+    Aircraft& a = host_.sim().aircraft;
+    if (a.flies != live_flies_) recording_.Note(host_.cycle(), live_flies_ ? "model flight 1" : "model flight 0");
+    a.flies = live_flies_;
   }
   script_took_over_ = false;
   script_error_ = error;
@@ -639,7 +643,7 @@ std::shared_ptr<const std::string> Cockpit::Hello(int client) {
   // the panel shows it.
   Json names = Json::array();
   for (const TokenName& t : TokenNames())
-    names.push_back(Json::array({t.token, t.name, t.unit, ShownWord(t.shown), t.scale}));
+    names.push_back(Json::array({t.token, t.name, t.unit, ShownWord(t.shown), t.scale, t.meaning}));
   Json gauges = Json::array();
   for (auto& p : host_.placements()) {
     const auto window = std::find(titles_.begin(), titles_.end(), p->window_id) - titles_.begin();

@@ -46,9 +46,11 @@ std::string RecordingHeader(const ServeOptions& options) {
   if (options.panel_file) run += " --panel " + ScriptWord(*options.panel_file);
   if (!options.sound) run += " --no-sound";
   if (options.module_file) run += " --module " + ScriptWord(*options.module_file);
+  if (options.screen_w != ScreenSize{}.w || options.screen_h != ScreenSize{}.h)
+    run += " --screen " + std::to_string(options.screen_w) + "x" + std::to_string(options.screen_h);
   return "What was done in varn-panel serve, cycle by cycle. Replay it with\n  " + run +
-         "\nwhich gives the dumps the live cockpit gave. (Only serve lets an engaged autopilot fly the\n"
-         "aircraft: where it flew, the replay's aircraft differs.)";
+         "\nwhich gives the dumps the live cockpit gave (but for the renderer's drawn mark, bit 31 of\n"
+         "an element's flags, which only a host that draws sets).";
 }
 
 std::vector<std::string> OwnNames() {

@@ -22,6 +22,7 @@
 
 #include "host/errors.h"
 #include "host/serve/cockpit.h"
+#include "host/serve/frames.h"
 #include "host/serve/png.h"
 
 namespace beast = boost::beast;
@@ -39,6 +40,9 @@ constexpr auto kWriteTimeout = std::chrono::seconds(30);
 // Out of descriptors: the first wait before accepting again, and the longest.
 constexpr auto kLeastBackoff = std::chrono::milliseconds(20);
 constexpr auto kMostBackoff = std::chrono::milliseconds(1000);
+// A slow page's merged frame larger than this, or than every window whole
+// was, is given up for every window whole.
+constexpr size_t kMaxMergedBytes = 4u << 20;
 using Request = http::request<http::string_body>;
 using Response = http::response<http::string_body>;
 
@@ -170,6 +174,17 @@ struct PageSession : std::enable_shared_from_this<PageSession> {
   std::deque<PageMessage> queue;
   size_t queued_bytes = 0;
   std::deque<uint64_t> undrawn;  // frames sent or queued that the page has not said it drew
+  // The frames that came while the page had its undrawn ones: one frame of
+  // their patches in order, less those a later patch covers, sent once the
+  // page drew one.
+  struct Merged {
+    int64_t cycle = 0;
+    uint64_t seq = 0;
+    std::vector<FramePatch> patches;
+    size_t bytes = 0;
+  };
+  std::optional<Merged> merged;
+  size_t whole_bytes = 0;  // of the last every-window frame: a merge that costs more is not worth it
   bool writing = false;
   bool greeted = false;   // the cockpit's hello was sent: messages may follow
   bool behind = false;    // frames were dropped: waiting for every window whole
@@ -217,8 +232,50 @@ struct PageSession : std::enable_shared_from_this<PageSession> {
     const auto [end, error] = std::from_chars(first, last, seq);
     if (error != std::errc() || end != last) return false;  // the cockpit says what is wrong with it
     while (!undrawn.empty() && undrawn.front() <= seq) undrawn.pop_front();
+    if (merged && static_cast<int>(undrawn.size()) < kMaxUndrawnFrames) {
+      PageMessage m;
+      m.client = id;
+      m.seq = merged->seq;
+      m.data = FrameMessage(merged->cycle, false, merged->patches, merged->seq);
+      m.binary = m.frame = true;
+      merged.reset();
+      Queue(std::move(m));
+    }
     AskWhole();
     return true;
+  }
+
+  // A frame for a page that has not drawn the ones before: merged into the
+  // one waiting; false when it cannot be read or the merge grows too large.
+  bool Merge(const PageMessage& m) {
+    const std::string& data = *m.data;
+    if (data.size() < 4) return false;
+    const uint32_t length = static_cast<unsigned char>(data[0]) | static_cast<unsigned char>(data[1]) << 8 |
+                            static_cast<unsigned char>(data[2]) << 16 |
+                            static_cast<uint32_t>(static_cast<unsigned char>(data[3])) << 24;
+    if (length > data.size() - 4) return false;
+    const Json header = Json::parse(data.substr(4, length), nullptr, false);
+    if (header.is_discarded() || !header.contains("patches")) return false;
+    if (!merged) merged.emplace();
+    size_t at = 4 + length;
+    for (const Json& p : header["patches"]) {
+      FramePatch patch{p[0].get<int>(), p[1].get<int>(), p[2].get<int>(), p[3].get<int>(), p[4].get<int>(), {}};
+      const size_t n = p[5].get<size_t>();
+      if (n > data.size() - at) return false;
+      patch.png = data.substr(at, n);
+      at += n;
+      std::erase_if(merged->patches, [&](const FramePatch& q) {
+        const bool covered = q.window == patch.window && q.x >= patch.x && q.y >= patch.y &&
+                             q.x + q.w <= patch.x + patch.w && q.y + q.h <= patch.y + patch.h;
+        if (covered) merged->bytes -= q.png.size();
+        return covered;
+      });
+      merged->bytes += patch.png.size();
+      merged->patches.push_back(std::move(patch));
+    }
+    merged->cycle = header.value("cycle", int64_t{0});
+    merged->seq = m.seq;
+    return merged->bytes <= (whole_bytes != 0 ? std::min(whole_bytes, kMaxMergedBytes) : kMaxMergedBytes);
   }
 
   void Close() {
@@ -237,11 +294,18 @@ struct PageSession : std::enable_shared_from_this<PageSession> {
     if (m.full) {
       behind = false;
       asked_whole = false;
+      merged.reset();  // every window whole is newer than what was merged
+      whole_bytes = m.data->size();
     } else if (m.frame) {
       if (behind) return;
       if (static_cast<int>(undrawn.size()) >= kMaxUndrawnFrames) {
-        // The page draws slower than frames come: the frames not yet on
-        // their way go, and every window whole follows once it drew the rest.
+        // The page draws slower than frames come: it gets fewer, each the
+        // changes of those it missed.
+        if (Merge(m)) return;
+        // Unreadable, or more than every window would take: the frames not
+        // yet on their way go, and every window whole follows once it drew
+        // the rest.
+        merged.reset();
         behind = true;
         for (auto it = queue.begin() + (writing ? 1 : 0); it != queue.end();) {
           if (it->frame) {
@@ -256,6 +320,10 @@ struct PageSession : std::enable_shared_from_this<PageSession> {
         return;
       }
     }
+    Queue(std::move(m));
+  }
+
+  void Queue(PageMessage m) {
     if (queued_bytes + m.data->size() > kMaxQueuedBytes) {
       Close();
       return;

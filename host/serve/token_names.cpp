@@ -2,25 +2,27 @@
 
 #include <algorithm>
 
+#include "frame/host_names.h"
 #include "host/sim/tokens.h"
 
 namespace {
-struct Named {
+// How the panel shows a host variable (an engine's by engine 1's token);
+// the names come from frame/host_names.h.
+struct Look {
   uint32_t token;
-  const char* constant;  // as tokens.h writes it
   const char* unit;
   Shown shown;
   double scale;
 };
 
-#define TOKEN(constant, unit, shown, scale) {tokens::constant, #constant, unit, Shown::shown, scale}
+#define TOKEN(constant, unit, shown, scale) {tokens::constant, unit, Shown::shown, scale}
 constexpr double kOne = 1.0;
 // Tank levels, levers and legs reach these values when full.
 constexpr double kTankFull = 8388607.0;
 constexpr double kThrustFull = 16384.0;
 constexpr double kBrakeFull = 32767.0;
 
-const Named kNamed[] = {
+const Look kLooks[] = {
     TOKEN(kClockHour, "h", kPlain, kOne),
     TOKEN(kClockMinute, "min", kPlain, kOne),
     TOKEN(kClockSecond, "s", kPlain, kOne),
@@ -117,10 +119,7 @@ const Named kNamed[] = {
     TOKEN(kHotBatteryBusCurrent, "A", kPlain, kOne),
     TOKEN(kBatteryBusVoltage, "V", kPlain, kOne),
     TOKEN(kBatteryBusCurrent, "A", kPlain, kOne),
-};
-
-// The first engine's tokens, named again for each engine.
-const Named kEngineNamed[] = {
+    // Each engine's, by engine 1's token.
     TOKEN(kThrottleLever, "", kPlain, kOne),
     TOKEN(kEngineMaster, "", kOnOff, kOne),
     TOKEN(kOilPressure, "psi", kScaled, 60.0 / 40000.0),
@@ -133,15 +132,26 @@ const Named kEngineNamed[] = {
 };
 #undef TOKEN
 
-constexpr int kEngines = 4;
+const Look* LookOf(uint32_t token) {
+  for (const Look& look : kLooks) {
+    if (look.token == token) return &look;
+  }
+  return nullptr;
+}
 
 std::vector<TokenName> Build() {
   std::vector<TokenName> names;
-  for (const Named& n : kNamed) names.push_back({n.token, n.constant + 1, n.unit, n.shown, n.scale});
-  for (const Named& n : kEngineNamed) {
-    for (int e = 0; e < kEngines; ++e) {
-      names.push_back({tokens::EngineToken(n.token, e), std::string(n.constant + 1) + "Engine" + std::to_string(e + 1),
-                       n.unit, n.shown, n.scale});
+  for (const HostVariableName& row : kHostVariableNames) {
+    const Look* look = LookOf(row.token);
+    const Look plain{row.token, "", Shown::kPlain, kOne};
+    const Look& l = look != nullptr ? *look : plain;
+    if (row.spacing == 0) {
+      names.push_back({row.token, row.name, row.meaning, l.unit, l.shown, l.scale});
+      continue;
+    }
+    for (int e = 0; e < kEngineCount; ++e) {
+      names.push_back({row.token + static_cast<uint32_t>(e) * row.spacing,
+                       std::string(row.name) + "Engine" + std::to_string(e + 1), row.meaning, l.unit, l.shown, l.scale});
     }
   }
   std::sort(names.begin(), names.end(), [](const TokenName& a, const TokenName& b) { return a.token < b.token; });
@@ -174,4 +184,10 @@ const char* ShownWord(Shown shown) {
     case Shown::kRadians: return "radians";
   }
   return "plain";
+}
+
+std::vector<uint32_t> LookTokens() {
+  std::vector<uint32_t> tokens;
+  for (const Look& look : kLooks) tokens.push_back(look.token);
+  return tokens;
 }

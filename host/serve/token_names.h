@@ -1,7 +1,7 @@
-// The inspector's words for the host's numbers: every token of
-// host/sim/tokens.h by its name there (without the k), with its unit and how
-// the panel shows it, so that the page can say "ComActive 23 · 121.80 MHz"
-// rather than "23 8576".
+// The inspector's words for the host's numbers: every host variable by its
+// name in frame/host_names.h (without the k; an engine's with its engine:
+// "N1Engine2"), what it means, its unit and how the panel shows it, so that
+// the page can say "ComActive 23 · 121.80 MHz" rather than "23 8576".
 #pragma once
 
 #include <cstdint>
@@ -23,8 +23,9 @@ enum class Shown {
 
 struct TokenName {
   uint32_t token;
-  std::string name;  // "IndicatedAltitude", "N1Engine2"
-  const char* unit;  // what the reader sees after the decoded value
+  std::string name;     // "IndicatedAltitude", "N1Engine2"
+  const char* meaning;  // from the table of names
+  const char* unit;     // what the reader sees after the decoded value
   Shown shown;
   double scale;
 };
@@ -36,3 +37,6 @@ const std::vector<TokenName>& TokenNames();
 const TokenName* FindTokenName(uint32_t token);
 // The words of a kind, for the page.
 const char* ShownWord(Shown shown);
+// The tokens (an engine's by engine 1's) that have a unit and a way to be
+// shown, each of which the table of names must name.
+std::vector<uint32_t> LookTokens();

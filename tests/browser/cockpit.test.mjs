@@ -127,12 +127,17 @@ describe('the cockpit page', () => {
     const point = await windowPoint(page, ...SPEED_UP);
     await page.evaluate(() => window.varnCockpit.control('pause'));
     await paused(page);
-    const start = (await state(server)).vars[SELECTED_SPEED];
+    const atStart = await state(server);
+    const start = atStart.vars[SELECTED_SPEED];
     // The press fires at once, then at the 3rd, 6th and 9th cycle held.
     await page.evaluate((p) => window.varnCockpit.control(`press ${p.window} ${p.x} ${p.y}`), point);
     for (let i = 0; i < 9; ++i) await page.evaluate(() => window.varnCockpit.control('step'));
+    // A step is a cycle to come; the release must follow the ninth.
+    await waitForCycle(page, atStart.cycle + 9);
     await page.evaluate(() => window.varnCockpit.control('release'));
     for (let i = 0; i < 6; ++i) await page.evaluate(() => window.varnCockpit.control('step'));
+    // The steps run one a loop of the cycle thread: the page shows the last.
+    await waitForCycle(page, atStart.cycle + 15);
     const stepped = await state(server);
     assert.equal(stepped.vars[SELECTED_SPEED], start + 4);
 

@@ -4,11 +4,11 @@
 // page replayed headless to the same dumps.
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { execFile } from 'node:child_process';
+import { execFile, execFileSync } from 'node:child_process';
 import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
-import { PANEL, api, screenPoint, startServer, state, windowPoint } from './harness.mjs';
+import { LINK, PANEL, api, screenPoint, startServer, state, windowPoint } from './harness.mjs';
 import { launchDevices, shownWindows } from './tablet-harness.mjs';
 
 // The smallest legend the pedestal's artwork writes, in window pixels (the
@@ -261,9 +261,11 @@ describe('the cockpit on tablets and screens', { timeout: 120000 }, () => {
       const file = path.join(dir, 'recorded.txt');
       writeFileSync(file, script);
       const replayed = await new Promise((resolve, reject) => {
-        execFile(PANEL, ['run', '--script', file, ...panelArgs()], { timeout: 60000, maxBuffer: 64 << 20 },
+        // In the live cockpit's own link-block namespace, which its end removed.
+        execFile(PANEL, ['run', '--script', file, ...panelArgs()], { timeout: 60000, maxBuffer: 64 << 20, env: own.env },
           (error, stdout, stderr) => (error ? reject(new Error(stderr || error.message)) : resolve(stdout)));
       });
+      execFileSync(LINK, ['remove'], { env: own.env, stdio: 'ignore', timeout: 10000 });
       const lines = replayed.trim().split('\n');
       assert.equal(lines.length, live.length);
       for (let i = 0; i < live.length; ++i) assert.deepEqual(undrawn(JSON.parse(lines[i])), undrawn(JSON.parse(live[i])), `dump ${i + 1}`);

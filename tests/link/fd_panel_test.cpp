@@ -5,7 +5,7 @@
 #include "link_bed.h"
 
 namespace {
-constexpr int kFdKey = 1, kLsKey = 2;
+constexpr const char* kFdKey = "FD key", *kLsKey = "LS key";
 
 struct FdBed : TestBed {
   // The autopilot panel holds the module's sound table.
@@ -79,12 +79,11 @@ TEST_F(FdPanel, BothKeysLightButOnlyLsAsksForARedrawEachUpdate) {
   FdBed bed;
   bed.PanelLighting(true);
   bed.Update();
-  Placement* p = bed.host.Find("FD");
-  ElementHeader* fd = p->views[kFdKey].element;
-  ElementHeader* ls = p->views[kLsKey].element;
+  ElementHeader* fd = bed.View("FD", kFdKey).element;
+  ElementHeader* ls = bed.View("FD", kLsKey).element;
   EXPECT_TRUE(fd->flags & DRAW_LIT) << "lit although its lamp is dark";
   EXPECT_TRUE(ls->flags & DRAW_LIT);
-  EXPECT_FALSE(p->views[0].element->flags & DRAW_LIT) << "the background never lights";
+  EXPECT_FALSE(bed.View("FD", "background").element->flags & DRAW_LIT) << "the background never lights";
   fd->flags |= DRAW_DRAWN;  // the host draws them
   ls->flags |= DRAW_DRAWN;
   bed.Update();

@@ -6,7 +6,8 @@
 #include "link_bed.h"
 
 namespace {
-constexpr int kModeKnob = 1, kRangeKnob = 2, kFirstKey = 3;
+constexpr const char* kModeKnob = "mode selector", *kRangeKnob = "range selector";
+constexpr const char* kKeys[] = {"CSTR lamp", "WPT lamp", "VORD lamp", "NDB lamp", "ARPT lamp"};
 enum Position { kLs = 0, kPln, kMap, kArc, kPlan, kEng };  // pictures of the mode selector
 
 struct NdBed : TestBed {
@@ -24,7 +25,7 @@ struct NdBed : TestBed {
   int Range() { return View("FCU", kRangeKnob).picture; }
   std::string Keys() {
     std::string lit;
-    for (int k = 0; k < 5; ++k) lit += View("FCU", kFirstKey + k).picture == 1 ? '#' : '-';
+    for (const char* key : kKeys) lit += View("FCU", key).picture == 1 ? '#' : '-';
     return lit;
   }
 };
@@ -302,10 +303,9 @@ TEST_F(NdPanel, KeysFollowThePanelLightingAndTheSelectorsDoNot) {
   NdBed bed;
   bed.PanelLighting(true);
   bed.Update();
-  Placement* p = bed.host.Find("FCU");
-  EXPECT_TRUE(p->views[0].element->flags & DRAW_LIT) << "background";
-  EXPECT_FALSE(p->views[kModeKnob].element->flags & DRAW_LIT);
-  EXPECT_FALSE(p->views[kRangeKnob].element->flags & DRAW_LIT);
-  for (int k = 0; k < 5; ++k) EXPECT_TRUE(p->views[kFirstKey + k].element->flags & DRAW_LIT) << k;
+  EXPECT_TRUE(bed.View("FCU", "background").element->flags & DRAW_LIT) << "background";
+  EXPECT_FALSE(bed.View("FCU", kModeKnob).element->flags & DRAW_LIT);
+  EXPECT_FALSE(bed.View("FCU", kRangeKnob).element->flags & DRAW_LIT);
+  for (const char* key : kKeys) EXPECT_TRUE(bed.View("FCU", key).element->flags & DRAW_LIT) << key;
 }
 }  // namespace

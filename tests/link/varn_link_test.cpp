@@ -39,9 +39,9 @@ struct PanelBed : TestBed {
     Place("FCU");
     Place("FD");
   }
-  int Range() { return View("FCU", 2).picture; }
-  int Mode() { return View("FCU", 1).picture; }
-  bool FdLit() { return View("FD", 1).picture == 1; }
+  int Range() { return View("FCU", "range selector").picture; }
+  int Mode() { return View("FCU", "mode selector").picture; }
+  bool FdLit() { return View("FD", "FD key").picture == 1; }
 };
 
 using CompanionLink = LinkTest;
@@ -160,8 +160,8 @@ TEST_F(CompanionLink, ScriptPlaysTheCompanionBetweenUpdates) {
   const Json dump = RunAndDump(bed, "update\nlink NDPassData Range 080\nlink PassData FDMode 1\nupdate\ndump\n");
   EXPECT_EQ(dump["links"], Json::parse(R"({"NDPassData": ["NDMode=1", "MapMode=0", "Item=0x1E", "Range=080"],
                                            "PassData": ["FDMode=1"]})"));
-  EXPECT_EQ(dump["gauges"][1]["elements"][2]["picture"], 3) << "FCU range selector at 80";
-  EXPECT_EQ(dump["gauges"][2]["elements"][1]["picture"], 1) << "FD lit";
+  EXPECT_EQ(dump["gauges"][1]["elements"][DumpOrder("FCU", "range selector")]["picture"], 3) << "FCU range selector at 80";
+  EXPECT_EQ(dump["gauges"][2]["elements"][DumpOrder("FD", "FD key")]["picture"], 1) << "FD lit";
 }
 
 TEST_F(CompanionLink, DumpListsOnlyTheBlocksOfThisPanel) {
@@ -332,8 +332,8 @@ TEST_F(CompanionLink, ScriptedRunSeesTheCompanionAndDumpsTheBlocks) {
   EXPECT_EQ(dump["links"]["NDPassData"][3], "Range=080");
   const Json& fcu = dump["gauges"][2];
   ASSERT_EQ(fcu["name"], "FCU");
-  EXPECT_EQ(fcu["elements"][2]["picture"], 3);
-  EXPECT_EQ(fcu["elements"][3]["picture"], 1) << "CSTR lit";
-  EXPECT_EQ(fcu["elements"][4]["picture"], 0) << "WPT dark";
+  EXPECT_EQ(fcu["elements"][DumpOrder("FCU", "range selector")]["picture"], 3);
+  EXPECT_EQ(fcu["elements"][DumpOrder("FCU", "CSTR lamp")]["picture"], 1) << "CSTR lit";
+  EXPECT_EQ(fcu["elements"][DumpOrder("FCU", "WPT lamp")]["picture"], 0) << "WPT dark";
 }
 }  // namespace

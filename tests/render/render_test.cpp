@@ -248,6 +248,46 @@ TEST(RenderString, DrawsAtMostTheCharacterCountAlignedAsItsFormatSays) {
   EXPECT_EQ(two.x1, start.x1);
 }
 
+// The lit pixels' bounding box and a look at a point, in the text's colour.
+struct Lit {
+  int x0 = 1 << 30, y0 = 1 << 30, x1 = -1, y1 = -1;
+};
+Lit LitBox(cairo_surface_t* s, Pixel colour) {
+  Lit b;
+  for (int y = 0; y < cairo_image_surface_get_height(s); ++y) {
+    for (int x = 0; x < cairo_image_surface_get_width(s); ++x) {
+      if (!Near(At(s, x, y), colour, 60)) continue;
+      b.x0 = std::min(b.x0, x), b.y0 = std::min(b.y0, y), b.x1 = std::max(b.x1, x), b.y1 = std::max(b.y1, y);
+    }
+  }
+  return b;
+}
+
+TEST(RenderString, ASevenSegmentWindowDrawsAPlusAsAPlusInADigitsCell) {
+  StringBed plus("+", 1, 0x24);
+  Renderer renderer(plus.store);
+  renderer.Draw(plus.placement);
+  cairo_surface_t* picture = renderer.Picture(plus.placement);
+  const Lit b = LitBox(picture, kRedPx);
+  ASSERT_GT(b.x1 - b.x0, 3) << "the plus is drawn";
+  ASSERT_GT(b.y1 - b.y0, 3);
+  // A cross: lit through its middle, dark in its corners (the face's
+  // missing-glyph box would light them).
+  const int cx = (b.x0 + b.x1) / 2, cy = (b.y0 + b.y1) / 2;
+  EXPECT_TRUE(Near(At(picture, cx, cy), kRedPx, 60));
+  EXPECT_TRUE(Near(At(picture, cx, b.y0), kRedPx, 60));
+  EXPECT_TRUE(Near(At(picture, b.x0, cy), kRedPx, 60));
+  for (const auto& [x, y] : {std::pair{b.x0, b.y0}, {b.x1, b.y0}, {b.x0, b.y1}, {b.x1, b.y1}})
+    EXPECT_FALSE(Near(At(picture, x, y), kRedPx, 60)) << "corner " << x << "," << y;
+
+  // In a readout it takes a digit's cell: "+0700" is as wide as "80700".
+  StringBed signed_text("+0700", 5, 0x24), digits("80700", 5, 0x24);
+  Renderer a(signed_text.store), d(digits.store);
+  a.Draw(signed_text.placement);
+  d.Draw(digits.placement);
+  EXPECT_NEAR(LitBox(a.Picture(signed_text.placement), kRedPx).x1, LitBox(d.Picture(digits.placement), kRedPx).x1, 1);
+}
+
 TEST(RenderString, BaroWindowShowsItsAmberTextInsideItsBox) {
   TestBed bed;
   Placement& baro = bed.Place("Baro");

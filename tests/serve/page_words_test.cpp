@@ -89,6 +89,8 @@ TEST(TokenNames, EveryVariableTheAircraftModelHoldsHasANameAndAWayToBeShown) {
   ASSERT_NE(com, nullptr);
   EXPECT_EQ(com->name, "ComActive");
   EXPECT_EQ(com->shown, Shown::kFrequency);
+  // Every token given a unit is one the table of names has.
+  for (uint32_t token : LookTokens()) EXPECT_NE(FindTokenName(token), nullptr) << token;
   const TokenName* n1 = FindTokenName(tokens::EngineToken(tokens::kN1, 3));
   ASSERT_NE(n1, nullptr);
   EXPECT_EQ(n1->name, "N1Engine4");

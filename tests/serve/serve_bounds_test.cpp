@@ -283,7 +283,7 @@ class PlainPage {
   bool upgraded_ = false;
 };
 
-TEST(ServeBounds, APageThatDoesNotSayItDrewIsSentFewerFramesThenEveryWindowWhole) {
+TEST(ServeBounds, APageThatDoesNotSayItDrewIsSentFewerFramesEachTheChangesItMissed) {
   Serving s;
   ASSERT_EQ(s.Control("pause").status, 200);
   PlainPage page(s.port());
@@ -296,21 +296,29 @@ TEST(ServeBounds, APageThatDoesNotSayItDrewIsSentFewerFramesThenEveryWindowWhole
   EXPECT_TRUE(frames[0]["full"].get<bool>());
   // Each change of night is a frame of changes, and a state message after it.
   std::vector<nlohmann::json> sent;
-  for (int i = 0; i < 6; ++i) {
+  for (int i = 0; i < 7; ++i) {
     page.Line(i % 2 == 0 ? "night on" : "night off");
     for (const auto& f : page.FramesUntilState()) sent.push_back(f);
   }
-  page.Line("night on");
-  for (const auto& f : page.FramesUntilState()) sent.push_back(f);
+  // A line the cockpit refuses: its answer comes after the last frame
+  // reached the server's side of the page.
+  page.Line("frobnicate");
+  for (PlainPage::Message m; page.Next(m);) {
+    if (m.binary) sent.push_back(m.json);
+    else if (m.json["t"] == "error") break;
+  }
   // Undrawn: the whole one and the first frame of changes; then none.
-  EXPECT_EQ(sent.size(), static_cast<size_t>(kMaxUndrawnFrames - 1)) << nlohmann::json(sent).dump();
-  // Once it drew them, every window whole, and frames again.
-  page.Line("drawn " + std::to_string(sent.empty() ? frames[0]["seq"].get<uint64_t>() : sent.back()["seq"].get<uint64_t>()));
+  ASSERT_EQ(sent.size(), static_cast<size_t>(kMaxUndrawnFrames - 1)) << nlohmann::json(sent).dump();
+  // Once it drew them, one frame with what changed since, numbered as the
+  // last it missed: each window's regions once, the later over the earlier.
+  page.Line("drawn " + std::to_string(sent.back()["seq"].get<uint64_t>()));
   std::vector<nlohmann::json> after;
   for (PlainPage::Message m; after.empty() && page.Next(m);)
     if (m.binary) after.push_back(m.json);
   ASSERT_EQ(after.size(), 1u);
-  EXPECT_TRUE(after[0]["full"].get<bool>());
+  EXPECT_FALSE(after[0]["full"].get<bool>());
+  EXPECT_EQ(after[0]["seq"].get<uint64_t>(), sent.back()["seq"].get<uint64_t>() + 6);
+  EXPECT_LE(after[0]["patches"].size(), sent.back()["patches"].size()) << "not six frames' worth";
 }
 
 TEST(ServeBounds, APageThatSaysItDrewEachFrameGetsEveryOne) {
@@ -354,11 +362,19 @@ long CpuTicks(long pid) {
 }
 
 TEST(ServeBounds, OutOfDescriptorsTheServerWaitsInsteadOfSpinning) {
+#if defined(__SANITIZE_ADDRESS__)
+  // The sanitizers' runtime needs descriptors of its own to check memory
+  // (a pipe), and out of them takes good objects for bad ones.
+  GTEST_SKIP() << "a server out of descriptors is tested in the plain build";
+#endif
   const std::filesystem::path dir = platform::MakePrivateDir("varn-serve-fd-test");
   ASSERT_FALSE(dir.empty());
   const std::string err = (dir / "err.txt").string();
   // A server with room for about ten connections.
-  const std::string command = "sh -c 'ulimit -n 20; echo $$; exec " + std::string(VARN_PANEL_PATH) +
+  // (A coverage build's counters, written at the exit under the same limit,
+  // go into the test's folder, not over the build's.)
+  const std::string command = "GCOV_PREFIX=" + (dir / "counters").string() + " sh -c 'ulimit -n 20; echo $$; exec " +
+                              std::string(VARN_PANEL_PATH) +
                               " serve --panel " + kPanel + " --no-sound --port 0' 2>" + err;
   FILE* out = popen(command.c_str(), "r");
   ASSERT_NE(out, nullptr);

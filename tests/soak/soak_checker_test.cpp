@@ -10,6 +10,7 @@
 #include <functional>
 #include <limits>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 
 #include "host/io/script.h"
@@ -20,7 +21,9 @@
 namespace {
 // The E/WD's message line n (0 at the top).
 StringElement& MessageLine(Placement& ewd, int n) {
-  return *reinterpret_cast<StringElement*>(ewd.views.at(static_cast<size_t>(ewd::MessageLine(n))).element);
+  ElementView* line = FindView(ewd, ewd::MessageLine(n));
+  if (line == nullptr) throw std::logic_error("no message line " + std::to_string(n));
+  return *reinterpret_cast<StringElement*>(line->element);
 }
 
 void ShowLine(Placement& ewd, int n, const char* text, uint32_t colour) {
@@ -41,9 +44,9 @@ TEST(SoakChecks, EachBrokenRuleIsNamedInTheCycleItHappens) {
     const char* expected;  // in the violation's text
   } cases[] = {
       {"a text beyond its window", false,
-       [](Host& h) { reinterpret_cast<StringElement*>(h.Find("Clock")->views[1].element)->char_count = 1; },
+       [](Host& h) { reinterpret_cast<StringElement*>(FindView(*h.Find("Clock"), "window")->element)->char_count = 1; },
        "Clock (Main) element 1 (StringElement): a text of"},
-      {"an icon picture out of range", false, [](Host& h) { h.Find("Baro")->views[2].picture = 7; },
+      {"an icon picture out of range", false, [](Host& h) { FindView(*h.Find("Baro"), "unit selector")->picture = 7; },
        "Baro (Main) element 2 (Icon): picture 7 of 2"},
       {"a message on two lines", false,
        [](Host& h) {
@@ -69,7 +72,7 @@ TEST(SoakChecks, EachBrokenRuleIsNamedInTheCycleItHappens) {
        },
        "a burst of 200 events in one cycle"},
       {"two copies that differ", true,
-       [](Host& h) { std::strcpy(reinterpret_cast<StringElement*>(h.Find("Clock", 1)->views[1].element)->text, "99"); },
+       [](Host& h) { std::strcpy(reinterpret_cast<StringElement*>(FindView(*h.Find("Clock", 1), "window")->element)->text, "99"); },
        "Clock copy 1 element 1 shows \"99\""},
   };
   for (const Case& c : cases) {

@@ -228,11 +228,13 @@
     const pictures = await Promise.all(header.patches.map((p) => {
       const bytes = new Uint8Array(buffer, offset, p[5]);
       offset += p[5];
-      return createImageBitmap(new Blob([bytes], { type: 'image/png' }));
+      // A page of one window decodes that window's patches alone.
+      const w = windows[p[0]];
+      return w && w.shown ? createImageBitmap(new Blob([bytes], { type: 'image/png' })) : null;
     }));
     header.patches.forEach((p, i) => {
       const w = windows[p[0]];
-      if (!w) return;
+      if (!w || !pictures[i]) return;
       w.ctx.drawImage(pictures[i], p[1], p[2]);
       pictures[i].close();
       w.canvas.dataset.drawn = String(Number(w.canvas.dataset.drawn) + 1);

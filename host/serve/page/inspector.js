@@ -43,6 +43,11 @@ window.Varn.inspector = (() => {
     }
   }
 
+  function meaningOf(token) {
+    const n = names.get(Number(token));
+    return n && n.meaning ? `${n.name}: ${n.meaning}` : nameOf(token);
+  }
+
   function nameOf(token) {
     const n = names.get(Number(token));
     return n ? n.name : 'token ' + token;
@@ -65,6 +70,7 @@ window.Varn.inspector = (() => {
     const name = document.createElement('td');
     name.className = 'name';
     name.textContent = nameOf(token);
+    name.title = meaningOf(token);
     const num = document.createElement('td');
     num.className = 'number';
     num.textContent = token;
@@ -174,11 +180,12 @@ window.Varn.inspector = (() => {
 
   function onHello(m, send) {
     command = send;
-    names = new Map((m.tokens || []).map(([token, name, unit, shown, scale]) => [token, { name, unit, shown, scale }]));
+    names = new Map((m.tokens || []).map(([token, name, unit, shown, scale, meaning]) => [token, { name, unit, shown, scale, meaning }]));
     // Rows made before (a reconnect) keep their names up to date.
     for (const [token, r] of rows) {
       r.dataset.name = nameOf(token);
       r.querySelector('td.name').textContent = nameOf(token);
+      r.querySelector('td.name').title = meaningOf(token);
     }
   }
 
