@@ -314,8 +314,6 @@ void Cockpit::Run(std::optional<int64_t> until_cycle) {
     RepeatHeld(now);
     bool ran = false;
     if (step_cycles_ > 0) {
-      // Paused, a held control counts the cycles stepped, as a script's hold.
-      for (auto& [client, press] : presses_) Repeat(press);
       LiveCycle();
       --step_cycles_;
       ran = true;
@@ -350,7 +348,7 @@ void Cockpit::Run(std::optional<int64_t> until_cycle) {
     // Sleep until the next cycle (or the next frame), or until work comes in.
     Clock::time_point until = paused_ ? now + std::chrono::seconds(1) : next_cycle;
     if (frame_wanted_) until = std::min(until, next_frame);
-    if (!paused_) {
+    if (!paused_ && pace_ != 1) {
       for (const auto& [client, press] : presses_) until = std::min(until, press.next_repeat);
     }
     std::unique_lock<std::mutex> lock(mutex_);
@@ -361,6 +359,12 @@ void Cockpit::Run(std::optional<int64_t> until_cycle) {
 // The page's script (if it runs) carries out its commands up to its next
 // cycle; the pages' held presses repeat; then the cycle runs.
 void Cockpit::LiveCycle() {
+  // At 1x the live cycle keeps the wall clock's 18 a second, and stepped it
+  // is the user's own clock: a held control counts these cycles. Faster, it
+  // counts the wall clock's (RepeatHeld).
+  if (pace_ == 1 || paused_) {
+    for (auto& [client, press] : presses_) Repeat(press);
+  }
   bool ran = false;
   if (run_) {
     try {
@@ -375,12 +379,12 @@ void Cockpit::LiveCycle() {
   frame_wanted_ = true;
 }
 
-// A held control counts the host's cycles at 18 a second of wall time and
-// fires as a script's hold would at that count; paused, it waits for the
-// cycles stepped.
+// Faster than 1x, a held control counts the host's cycles at 18 a second of
+// wall time and fires as a script's hold would at that count, so that a knob
+// turns as fast at every pace.
 void Cockpit::RepeatHeld(Clock::time_point now) {
   for (auto& [client, press] : presses_) {
-    if (paused_) {
+    if (paused_ || pace_ == 1) {
       press.next_repeat = now + kCyclePeriod;
       continue;
     }

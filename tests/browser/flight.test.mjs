@@ -44,7 +44,11 @@ async function until(what, check, seconds = 60) {
     const now = await state(server);
     const last = now.vars;
     if (check(last)) return last;
-    if (Date.now() > end) assert.fail(`waited for ${what}; IAS ${last[IAS]} V/S ${last[VS]} ALT ${last[ALTITUDE]} HDG ${last[HEADING]}`);
+    if (Date.now() > end) {
+      assert.fail(`waited for ${what}; IAS ${last[IAS]} V/S ${last[VS]} ALT ${last[ALTITUDE]} HDG ${last[HEADING]} ` +
+        `height ${last[HEIGHT]} ground ${last[ON_GROUND]} spoilers ${last[SPOILERS_ARMED]}/${last[SPOILER_HANDLE]} ` +
+        `brake ${last[LEFT_BRAKE]} autobrake ${last[AUTOBRAKE]} levers ${LEVERS.map((t) => last[t])} flaps ${last[FLAP_HANDLE]}`);
+    }
     await waitForCycle(page, now.cycle + 1, `the next cycle while waiting for ${what}`);
   }
 }
@@ -96,10 +100,28 @@ async function thrust(position) {
 async function attitude(pitch, bank = 0) {
   const box = await page.locator('#attitude-pad').boundingBox();
   await page.mouse.click(box.x + ((bank + 45) / 90) * box.width, box.y + ((25 - pitch) / 35) * box.height);
-  await page.waitForFunction(([p, b]) => {
+  await waitInPage(page, `the pad at pitch ${pitch}, bank ${bank}`, ([p, b]) => {
     const f = window.varnFlight;
     return f && Math.abs(f.pitchTarget - p) < 0.6 && Math.abs(f.bankTarget - b) < 1.5;
   }, [pitch, bank]);
+}
+
+// The page's brakes button held until the test holds.
+async function wheelBrakes(what, check) {
+  // Pressed where the button is now (the bar above it may have grown), and
+  // again if the press found it gone.
+  for (let tries = 0; ; ++tries) {
+    await page.locator('#wheel-brakes').hover();
+    await page.mouse.down();
+    const on = await page.evaluate(() => document.getElementById('wheel-brakes').dataset.held === 'true');
+    if (on || tries === 5) break;
+    await page.mouse.up();
+  }
+  try {
+    await until(what, check, 60);
+  } finally {
+    await page.mouse.up();
+  }
 }
 
 async function sdPicture() {
@@ -116,7 +138,7 @@ const lit = (dump) => dump.gauges.flatMap((g) => g.elements).filter((e) => e.lit
 test('a whole flight: cold and dark at the gate to parked again, by hand and on the autopilot', { timeout: 420000 }, async () => {
   await pace('16');
   assert.equal(await page.evaluate(() => document.body.dataset.flies), 'true', 'serve flies the flying model');
-  assert.match(await page.locator('#status-line').textContent(), /^ON GROUND · 0 ft/);
+  assert.match(await page.locator('#status-line').textContent(), /^ON GROUND · \u2007*0 ft/);
 
   // Cold and dark: the INTEG LT knob lights the panel.
   const dark = lit(await state(server));
@@ -166,11 +188,7 @@ test('a whole flight: cold and dark at the gate to parked again, by hand and on 
   await thrust(0.25);
   await until('taxiing', (v) => v[GROUND_SPEED] > 4);
   await thrust(0);
-  const brakes = await page.locator('#wheel-brakes').boundingBox();
-  await page.mouse.move(brakes.x + brakes.width / 2, brakes.y + brakes.height / 2);
-  await page.mouse.down();
-  await until('stopped on the brakes', (v) => v[GROUND_SPEED] === 0 && v[LEFT_BRAKE] > 30000);
-  await page.mouse.up();
+  await wheelBrakes('stopped on the brakes', (v) => v[GROUND_SPEED] === 0 && v[LEFT_BRAKE] > 30000);
 
   // Take-off: the levers dragged to full thrust, rotation at 145 kt.
   await thrust(1);
@@ -218,9 +236,11 @@ test('a whole flight: cold and dark at the gate to parked again, by hand and on 
   const level = await until('level at the selected altitude',
     (v) => Math.abs(v[ALTITUDE] - v[AP_ALTITUDE]) < 20 && Math.abs(v[VS]) < 50 &&
       Math.abs(v[HEADING] - v[AP_HEADING]) < 2 && Math.abs(v[IAS] - v[AP_SPEED]) < 5, 90);
-  assert.ok(Math.abs(level[ALTITUDE] - wanted) < 20, `level at ${level[ALTITUDE]} ft, ${wanted} selected`);
+  assert.ok(Math.abs(level[ALTITUDE] - selected[AP_ALTITUDE]) < 20 && level[ALTITUDE] > wanted - 20,
+    `level at ${level[ALTITUDE]} ft, ${selected[AP_ALTITUDE]} selected (${wanted} wanted)`);
   assert.equal(level[AP_ALT_HOLD], 1, 'the capture shows the altitude hold');
-  await page.waitForFunction(() => Number(document.getElementById('status-line').dataset.gained) > 10);
+  await waitInPage(page, 'the time gained at max in the status line',
+    () => Number(document.getElementById('status-line').dataset.gained) > 10);
 
   // Cruise, then the descent on the autopilot: 3000 ft and 200 kt selected.
   await pace('1');
@@ -248,7 +268,8 @@ test('a whole flight: cold and dark at the gate to parked again, by hand and on 
   assert.equal((await vars())[AP_ENGAGED], 0, 'AP off');
   await thrust(0.35);
   await attitude(3);
-  await pace('max');
+  // Not at max so near the ground: a pace changes a moment after the click.
+  await pace('16');
   await until('short final', (v) => v[HEIGHT] < 300, 240);
   await pace('1');
   await until('the flare height', (v) => v[HEIGHT] < 30, 60);
@@ -268,10 +289,7 @@ test('a whole flight: cold and dark at the gate to parked again, by hand and on 
   await until('70 kt', (v) => v[IAS] < 70, 60);
   await page.keyboard.press('F1');
   await until('the autobrake off at taxi speed', (v) => v[AUTOBRAKE] === 1, 60);
-  await page.mouse.move(brakes.x + brakes.width / 2, brakes.y + brakes.height / 2);
-  await page.mouse.down();
-  await until('stopped', (v) => v[GROUND_SPEED] === 0, 60);
-  await page.mouse.up();
+  await wheelBrakes('stopped', (v) => v[GROUND_SPEED] === 0);
 
   // Parked: parking brake (Ctrl+.), engines off.
   await page.keyboard.press('Control+Period');

@@ -109,13 +109,16 @@
   }
 
   const value = (v, digits = 0) => (v === null || v === undefined ? '-' : v.toFixed(digits));
+  // Figures of a fixed width, so that the line keeps its length and the bar
+  // its layout while they change.
+  const padded = (v, width) => value(v).padStart(width, '\u2007');
 
   function showStatus(f) {
-    const where = f.onGround ? 'ON GROUND' : 'AIRBORNE';
+    const where = f.onGround ? 'ON GROUND' : 'AIRBORNE\u2007';
     const paceText = paused ? 'paused' : pace === 'max' ? 'max' : pace + '×';
     const gained = f.gained !== null && f.gained > 1 ? ` (+${spanText(f.gained)} gained)` : '';
-    status.textContent = `${where} · ${value(f.height)} ft · IAS ${value(f.ias)} kt · GS ${value(f.groundSpeed)} kt · ` +
-      `V/S ${value(f.vs)} · ${f.clock === null ? '-' : clockText(f.clock)} · ${paceText}${gained}`;
+    status.textContent = `${where} · ${padded(f.height, 6)} ft · IAS ${padded(f.ias, 3)} kt · GS ${padded(f.groundSpeed, 3)} kt · ` +
+      `V/S ${padded(f.vs, 5)} · ${f.clock === null ? '-' : clockText(f.clock)} · ${paceText}${gained}`;
     document.body.dataset.onGround = f.onGround;
     document.body.dataset.height = f.height === null ? '' : f.height.toFixed(0);
     status.dataset.gained = f.gained === null ? '0' : f.gained.toFixed(0);
@@ -175,7 +178,12 @@
     return { canvas, gauge: g, gx: (x - g.x) * g.gw / g.w, gy: (y - g.y) * g.gh / g.h };
   }
 
-  const lever = (gy) => clamp((HANDLE_CENTRE_AT_IDLE - gy) / PIXELS_PER_UNIT, FULL_REVERSE, 1);
+  // The idle detent holds a lever dragged near it.
+  const IDLE_DETENT = 0.03;
+  const lever = (gy) => {
+    const p = clamp((HANDLE_CENTRE_AT_IDLE - gy) / PIXELS_PER_UNIT, FULL_REVERSE, 1);
+    return Math.abs(p) < IDLE_DETENT ? 0 : p;
+  };
 
   document.addEventListener('pointerdown', (event) => {
     if (event.button !== 0) return;
@@ -238,15 +246,38 @@
 
   // ---- buttons and keys ------------------------------------------------------------------
 
+  // A key pressed again before the state came back goes on from what the
+  // last press sent.
+  const sendSetting = (line, apply) => {
+    apply(flight);
+    send(line);
+  };
   const most = (list) => Math.max(...list.map((l) => (l === null ? 0 : l)));
-  const thrustBy = (step) => flight && send(`thrust all ${fixed(clamp(round(most(flight.levers) + step, 0.05), FULL_REVERSE, 1), 2)}`);
-  const pitchBy = (step) => flight && send(`pitch ${fixed(clamp((flight.pitchTarget || 0) + step, PITCH_LOW, PITCH_HIGH), 1)}`);
-  const bankBy = (step) => flight && send(`bank ${fixed(clamp((flight.bankTarget || 0) + step, -BANK_MOST, BANK_MOST), 0)}`);
-  const trimBy = (step) => flight && send(`trim ${fixed(clamp((flight.trim || 0) + step, -TRIM_MOST, TRIM_MOST), 4)}`);
+  const thrustBy = (step) => {
+    if (!flight) return;
+    const v = clamp(round(most(flight.levers) + step, 0.05), FULL_REVERSE, 1);
+    sendSetting(`thrust all ${fixed(v, 2)}`, (f) => { f.levers = f.levers.map(() => v); });
+  };
+  const pitchBy = (step) => {
+    if (!flight) return;
+    const v = clamp((flight.pitchTarget || 0) + step, PITCH_LOW, PITCH_HIGH);
+    sendSetting(`pitch ${fixed(v, 1)}`, (f) => { f.pitchTarget = v; });
+  };
+  const bankBy = (step) => {
+    if (!flight) return;
+    const v = clamp((flight.bankTarget || 0) + step, -BANK_MOST, BANK_MOST);
+    sendSetting(`bank ${fixed(v, 0)}`, (f) => { f.bankTarget = v; });
+  };
+  const trimBy = (step) => {
+    if (!flight) return;
+    const v = clamp((flight.trim || 0) + step, -TRIM_MOST, TRIM_MOST);
+    sendSetting(`trim ${fixed(v, 4)}`, (f) => { f.trim = v; });
+  };
   let braking = false;
   const brakes = (on) => {
     if (on === braking) return;
     braking = on;
+    $('wheel-brakes').dataset.held = String(on);
     send(`brakes ${on ? 1 : 0}`);
   };
 
@@ -254,8 +285,29 @@
   $('trim-up').addEventListener('click', () => trimBy(TRIM_STEP));
   $('parking-brake').addEventListener('click', () => send(`event ${EVENTS.parkingBrake}`));
   const wheel = $('wheel-brakes');
-  wheel.addEventListener('pointerdown', () => brakes(true));
+  wheel.addEventListener('pointerdown', (event) => {
+    wheel.setPointerCapture(event.pointerId);
+    brakes(true);
+  });
   for (const end of ['pointerup', 'pointerleave', 'pointercancel']) wheel.addEventListener(end, () => brakes(false));
+
+  // The keys in the page's list of shortcuts too.
+  const shortcuts = $('shortcuts');
+  if (shortcuts) {
+    for (const [label, what] of [['F1 F2 F3 F4', 'thrust idle, less (below idle: reverse), more, full'],
+      ['numpad 8 2', 'nose down, up'], ['numpad 4 6 5', 'bank left, right, wings level'], ['numpad 7 1', 'trim nose down, up'],
+      ['. (held)', 'wheel brakes'], ['Ctrl+.', 'parking brake'], ['g', 'gear'], ['F5 F6 F7 F8', 'flaps up, less, more, 3']]) {
+      const tr = document.createElement('tr');
+      const key = document.createElement('td');
+      const kbd = document.createElement('kbd');
+      kbd.textContent = label;
+      key.append(kbd);
+      const text = document.createElement('td');
+      text.textContent = what;
+      tr.append(key, text);
+      shortcuts.append(tr);
+    }
+  }
 
   const KEYS = {
     F1: () => send('thrust all 0'),
