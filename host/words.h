@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // The word as a decimal whole number from min to max; nothing when the word
 // is empty, holds anything else (a zero byte included) or lies outside.
@@ -18,6 +19,9 @@ bool WholeNumber(std::string_view word, long long min, long long max, Int& out) 
   out = static_cast<Int>(*v);
   return true;
 }
+
+// The words of a line, split at blanks, tabs and line ends.
+std::vector<std::string> Words(std::string_view line);
 
 // ASCII letters in lower case; every other byte as it was.
 std::string Lower(std::string_view text);

@@ -99,14 +99,6 @@ void CheckApiPlace(Host& host) {
   throw UserError(kCommandFile, 1, refusal);
 }
 
-std::vector<std::string> Words(const std::string& line) {
-  std::vector<std::string> words;
-  std::istringstream in(line);
-  std::string w;
-  while (in >> w) words.push_back(w);
-  return words;
-}
-
 const char* PaceName(int pace) {
   switch (pace) {
     case 1: return "1";

@@ -7,26 +7,11 @@
 #include "host/io/gauge_reference.h"
 #include "host/io/panel_edit.h"
 #include "host/io/text.h"
+#include "host/words.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-std::vector<std::string> Words(const std::string& line) {
-  std::vector<std::string> words;
-  std::istringstream in(line);
-  std::string w;
-  while (in >> w) words.push_back(w);
-  return words;
-}
-
-bool Whole(const std::string& word, long min, long max, long& out) {
-  char* end = nullptr;
-  const long v = std::strtol(word.c_str(), &end, 10);
-  if (word.empty() || *end != '\0' || v < min || v > max) return false;
-  out = v;
-  return true;
-}
-
 // What follows the first `n` words of the line.
 std::string After(const std::string& line, size_t n) {
   size_t at = 0;
@@ -95,10 +80,10 @@ std::string PanelEditor::Line(const std::string& line, const std::vector<std::st
   long n = 0, a = 0, b = 0;
   try {
     if ((verb == "move" || verb == "size") && w.size() == 5) {
-      Entry* entry = Whole(w[2], 0, 100000, n) ? Find(n) : nullptr;
+      Entry* entry = WholeNumber(w[2], 0, 100000, n) ? Find(n) : nullptr;
       Placement* p = entry != nullptr ? entry->placement : nullptr;
       const long lo = verb == "move" ? -kMaxPanelCoordinate : 1;
-      if (p == nullptr || !Whole(w[3], lo, kMaxPanelCoordinate, a) || !Whole(w[4], lo, kMaxPanelCoordinate, b))
+      if (p == nullptr || !WholeNumber(w[3], lo, kMaxPanelCoordinate, a) || !WholeNumber(w[4], lo, kMaxPanelCoordinate, b))
         return expected("edit " + verb + " N " + (verb == "move" ? "X Y" : "W H") + " (a placement and whole numbers)");
       if (verb == "move") {
         p->x = static_cast<int>(a);
@@ -110,7 +95,7 @@ std::string PanelEditor::Line(const std::string& line, const std::vector<std::st
       }
       entry->touched = true;
     } else if (verb == "param" && w.size() >= 3) {
-      Entry* entry = Whole(w[2], 0, 100000, n) ? Find(n) : nullptr;
+      Entry* entry = WholeNumber(w[2], 0, 100000, n) ? Find(n) : nullptr;
       if (entry == nullptr) return expected("edit param N TEXT");
       Placement* p = entry->placement;
       entry->touched = entry->parameter = true;
@@ -123,8 +108,8 @@ std::string PanelEditor::Line(const std::string& line, const std::vector<std::st
       host_.Service(p->name, SVC_INSTALL);
     } else if (verb == "add" && w.size() >= 6) {
       const std::string name = After(line, 5);
-      if (!Whole(w[2], 0, static_cast<long>(windows.size()) - 1, n) || !Whole(w[3], -kMaxPanelCoordinate, kMaxPanelCoordinate, a) ||
-          !Whole(w[4], -kMaxPanelCoordinate, kMaxPanelCoordinate, b) || name.empty())
+      if (!WholeNumber(w[2], 0, static_cast<long>(windows.size()) - 1, n) || !WholeNumber(w[3], -kMaxPanelCoordinate, kMaxPanelCoordinate, a) ||
+          !WholeNumber(w[4], -kMaxPanelCoordinate, kMaxPanelCoordinate, b) || name.empty())
         return expected("edit add WINDOW X Y NAME");
       const std::string& window = windows[static_cast<size_t>(n)];
       std::string section;

@@ -444,8 +444,8 @@
     ['r', 'r', 'save what was done as a script', () => saveScript()],
     ['?', '?', 'this list', () => toggleHelp()],
   ];
-  const shortcuts = $('shortcuts');
-  for (const [, label, what] of SHORTCUTS) {
+  // A line of the list of shortcuts (flight.js adds its keys with it too).
+  function shortcutRow(label, what) {
     const tr = document.createElement('tr');
     const key = document.createElement('td');
     const kbd = document.createElement('kbd');
@@ -454,8 +454,9 @@
     const text = document.createElement('td');
     text.textContent = what;
     tr.append(key, text);
-    shortcuts.append(tr);
+    $('shortcuts').append(tr);
   }
+  for (const [, label, what] of SHORTCUTS) shortcutRow(label, what);
   document.addEventListener('keydown', (event) => {
     if (event.target.closest('input, textarea') || event.ctrlKey || event.metaKey || event.altKey) return;
     // The number pad is the flight controls' (flight.js), whatever Num Lock says.
@@ -635,6 +636,7 @@
     gauges: () => (hello ? hello.gauges : []),
     recording: () => recording.request(control),
     relayout,
+    shortcutRow,
   };
 
   connect();

@@ -297,15 +297,7 @@
     for (const [label, what] of [['F1 F2 F3 F4', 'thrust idle, less (below idle: reverse), more, full'],
       ['numpad 8 2', 'nose down, up'], ['numpad 4 6 5', 'bank left, right, wings level'], ['numpad 7 1', 'trim nose down, up'],
       ['. (held)', 'wheel brakes'], ['Ctrl+.', 'parking brake'], ['g', 'gear'], ['F5 F6 F7 F8', 'flaps up, less, more, 3']]) {
-      const tr = document.createElement('tr');
-      const key = document.createElement('td');
-      const kbd = document.createElement('kbd');
-      kbd.textContent = label;
-      key.append(kbd);
-      const text = document.createElement('td');
-      text.textContent = what;
-      tr.append(key, text);
-      shortcuts.append(tr);
+      window.varnCockpit.shortcutRow(label, what);
     }
   }
 
