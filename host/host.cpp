@@ -168,15 +168,16 @@ bool Host::Click(const std::string& gauge, int x, int y) {
   return p != nullptr && Click(*p, x, y) != nullptr;
 }
 
+void Host::FireAgain(Placement& placement, const MouseRect& rect, int x, int y) {
+  caller_ = &placement;
+  Fire(rect, x, y);
+  caller_ = nullptr;
+}
+
 const MouseRect* Host::Hold(Placement& placement, int x, int y, int cycles) {
   const MouseRect* rect = Click(placement, x, y);
-  auto fire = [&] {
-    caller_ = &placement;
-    Fire(*rect, x, y);
-    caller_ = nullptr;
-  };
   for (int i = 1; i <= cycles; ++i) {
-    if (rect != nullptr && FiresWhileHeld(*rect, i)) fire();
+    if (rect != nullptr && FiresWhileHeld(*rect, i)) FireAgain(placement, *rect, x, y);
     RunCycle();
   }
   return rect;

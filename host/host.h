@@ -64,6 +64,7 @@ struct SlotFill {
 };
 
 struct Placement {
+  uint64_t id = 0;  // its host's own number for it, never given to another
   std::string name;
   std::string window;     // its window's title
   std::string window_id;  // the window's own name: the title, or for windows that share a title, title and section
@@ -177,9 +178,9 @@ class Host {
   // The same at the first placement of the gauge; false when no rectangle is
   // there (or the panel does not place the gauge).
   bool Click(const std::string& gauge, int x, int y);
-  // A rectangle that took a press fires again at the same gauge pixel (a
-  // held repeating rectangle).
-  void Fire(const MouseRect& rect, int x, int y);
+  // A rectangle of the placement that took a press fires again at the same
+  // gauge pixel (a held repeating rectangle).
+  void FireAgain(Placement& placement, const MouseRect& rect, int x, int y);
   // Presses and holds for n update cycles; repeating rectangles repeat.
   const MouseRect* Hold(Placement& placement, int x, int y, int cycles);
   bool Hold(const std::string& gauge, int x, int y, int cycles);
@@ -193,6 +194,8 @@ class Host {
   void Kill(Placement& placement);
 
   Placement* Find(const std::string& gauge, int index = 0);
+  // The placement of that id while it is placed; null once killed.
+  Placement* FindPlaced(uint64_t id);
   std::vector<std::unique_ptr<Placement>>& placements() { return placements_; }
   const LinkageHeader& linkage() const { return *module_.linkage; }
   const ImportTableRecord& imports() const { return *module_.imports; }
@@ -240,6 +243,7 @@ class Host {
     if (p.header.callback != nullptr) p.header.callback(&p.header, code, 0);
     caller_ = before;
   }
+  void Fire(const MouseRect& rect, int x, int y);
   void NotifyCycleEnd();
   // The panel-service table (services.cpp).
   void FillServiceTable();
@@ -255,6 +259,7 @@ class Host {
   std::vector<std::weak_ptr<LogCursor>> cursors_;
   std::shared_ptr<CycleSubscription::List> cycle_end_ = std::make_shared<CycleSubscription::List>();
   int64_t cycle_ = 0;
+  uint64_t placed_ = 0;  // placements made
   bool killed_ = false;
   // The placement whose callbacks run now, for a service watch.
   const Placement* caller_ = nullptr;

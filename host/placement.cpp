@@ -95,6 +95,7 @@ Placement& Host::Place(const std::string& name, int x, int y, std::optional<std:
   GaugeHeader* original = FindGauge(*module_.linkage, name);
   if (original == nullptr) throw UserError(name, 0, "the module has no gauge of this name");
   auto p = std::make_unique<Placement>();
+  p->id = ++placed_;
   p->name = name;
   p->window = window;
   p->window_id = window;
@@ -177,6 +178,13 @@ void Host::Kill(Placement& placement) {
     placements_.erase(it);
     return;
   }
+}
+
+Placement* Host::FindPlaced(uint64_t id) {
+  for (auto& p : placements_) {
+    if (p->id == id) return p.get();
+  }
+  return nullptr;
 }
 
 Placement* Host::Find(const std::string& gauge, int index) {

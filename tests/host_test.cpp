@@ -225,6 +225,99 @@ TEST(Script, PlacesAndKillsCopiesWhileThePanelRuns) {
   }
 }
 
+// Step carries a script out one cycle at a time exactly as Execute carries
+// out its commands whole: the same events in the same cycles, the same
+// dumps; a held rectangle repeats in the cycles of its hold, the caller's
+// work comes just before each cycle; a looping script goes round, one
+// without a cycle in it ends; a watcher can end the script.
+TEST(Script, StepRunsTheScriptOneCycleAtATimeAsExecuteDoes) {
+  const Script script = ParseScript(
+      "set 74 5000\nupdate 2\nhold Baro 5 50 7\nclick Baro 50 50\nupdate 0\nhold Baro 30 10 2\ndump\n"
+      "hold Baro 5 50 0\nupdate\ndump\n",
+      "s");
+  auto events = [](Host& h) {
+    std::vector<std::pair<int64_t, uint32_t>> list;
+    for (uint64_t i = h.events.first_index(); i < h.events.end_index(); ++i) list.emplace_back(h.events.at(i).cycle, h.events.at(i).id);
+    return list;
+  };
+  TestBed whole(false), stepped(false);
+  whole.Place("Baro");
+  stepped.Place("Baro");
+  // Cursors that stay at the start: the dumps drop nothing of the logs.
+  const auto whole_log = whole.host.OpenLogCursor(true), stepped_log = stepped.host.OpenLogCursor(true);
+  std::ostringstream whole_dumps, stepped_dumps;
+  {
+    ScriptRunner runner(whole.host, whole_dumps, nullptr);
+    for (const ScriptCommand& c : script.commands) runner.Execute(c, script.file);
+  }
+  ScriptRunner runner(stepped.host, stepped_dumps, nullptr);
+  runner.Start(script);
+  std::vector<int64_t> before;  // the cycle before each the caller's work came
+  while (runner.Step([&] { before.push_back(stepped.host.cycle()); })) {
+    EXPECT_EQ(stepped.host.cycle(), static_cast<int64_t>(before.size())) << "one cycle a step";
+  }
+  EXPECT_EQ(before, (std::vector<int64_t>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}));
+  EXPECT_EQ(runner.line(), 10);
+  EXPECT_FALSE(runner.Step()) << "it stays ended";
+  EXPECT_EQ(stepped.host.cycle(), whole.host.cycle());
+  EXPECT_EQ(events(stepped.host), events(whole.host));
+  EXPECT_EQ(stepped.EventCount(events::kBaroSettingDown), 4) << "the press and cycles 3 and 6 of the hold; a hold of 0 presses";
+  EXPECT_EQ(stepped_dumps.str(), whole_dumps.str());
+
+  // Round and round; a loop without a cycle in it ends at once.
+  TestBed bed(false);
+  bed.Place("Baro");
+  std::ostringstream out;
+  const Script looping = ParseScript("phase \"one\"\nupdate 2\n", "loop");
+  ScriptRunner looper(bed.host, out, nullptr);
+  looper.Start(looping, true);
+  for (int i = 0; i < 5; ++i) ASSERT_TRUE(looper.Step());
+  EXPECT_EQ(bed.host.cycle(), 5);
+  EXPECT_EQ(looper.phase(), "one");
+  const Script idle = ParseScript("set 74 1\nupdate 0\nhold Baro 5 50 0\n", "idle");
+  looper.Start(idle, true);
+  EXPECT_FALSE(looper.Step());
+  EXPECT_EQ(bed.host.cycle(), 5);
+
+  // A watcher that says stop after the first cycle-taking command.
+  ScriptHooks hooks;
+  std::vector<std::string> heard;
+  hooks.before_command = [&](const ScriptCommand& c) { heard.push_back("before " + c.verb); };
+  hooks.after_command = [&](const ScriptCommand& c) {
+    heard.push_back("after " + c.verb);
+    return c.verb != "update";
+  };
+  ScriptRunner watched(bed.host, out, nullptr, &hooks);
+  const Script three = ParseScript("set 74 1\nupdate 2\nupdate 9\n", "three");
+  watched.Start(three);
+  while (watched.Step()) {
+  }
+  EXPECT_EQ(heard, (std::vector<std::string>{"before set", "after set", "before update", "after update"}));
+  EXPECT_EQ(watched.line(), 2);
+  EXPECT_EQ(bed.host.cycle(), 7);
+}
+
+// A hold ends with its placement: killed while the hold runs (by a command
+// from elsewhere, as the cockpit's API does between two cycles), the
+// rectangle fires no more, and the hold's cycles still run.
+TEST(Script, AHoldEndsWithItsPlacement) {
+  TestBed bed(false);
+  bed.Place("Baro");
+  bed.Place("Clock");
+  const auto log = bed.host.OpenLogCursor(true);
+  std::ostringstream out;
+  const Script held = ParseScript("set 74 5000\nhold Baro 5 50 9\n", "held");
+  ScriptRunner runner(bed.host, out, nullptr), api(bed.host, out, nullptr);
+  runner.Start(held);
+  ASSERT_TRUE(runner.Step());
+  EXPECT_EQ(bed.EventCount(events::kBaroSettingDown), 1) << "the press";
+  api.Execute(*ParseScriptLine("kill Baro", "api", 1), "api");
+  int steps = 1;
+  while (runner.Step()) ++steps;
+  EXPECT_EQ(steps, 9);
+  EXPECT_EQ(bed.EventCount(events::kBaroSettingDown), 1) << "no repeat once the Baro is gone";
+}
+
 TEST(Script, SetPinsAgainstTheModelUntilUnset) {
   TestBed bed;
   bed.Place("Baro");

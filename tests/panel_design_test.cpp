@@ -3,6 +3,7 @@
 // read safely, gauges that run past their window, virtual cockpits, the
 // gauges a panel needs, and the report that keeps the warnings that matter.
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 
@@ -14,6 +15,18 @@
 #include "test_bed.h"
 
 namespace fs = std::filesystem;
+
+namespace {
+// A file's name as the file system tells names apart: a Windows folder
+// finds a file under a name of any case and gives back the name looked for.
+std::string OnDiskName(const std::filesystem::path& file) {
+  std::string name = file.filename().string();
+#ifdef _WIN32
+  for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+#endif
+  return name;
+}
+}  // namespace
 
 namespace {
 // A folder of the test's own, removed afterwards.
@@ -62,7 +75,7 @@ TEST(PanelDesign, ARealisticPanelAsTheSimulatorMakesIt) {
   EXPECT_EQ(main->frame.size_from, DesignSize::SizeMm);
   EXPECT_EQ(main->frame.w, 1024);
   EXPECT_EQ(main->frame.h, 768);
-  EXPECT_EQ(main->frame.background_file.filename(), "Main_BG.BMP");
+  EXPECT_EQ(OnDiskName(main->frame.background_file), OnDiskName("Main_BG.BMP"));
   EXPECT_EQ(main->frame.screen_x, 0);
   EXPECT_EQ(main->frame.screen_w, 1024);
   const PanelWindow* overhead = WindowNamed(panel, "Window01");
@@ -187,7 +200,7 @@ TEST(PanelDesign, ABackgroundIsLookedForOnlyInsideThePanelsFolder) {
     const PanelConfig panel = ReadPanelFile((folder.path / "panel" / "p.cfg").string());
     const WindowFrame& f = panel.windows.at(0).frame;
     if (c.why == nullptr) {
-      EXPECT_EQ(f.background_file.filename(), "Inside.bmp");
+      EXPECT_EQ(OnDiskName(f.background_file), OnDiskName("Inside.bmp"));
     } else {
       EXPECT_TRUE(f.background_file.empty()) << f.background_file;
       const PanelWarning* n = Note(panel, c.why);

@@ -71,10 +71,18 @@ Script ReadScriptFile(const std::string& path);
 // Checks the gauge names against the placements, then runs the commands.
 // Dumps without a file go to `dumps`; the account (if any) hears the phases.
 // What the pictures make of a run: snapshots and failure keys go to the
-// renderer when there is one; without hooks both commands do nothing.
+// renderer when there is one; without hooks both commands do nothing. Those
+// who watch the commands (the soak's replay) hear each before it is carried
+// out and once it is done (an update or a hold after its last cycle); a
+// watcher that answers false ends the script there. A hold's rectangle
+// firing (at the press and at each repeat) is told too (the cockpit's
+// recording writes it as a click).
 struct ScriptHooks {
   std::function<void(Host&, const std::string& caption)> snapshot;
   std::function<void(uint32_t key, bool active)> failure;
+  std::function<void(const ScriptCommand&)> before_command;
+  std::function<bool(const ScriptCommand&)> after_command;
+  std::function<void(const Placement&, int x, int y)> hold_fired;
 };
 
 class Account;
@@ -87,29 +95,76 @@ void CheckPlacedGauges(Host& host, const Script& script);
 // The script without the clicks, holds and services of gauges the panel does
 // not place; their names are added to `left_out`, each once, in script order.
 Script WithPlacedGaugesOnly(Host& host, const Script& script, std::vector<std::string>& left_out);
+// Whether any command of the script takes update cycles (update, hold).
+bool TakesCycles(const Script& script);
 
-// Carries out commands one at a time, as RunScript does for a whole script
-// and the browser cockpit does for each line it is sent. While it lives, the
-// account (if any) hears the end of every update cycle.
+// Carries out a script cycle by cycle (Step: `run`, the browser cockpit's
+// script, the soak's replay), or single commands whole (Execute: the
+// cockpit's API, the soak's episodes). While it lives, the account (if any)
+// hears the end of every update cycle.
 class ScriptRunner {
  public:
   ScriptRunner(Host& host, std::ostream& dumps, Account* account, const ScriptHooks* hooks = nullptr);
   ScriptRunner(const ScriptRunner&) = delete;
   ScriptRunner& operator=(const ScriptRunner&) = delete;
 
-  // Throws UserError (naming `file` and the command's line) for a gauge the
-  // panel does not place or a link value the block refuses.
+  // Carries out one command with all its update cycles. Throws UserError
+  // (naming `file` and the command's line) for a gauge the panel does not
+  // place or a link value the block refuses.
   void Execute(const ScriptCommand& command, const std::string& file);
+
+  // The script that Step carries out, from its first command; it must stay
+  // as it is while the runner steps through it. A looping script starts again
+  // from the top when it ends.
+  void Start(const Script& script, bool loop = false);
+  // One cycle of the script: its commands up to the next that takes cycles,
+  // then one cycle of that command (a held rectangle fires as it is due, then
+  // `before_cycle`, then the host's update cycle). False, and no cycle run,
+  // when the script has ended (a looping one that takes no cycles ends too).
+  // Throws as Execute does.
+  bool Step(const std::function<void()>& before_cycle = {});
+
+  // The line of the command carried out last, and the name of the last phase.
+  int line() const { return line_; }
+  const std::string& phase() const { return phase_; }
+
   // Ends the account's open phase.
   void Finish();
 
+  // The verbs' own work (script.cpp).
+  struct Verbs;
+
  private:
+  // Carries out a command: an update or a hold only starts its cycles.
+  void Begin(const ScriptCommand& command, const std::string& file);
+  // One cycle of the running update or hold.
+  void Cycle(const std::function<void()>& before_cycle);
+  // The command is done: whether the script goes on.
+  bool End(const ScriptCommand& command);
+
   Host& host_;
   std::ostream& dumps_;
   Account* account_;
   const ScriptHooks* hooks_;
   CycleSubscription account_listening_;
   Dumper dumper_;
+  // What the running update or hold still has to do.
+  struct Held {
+    uint64_t placement;  // its id: a hold ends with its placement
+    const MouseRect* rect;
+    int x, y;
+    int cycles = 0;  // since the press
+  };
+  int64_t cycles_left_ = 0;
+  std::optional<Held> held_;
+  // The script being stepped through.
+  const Script* script_ = nullptr;
+  size_t next_ = 0;
+  const ScriptCommand* running_ = nullptr;
+  bool loop_ = false;
+  bool ended_ = true;
+  int line_ = 0;
+  std::string phase_;
 };
 
 // The flight varn-panel flies when no script is given.

@@ -363,10 +363,7 @@ void Renderer::Invalidate() {
 }
 
 Renderer::GaugeState& Renderer::StateOf(Placement& p) {
-  std::unique_ptr<GaugeState>& g = gauges_[&p];
-  // A placement killed while the panel runs may leave its address to a new
-  // one: what was drawn for another gauge is forgotten.
-  if (g && g->drawn.size() != p.views.size()) g.reset();
+  std::unique_ptr<GaugeState>& g = gauges_[GaugeKey{p.id, &p}];
   if (!g) {
     g = std::make_unique<GaugeState>();
     const uint32_t root = p.views.empty() ? NO_BITMAP : p.views[0].element->bitmap;
@@ -380,7 +377,7 @@ Renderer::GaugeState& Renderer::StateOf(Placement& p) {
 }
 
 cairo_surface_t* Renderer::Picture(const Placement& p) {
-  auto it = gauges_.find(&p);
+  auto it = gauges_.find(GaugeKey{p.id, &p});
   return it != gauges_.end() ? it->second->canvas : nullptr;
 }
 
@@ -812,6 +809,8 @@ void CheckPictureMemory(const PanelConfig& panel) {
 }
 
 void Renderer::DrawWindows(Host& host) {
+  // What was drawn for placements killed since goes with them.
+  std::erase_if(gauges_, [&](const auto& g) { return g.first.first != 0 && host.FindPlaced(g.first.first) == nullptr; });
   for (const std::string& title : WindowTitles(host)) {
     int w = 0, h = 0;
     std::vector<Placement*> placed;

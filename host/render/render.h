@@ -179,7 +179,10 @@ class Renderer {
   BitmapStore& store_;
   RenderOptions options_;
   std::set<uint32_t> failures_;
-  std::map<const Placement*, std::unique_ptr<GaugeState>> gauges_;
+  // By the placement's id and address: a placement placed after one killed
+  // may take its address, never its id (hand-made placements have id 0).
+  using GaugeKey = std::pair<uint64_t, const Placement*>;
+  std::map<GaugeKey, std::unique_ptr<GaugeState>> gauges_;
   std::unordered_map<const Needle*, NeedleAngles> needle_tables_;
   std::map<std::string, std::unique_ptr<WindowState>> windows_;
   struct WindowLook;

@@ -10,10 +10,9 @@
 #include "host/errors.h"
 #include "host/io/panel.h"
 #include "host/mouse.h"
-#include "host/serve/token_names.h"
+#include "host/serve/messages.h"
 #include "host/words.h"
 #include "host/serve/flight_state.h"
-#include "resources/sound_cues.h"
 
 namespace {
 using Clock = std::chrono::steady_clock;
@@ -108,8 +107,6 @@ std::vector<std::string> Words(const std::string& line) {
   return words;
 }
 
-Json Number(double v) { return std::isfinite(v) ? Json(v) : Json(nullptr); }
-
 const char* PaceName(int pace) {
   switch (pace) {
     case 1: return "1";
@@ -131,6 +128,14 @@ Cockpit::Cockpit(Host& host, Renderer& renderer, Script script)
   api_dumper_.KeepAtMost(host_, kApiLogEntries);
   hooks_.failure = [this](uint32_t key, bool active) { SetFailure(key, active); };
   api_runner_ = std::make_unique<ScriptRunner>(host_, api_dumps_, nullptr, &hooks_);
+  // The page's script goes into the recording as it runs: its clicks and
+  // each command but the cycles, which the recording counts itself.
+  script_hooks_ = hooks_;
+  script_hooks_.after_command = [this](const ScriptCommand& c) {
+    if (c.verb != "update" && c.verb != "hold") recording_.Note(host_.cycle(), ScriptLine(c));
+    return true;
+  };
+  script_hooks_.hold_fired = [this](const Placement& p, int x, int y) { NoteClick(p.name, x, y); };
   // A replay flies as the cockpit does: serve starts the flying model, run
   // does not.
   if (host_.sim().aircraft.flies) recording_.Note(host_.cycle(), "model flight 1");
@@ -200,7 +205,7 @@ void Cockpit::Resync(int client) {
 void Cockpit::PageLine(int client, std::string line) {
   Post([this, client, line = std::move(line)] {
     const std::string error = Control(client, line);
-    if (!error.empty()) SendText(client, Json{{"t", "error"}, {"message", error}}.dump());
+    if (!error.empty()) SendText(client, ErrorMessage(error));
   });
 }
 
@@ -352,15 +357,25 @@ void Cockpit::Run(std::optional<int64_t> until_cycle) {
   }
 }
 
+// The page's script (if it runs) carries out its commands up to its next
+// cycle; the pages' held presses repeat; then the cycle runs.
 void Cockpit::LiveCycle() {
-  StepScript();
   // At 1x the live cycle keeps the wall clock's 18 a second, and stepped it
   // is the user's own clock: a held control counts these cycles. Faster, it
   // counts the wall clock's (RepeatHeld).
   if (pace_ == 1 || paused_) {
     for (auto& [client, press] : presses_) Repeat(press);
   }
-  host_.RunCycle();
+  bool ran = false;
+  if (run_) {
+    try {
+      ran = run_->runner->Step();
+      if (!ran) StopScript("");
+    } catch (const UserError& e) {
+      StopScript(e.what());
+    }
+  }
+  if (!ran) host_.RunCycle();
   if (pace_ != 1) fast_simulated_ += host_.sim().vars.Get(tokens::kSimulationRate) / kCyclesPerSecond;
   frame_wanted_ = true;
 }
@@ -386,10 +401,11 @@ void Cockpit::RepeatHeld(Clock::time_point now) {
 
 void Cockpit::Repeat(Press& press) {
   ++press.held;
-  if (FiresWhileHeld(*press.rect, press.held)) {
-    NoteClick(press.gauge, press.x, press.y);
-    host_.Fire(*press.rect, press.x, press.y);
-  }
+  if (!FiresWhileHeld(*press.rect, press.held)) return;
+  Placement* p = host_.FindPlaced(press.placement);
+  if (p == nullptr) return;
+  NoteClick(press.gauge, press.x, press.y);
+  host_.FireAgain(*p, *press.rect, press.x, press.y);
 }
 
 // Every click the live cockpit makes, as the script line that makes it.
@@ -416,7 +432,8 @@ void Cockpit::StartScript(bool loop) {
   host_.sim().aircraft.flies = false;
   run_.emplace();
   run_->loop = loop;
-  run_->runner = std::make_unique<ScriptRunner>(host_, std::cout, nullptr, &hooks_);
+  run_->runner = std::make_unique<ScriptRunner>(host_, std::cout, nullptr, &script_hooks_);
+  run_->runner->Start(script_, loop);
   frame_wanted_ = true;
 }
 
@@ -431,60 +448,6 @@ void Cockpit::StopScript(const std::string& error) {
   script_error_ = error;
   if (!error.empty()) std::cerr << error << "\n";
   frame_wanted_ = true;
-}
-
-// Before a live cycle: the script's commands up to the next that takes cycles
-// (update N, hold ... N), which then takes this cycle.
-void Cockpit::StepScript() {
-  if (!run_) return;
-  try {
-    while (run_ && run_->cycles_left == 0) {
-      run_->hold.reset();
-      if (run_->next >= script_.commands.size()) {
-        if (!run_->loop) {
-          StopScript("");
-          return;
-        }
-        run_->next = 0;
-        // A script without a cycle in it would loop for ever within one cycle.
-        const bool takes_cycles = std::any_of(script_.commands.begin(), script_.commands.end(),
-                                              [](const ScriptCommand& c) { return c.verb == "update" || c.verb == "hold"; });
-        if (!takes_cycles) {
-          StopScript("");
-          return;
-        }
-      }
-      const ScriptCommand& c = script_.commands[run_->next++];
-      run_->line = c.line;
-      const std::vector<std::string>& w = c.words;
-      if (c.verb == "update") {
-        run_->cycles_left = w.empty() ? 1 : std::stoll(w[0]);
-      } else if (c.verb == "hold") {
-        const int x = std::stoi(w[1]), y = std::stoi(w[2]);
-        Placement* p = host_.Find(w[0]);
-        const MouseRect* rect = p != nullptr ? host_.Click(*p, x, y) : nullptr;
-        if (rect != nullptr) {
-          NoteClick(w[0], x, y);
-          run_->hold = Press{rect, x, y, 0, w[0]};
-        } else {
-          std::cerr << script_.file << ":" << c.line << ": warning: no control of " << w[0] << " at " << x << ","
-                    << y << "\n";
-        }
-        run_->cycles_left = std::stoll(w[3]);
-      } else {
-        if (c.verb == "phase") run_->phase = w[0];
-        run_->runner->Execute(c, script_.file);
-        recording_.Note(host_.cycle(), ScriptLine(c));
-      }
-      frame_wanted_ = true;
-    }
-  } catch (const UserError& e) {
-    StopScript(e.what());
-    return;
-  }
-  if (!run_) return;
-  --run_->cycles_left;
-  if (run_->hold) Repeat(*run_->hold);
 }
 
 // ---- controls -------------------------------------------------------------------
@@ -537,16 +500,14 @@ std::string Cockpit::Control(int client, const std::string& line) {
     const std::string error = edit_(line, titles_, reply);
     if (!error.empty()) return error;
     edit_reply_ = reply;
-    if (client != kAllPages && !reply.empty()) SendText(client, Json{{"t", "edit"}, {"reply", reply}}.dump());
+    if (client != kAllPages && !reply.empty()) SendText(client, EditMessage(reply));
     // Every page starts again from what the panel now is.
     renderer_.Invalidate();
     want_hello_ = joined_;
   } else if (verb == "recording" && w.size() == 1) {
     // The answer is a script, which only a page's WebSocket can carry.
     if (client == kAllPages) return "control: recording is answered to a page (the page's save script)";
-    SendText(client, Json{{"t", "recording"}, {"cycle", host_.cycle()},
-                          {"script", recording_.Script(host_.cycle(), recording_header_)}}
-                         .dump(-1, ' ', false, Json::error_handler_t::replace));
+    SendText(client, RecordingMessage(host_.cycle(), recording_.Script(host_.cycle(), recording_header_)));
   } else {
     return expected("one of: " + std::string(kControlHelp));
   }
@@ -564,7 +525,8 @@ bool Cockpit::PressAt(int client, int window, int x, int y) {
   if (rect == nullptr) return false;
   NoteClick(at->placement->name, at->x, at->y);
   if ((rect->flags & MOUSE_REPEAT_BIT) != 0)
-    presses_[client] = Press{rect, at->x, at->y, 0, at->placement->name, Clock::now() + kCyclePeriod};
+    presses_[client] =
+        Press{at->placement->id, rect, at->x, at->y, 0, at->placement->name, Clock::now() + kCyclePeriod};
   return true;
 }
 
@@ -579,8 +541,12 @@ void Cockpit::SetFailure(uint32_t key, bool active) {
   frame_wanted_ = true;
 }
 
+// The dump as the script's dump writes it, without its newline.
 std::string Cockpit::DumpLine() {
-  const std::string line = api_dumper_.Dump(host_).dump(-1, ' ', false, Json::error_handler_t::replace);
+  std::ostringstream out;
+  api_dumper_.Write(host_, out);
+  std::string line = std::move(out).str();
+  if (!line.empty() && line.back() == '\n') line.pop_back();
   return line;
 }
 
@@ -610,155 +576,101 @@ std::shared_ptr<const std::string> Cockpit::Hello(int client) {
   // Each window with the areas where a click lands, which is all a page
   // knows of the gauges' rectangles.
   const GaugeSize size = GaugeSizes();
-  Json windows = Json::array();
-  for (size_t i = 0; i < titles_.size(); ++i) {
-    cairo_surface_t* s = renderer_.WindowPicture(titles_[i]);
-    Json areas = Json::array();
-    for (const ClickArea& a : ClickAreas(host_, titles_[i], size)) {
-      Json area = Json::array({a.x, a.y, a.w, a.h});
-      if (a.rect != nullptr) area.push_back(a.rect->cursor);
-      areas.push_back(std::move(area));
-    }
-    Json window = Json{{"index", i},
-                       {"title", titles_[i]},
-                       {"w", s != nullptr ? cairo_image_surface_get_width(s) : 0},
-                       {"h", s != nullptr ? cairo_image_surface_get_height(s) : 0},
-                       {"areas", std::move(areas)}};
-    // The panel file's own number of the window and its place on the screen.
-    auto place = places_.find(titles_[i]);
-    if (place != places_.end()) {
-      const WindowPlace& wp = place->second;
-      window["section"] = wp.section;
-      if (wp.number) window["number"] = *wp.number;
-      if (wp.x) window["place"] = Json::array({*wp.x, *wp.y, *wp.w, *wp.h});
-    }
-    // Its place and size in pixels on the stated screen.
-    if (const WindowFrame* f = renderer_.FrameOf(titles_[i])) {
-      window["screen"] = Json{{"x", f->screen_x}, {"y", f->screen_y}, {"w", f->screen_w}, {"h", f->screen_h}};
-    }
-    windows.push_back(std::move(window));
+  std::vector<HelloWindow> windows;
+  for (const std::string& title : titles_) {
+    cairo_surface_t* s = renderer_.WindowPicture(title);
+    const auto place = places_.find(title);
+    windows.push_back(HelloWindow{title, s != nullptr ? cairo_image_surface_get_width(s) : 0,
+                                  s != nullptr ? cairo_image_surface_get_height(s) : 0, ClickAreas(host_, title, size),
+                                  place != places_.end() ? &place->second : nullptr, renderer_.FrameOf(title)});
   }
-  // The inspector's words: every token the host names, its unit and how
-  // the panel shows it.
-  Json names = Json::array();
-  for (const TokenName& t : TokenNames())
-    names.push_back(Json::array({t.token, t.name, t.unit, ShownWord(t.shown), t.scale, t.meaning}));
-  Json gauges = Json::array();
+  std::vector<HelloGauge> gauges;
   for (auto& p : host_.placements()) {
-    const auto window = std::find(titles_.begin(), titles_.end(), p->window_id) - titles_.begin();
     const auto [gw, gh] = size(*p);
-    gauges.push_back(Json{{"name", p->name},
-                          {"window", window},
-                          {"x", p->x},
-                          {"y", p->y},
-                          {"w", p->w},
-                          {"h", p->h},
-                          {"gw", gw},
-                          {"gh", gh}});
+    gauges.push_back(HelloGauge{p->name, std::find(titles_.begin(), titles_.end(), p->window_id) - titles_.begin(),
+                                p->x, p->y, p->w, p->h, gw, gh});
   }
-  Json cues = Json::array();
-  for (const SoundCueFile& cue : kSoundCueFiles) cues.push_back(cue.slot);
-  Json hello{{"t", "hello"},
-              {"client", client},
-              {"windows", windows},
-              {"gauges", gauges},
-              {"cues", cues},
-              {"failureKeys", failure_keys_},
-              {"script", script_.file},
-              {"targets", AircraftTargetNames()},
-              {"tokens", names}};
-  // The layout editor's part, only when it is on.
-  if (edit_) {
-    hello["edit"] = true;
-    hello["gaugeNames"] = GaugeNames();
-  }
-  return std::make_shared<const std::string>(hello.dump());
+  const std::vector<std::string> gauge_names = edit_ ? GaugeNames() : std::vector<std::string>();
+  return std::make_shared<const std::string>(
+      HelloMessage(client, windows, gauges, failure_keys_, script_.file, edit_ ? &gauge_names : nullptr));
 }
 
 void Cockpit::SendState(bool force, int client) {
   const Aircraft& a = host_.sim().aircraft;
-  Json script = Json{{"file", script_.file},
-                     {"running", run_.has_value()},
-                     {"loop", run_ && run_->loop},
-                     {"line", run_ ? run_->line : 0},
-                     {"phase", run_ ? run_->phase : std::string()},
-                     {"error", script_error_}};
-  const std::string text =
-      Json{{"t", "state"},
-           {"paused", paused_},
-           {"pace", PaceName(pace_)},
-           {"night", renderer_.options().night},
-           {"failures", failures_},
-           {"pages", joined_.size()},
-           {"script", script},
-           {"model", Json{{"ias", Number(a.target_ias_kt)}, {"vs", Number(a.target_vs_fpm)}, {"heading", Number(a.target_heading_deg)}}},
-           {"autopilot", host_.sim().vars.Get(tokens::kApEngaged) != 0.0},
-           {"flight", FlightState(host_.sim(), fast_simulated_ - fast_wall_)}}
-          .dump(-1, ' ', false, Json::error_handler_t::replace);
+  CockpitState state;
+  state.paused = paused_;
+  state.pace = PaceName(pace_);
+  state.night = renderer_.options().night;
+  state.failures = &failures_;
+  state.pages = joined_.size();
+  state.script_file = script_.file;
+  state.running = run_.has_value();
+  state.loop = run_ && run_->loop;
+  state.line = run_ ? run_->runner->line() : 0;
+  state.phase = run_ ? run_->runner->phase() : std::string();
+  state.error = script_error_;
+  state.ias = a.target_ias_kt;
+  state.vs = a.target_vs_fpm;
+  state.heading = a.target_heading_deg;
+  state.autopilot = host_.sim().vars.Get(tokens::kApEngaged) != 0.0;
+  state.flight = FlightState(host_.sim(), fast_simulated_ - fast_wall_);
+  const std::string text = StateMessage(state);
   if (!force && text == last_state_) return;
   if (client == kAllPages) last_state_ = text;
   SendText(client, text);
 }
 
 void Cockpit::SendInspector(bool force, int client) {
-  Json vars = Json::object(), pinned = Json::array();
-  host_.sim().vars.ForEach([&](uint32_t token, double value) {
-    if (VariableStore::IsBcd(token)) vars[std::to_string(token)] = StoredInt(value);
-    else vars[std::to_string(token)] = Number(value);
-    if (host_.sim().vars.Pinned(token)) pinned.push_back(token);
-  });
-  Json links = Json::object();
+  std::vector<InspectedBlock> blocks;
   for (LinkBlockReader& reader : links_) {
-    const LinkBlockLayout& block = reader.block();
-    Json fields = Json::array();
-    for (size_t i = 0; i < block.field_count; ++i) fields.push_back(block.fields[i].key);
-    links[block.name] = Json{{"fields", fields}, {"texts", reader.Read() ? Json(reader.Texts()) : Json(nullptr)}};
+    blocks.push_back(InspectedBlock{&reader.block(), reader.Read() ? std::optional(reader.Texts()) : std::nullopt});
   }
-  const std::string text = Json{{"t", "vars"}, {"vars", vars}, {"pinned", pinned}, {"links", links}}.dump(
-      -1, ' ', false, Json::error_handler_t::replace);
+  const std::string text = InspectorMessage(host_.sim().vars, blocks);
   if (!force && text == last_inspector_) return;
   if (client == kAllPages) last_inspector_ = text;
   SendText(client, text);
 }
 
+// One frame: what changed since the last goes to every page, and the pages
+// that joined or fell behind get everything.
 void Cockpit::ProduceFrame() {
   frame_wanted_ = false;
   ++frame_count_;
   api_dumper_.KeepAtMost(host_, kApiLogEntries);
   renderer_.DrawWindows(host_);
   const std::vector<FramePatch> patches = frames_.Changes(renderer_, titles_);
+  SendLogs();
+  SendState();
+  if (frame_count_ % kFramesPerInspection == 0) SendInspector(false);
+  SendChanges(patches);
+  Greet();
+}
 
-  // The cues and events since the last frame, to the pages that were there.
-  Json events = Json::array(), sounds = Json::array();
-  for (uint64_t i = std::max(pages_seen_->events, host_.events.first_index()); i < host_.events.end_index(); ++i) {
-    const EventLogEntry& e = host_.events.at(i);
-    const EventRow* row = FindEvent(e.id);
-    events.push_back(Json::array({e.cycle, e.id, e.value, row != nullptr ? row->name : ""}));
-  }
-  for (uint64_t i = std::max(pages_seen_->sounds, host_.sounds.first_index()); i < host_.sounds.end_index(); ++i)
-    sounds.push_back(Json::array({host_.sounds.at(i).cycle, host_.sounds.at(i).cue}));
+// The cues and events since the last frame, to the pages that were there.
+void Cockpit::SendLogs() {
+  const std::string text = LogMessage(host_, pages_seen_->events, pages_seen_->sounds);
   pages_seen_->events = host_.events.end_index();
   pages_seen_->sounds = host_.sounds.end_index();
   host_.TrimLogs();
-  if (!events.empty() || !sounds.empty())
-    SendText(kAllPages, Json{{"t", "log"}, {"events", events}, {"sounds", sounds}}.dump());
+  if (!text.empty()) SendText(kAllPages, text);
+}
 
-  SendState();
-  if (frame_count_ % kFramesPerInspection == 0) SendInspector(false);
-  // A frame also when only the cycle moved on, so that a page knows which
-  // cycle it shows.
-  if (!patches.empty() || host_.cycle() != last_frame_cycle_) {
-    last_frame_cycle_ = host_.cycle();
-    PageMessage m;
-    m.seq = ++frame_seq_;
-    m.data = FrameMessage(host_.cycle(), false, patches, m.seq);
-    m.binary = true;
-    m.frame = true;
-    Send(std::move(m));
-  }
+// A frame also when only the cycle moved on, so that a page knows which
+// cycle it shows.
+void Cockpit::SendChanges(const std::vector<FramePatch>& patches) {
+  if (patches.empty() && host_.cycle() == last_frame_cycle_) return;
+  last_frame_cycle_ = host_.cycle();
+  PageMessage m;
+  m.seq = ++frame_seq_;
+  m.data = FrameMessage(host_.cycle(), false, patches, m.seq);
+  m.binary = true;
+  m.frame = true;
+  Send(std::move(m));
+}
 
-  // Pages that joined: who they are, the state, every window; pages that
-  // fell behind: every window.
+// Pages that joined: who they are, the state, the inspector, every window;
+// pages that fell behind: every window.
+void Cockpit::Greet() {
   std::shared_ptr<const std::string> whole;
   uint64_t whole_seq = 0;
   auto send_whole = [&](int client) {

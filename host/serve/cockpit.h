@@ -114,6 +114,7 @@ class Cockpit {
   // A press that took a rectangle, which fires again while held if it
   // repeats.
   struct Press {
+    uint64_t placement = 0;  // its id: a press ends with its placement
     const MouseRect* rect = nullptr;
     int x = 0, y = 0;  // gauge pixels
     int held = 0;      // cycles since the press (of the host's 18 a second, on the wall clock for a page's press)
@@ -121,21 +122,18 @@ class Cockpit {
     std::chrono::steady_clock::time_point next_repeat{};  // a page's press: when it counts the next cycle
   };
   struct ScriptRun {
-    size_t next = 0;            // the next command
-    int64_t cycles_left = 0;    // of the running update or hold
-    std::optional<Press> hold;  // the running hold's press
     std::unique_ptr<ScriptRunner> runner;
-    int line = 0;
-    std::string phase;
     bool loop = false;
   };
 
   void Post(std::function<void()> work);
   void DrainInbox();
   void LiveCycle();
-  void StepScript();
   void StopScript(const std::string& error);
   void ProduceFrame();
+  void SendLogs();
+  void SendChanges(const std::vector<FramePatch>& patches);
+  void Greet();
   void SendState(bool force = false, int client = kAllPages);
   void SendInspector(bool force, int client = kAllPages);
   void Send(PageMessage message);
@@ -170,7 +168,8 @@ class Cockpit {
   std::shared_ptr<LogCursor> pages_seen_;  // what the pages were sent of the logs
   Dumper api_dumper_;
   std::ostringstream api_dumps_;
-  ScriptHooks hooks_;
+  ScriptHooks hooks_;         // the API's commands
+  ScriptHooks script_hooks_;  // the page's script
   std::unique_ptr<ScriptRunner> api_runner_;
   std::optional<ScriptRun> run_;
   std::string script_error_;

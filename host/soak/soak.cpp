@@ -677,20 +677,25 @@ int Replay(const SoakSettings& s) {
   CheckPlacedGauges(host, script);
   SoakChecker checker(host, s.rules, DefaultArtFolder(platform::ProgramDir()));
   std::ostringstream dumps;
+  // The checks between the commands; the first broken rule ends the replay.
+  const auto clicks = [](const ScriptCommand& c) { return c.verb == "click" || c.verb == "hold"; };
+  ScriptHooks hooks;
+  hooks.before_command = [&](const ScriptCommand& c) { checker.SetClicking(clicks(c)); };
+  hooks.after_command = [&](const ScriptCommand& c) {
+    if (clicks(c)) checker.CheckEvents();
+    checker.SetClicking(false);
+    if (c.verb == "kill") checker.Forget();
+    return !checker.violation();
+  };
   {
-    ScriptRunner runner(host, dumps, nullptr);
-    for (const ScriptCommand& c : script.commands) {
-      const bool clicking = c.verb == "click" || c.verb == "hold";
-      checker.SetClicking(clicking);
-      runner.Execute(c, script.file);
-      if (clicking) checker.CheckEvents();
-      checker.SetClicking(false);
-      if (c.verb == "kill") checker.Forget();
-      if (checker.violation()) {
-        std::cout << script.file << ":" << c.line << ": cycle " << checker.violation_cycle() << ": "
-                  << *checker.violation() << "\n";
-        return 1;
-      }
+    ScriptRunner runner(host, dumps, nullptr, &hooks);
+    runner.Start(script);
+    while (runner.Step()) {
+    }
+    if (checker.violation()) {
+      std::cout << script.file << ":" << runner.line() << ": cycle " << checker.violation_cycle() << ": "
+                << *checker.violation() << "\n";
+      return 1;
     }
   }
   std::cout << script.file << ": every check held over " << host.cycle() << " update cycles\n";

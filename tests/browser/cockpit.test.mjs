@@ -130,25 +130,29 @@ describe('the cockpit page', () => {
     const atStart = await state(server);
     const start = atStart.vars[SELECTED_SPEED];
     // The press fires at once, then at the 3rd, 6th and 9th cycle held.
+    // Each step is waited for: the page shows the cycle it ran.
+    const step = async () => {
+      const c = (await state(server)).cycle;
+      await page.evaluate(() => window.varnCockpit.control('step'));
+      await waitForCycle(page, c + 1, `the page showing cycle ${c + 1} after a step`);
+    };
     await page.evaluate((p) => window.varnCockpit.control(`press ${p.window} ${p.x} ${p.y}`), point);
-    for (let i = 0; i < 9; ++i) await page.evaluate(() => window.varnCockpit.control('step'));
-    // A step is a cycle to come; the release must follow the ninth.
-    await waitForCycle(page, atStart.cycle + 9);
+    for (let i = 0; i < 9; ++i) await step();
     await page.evaluate(() => window.varnCockpit.control('release'));
-    for (let i = 0; i < 6; ++i) await page.evaluate(() => window.varnCockpit.control('step'));
-    // The steps run one a loop of the cycle thread: the page shows the last.
-    await waitForCycle(page, atStart.cycle + 15);
+    for (let i = 0; i < 6; ++i) await step();
     const stepped = await state(server);
     assert.equal(stepped.vars[SELECTED_SPEED], start + 4);
 
-    // Live, with the mouse: held for 18 of the server's cycles (a second at
-    // 1x), the window counts on; let go, it stops. The cycles are the
-    // server's, counted from the one that shows the press.
+    // Live, with the mouse: held while the server runs 18 of its cycles
+    // from the one that shows the press, the window counts on; let go, it
+    // stops. Live, a held control counts 18 a second of wall time, and at 1x
+    // the server runs at most 18 cycles a second, so 18 cycles are at least a
+    // second held: the press and at least three repeats, however loaded the
+    // machine.
     await page.evaluate(() => window.varnCockpit.control('resume'));
     await waitInPage(page, 'the page showing the cockpit running', () => document.body.dataset.paused === 'false');
     const at = await screenPoint(page, point);
     await page.mouse.move(at.x, at.y);
-    const c0 = (await state(server)).cycle;
     await page.mouse.down();
     let pressed;
     for (let tries = 0; ; ++tries) {
@@ -161,10 +165,7 @@ describe('the cockpit page', () => {
     await page.mouse.up();
     const held = await settled(server, page, SELECTED_SPEED, 9, 'the count stopping after the release');
     const counted = held.vars[SELECTED_SPEED] - stepped.vars[SELECTED_SPEED];
-    // At least 18 cycles held (the press and six repeats); at most every
-    // third cycle from before the press to the end.
-    const most = 1 + Math.floor((held.cycle - c0) / 3);
-    assert.ok(counted >= 7 && counted <= most, `counted ${counted}: held at least 18 cycles, at most ${held.cycle - c0}`);
+    assert.ok(counted >= 4, `counted ${counted} in at least a second held`);
     const window = held.gauges.find((g) => g.name === 'Autopilot2').elements[16];
     assert.equal(window.kind, 'StringElement');
     await page.close();

@@ -22,12 +22,26 @@ function ownLinkNamespace() {
   return `b${process.pid}-${servers}-${Math.floor(Math.random() * 0x1000000).toString(16)}`;
 }
 
+// The environment for another varn-panel of a test (a run beside a server):
+// blocks of its own, to be removed with removeLinkBlocks.
+export function ownLinkEnv() {
+  return { ...process.env, VARN_LINK_NAMESPACE: ownLinkNamespace() };
+}
+
+export function removeLinkBlocks(env) {
+  try {
+    execFileSync(LINK, ['remove'], { env, stdio: ['ignore', 'ignore', 'pipe'], timeout: 10000 });
+  } catch (e) {
+    process.stderr.write(`the link blocks of ${env.VARN_LINK_NAMESPACE} stay: ${e.stderr || e.message}\n`);
+  }
+}
+
 // A running `varn-panel serve`; `url` is the line it printed.
 // VARN_BROWSER_PANEL serves another panel file instead of the default panel
 // (one without the FCU and FD opens no display link block).
 export async function startServer(args = []) {
   const panel = process.env.VARN_BROWSER_PANEL ? ['--panel', process.env.VARN_BROWSER_PANEL] : [];
-  const env = { ...process.env, VARN_LINK_NAMESPACE: ownLinkNamespace() };
+  const env = ownLinkEnv();
   const child = spawn(PANEL, ['serve', '--port', '0', ...panel, ...args], { stdio: ['ignore', 'pipe', 'pipe'], env });
   let stderr = '';
   child.stderr.on('data', (d) => { stderr += d; });
@@ -43,11 +57,7 @@ export async function startServer(args = []) {
   });
   const port = Number(new URL(url).port);
   const exited = new Promise((resolve) => child.on('exit', (code, signal) => {
-    try {
-      execFileSync(LINK, ['remove'], { env, stdio: ['ignore', 'ignore', 'pipe'], timeout: 10000 });
-    } catch (e) {
-      process.stderr.write(`the link blocks of ${env.VARN_LINK_NAMESPACE} stay: ${e.stderr || e.message}\n`);
-    }
+    removeLinkBlocks(env);
     resolve({ code, signal });
   }));
   return {

@@ -8,7 +8,9 @@ import { execFile, execFileSync } from 'node:child_process';
 import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
-import { LINK, PANEL, api, screenPoint, startServer, state, windowPoint } from './harness.mjs';
+import {
+  PANEL, api, ownLinkEnv, removeLinkBlocks, screenPoint, startServer, state, waitInPage, windowPoint,
+} from './harness.mjs';
 import { launchDevices, shownWindows } from './tablet-harness.mjs';
 
 // The smallest legend the pedestal's artwork writes, in window pixels (the
@@ -68,11 +70,11 @@ describe('the cockpit on tablets and screens', { timeout: 120000 }, () => {
     const page = await devices.open(server.base + '/window/Pedestal', { width: 1024, height: 768, touch: true });
     const at = await screenPoint(page, await windowPoint(page, ...BRK));
     await page.touchscreen.tap(at.x, at.y);
-    await page.waitForFunction(() => document.body.dataset.latency !== undefined, null, { timeout: 10000 });
+    await waitInPage(page, 'the answer to the tap (data-latency) reaching the page', () => document.body.dataset.latency !== undefined, null, 10);
     const dump = await state(server);
     const brakes = dump.gauges.find((g) => g.name === 'SD').elements.filter((e) => e.bitmap === 0x6100);
     assert.ok(brakes.length > 0 && brakes.every((e) => !e.hidden), 'the brakes page shows');
-    await page.waitForFunction(() => document.body.dataset.fullscreen === 'true', null, { timeout: 10000 });
+    await waitInPage(page, 'the page going full screen after the tap', () => document.body.dataset.fullscreen === 'true', null, 10);
     const full = await shownWindows(page);
     assert.ok(!full.barShown);
     await page.context().close();
@@ -106,7 +108,7 @@ describe('the cockpit on tablets and screens', { timeout: 120000 }, () => {
       // Turned (and hidden side panels): laid out again at once.
       const before = (await page.evaluate(() => Number(document.body.dataset.layout)));
       await page.setViewportSize({ width: height, height: width });
-      await page.waitForFunction((n) => Number(document.body.dataset.layout) > n, before, { timeout: 5000 });
+      await waitInPage(page, 'the page laid out again after the turn', (n) => Number(document.body.dataset.layout) > n, before, 5);
       const turned = await shownWindows(page);
       assert.equal(turned.scrollHeight, width);
       for (const w of turned.windows) assert.ok(inside(w, height, width), `${w.title} after the turn`);
@@ -142,14 +144,14 @@ describe('the cockpit on tablets and screens', { timeout: 120000 }, () => {
     assert.equal(await page.locator('#help').isVisible(), false);
 
     await page.keyboard.press(' ');
-    await page.waitForFunction(() => document.body.dataset.paused === 'true', null, { timeout: 5000 });
+    await waitInPage(page, 'the page showing the cockpit paused', () => document.body.dataset.paused === 'true', null, 5);
     assert.equal(await page.locator('#paused-badge').isVisible(), true);
     const paused = (await state(server)).cycle;
     await page.keyboard.press('.');
-    await page.waitForFunction((c) => Number(document.body.dataset.cycle) === c + 1, paused, { timeout: 5000 });
+    await waitInPage(page, 'the page showing one cycle more after the step', (c) => Number(document.body.dataset.cycle) === c + 1, paused, 5);
     assert.equal((await state(server)).cycle, paused + 1);
     await page.keyboard.press(' ');
-    await page.waitForFunction(() => document.body.dataset.paused === 'false', null, { timeout: 5000 });
+    await waitInPage(page, 'the page showing the cockpit running', () => document.body.dataset.paused === 'false', null, 5);
     assert.equal(await page.locator('#paused-badge').isVisible(), false);
 
     const cases = [
@@ -162,7 +164,7 @@ describe('the cockpit on tablets and screens', { timeout: 120000 }, () => {
     ];
     for (const [key, done] of cases) {
       await page.keyboard.press(key);
-      await page.waitForFunction(done, null, { timeout: 5000 });
+      await waitInPage(page, `${key}: the key's effect showing in the page`, done, null, 5);
     }
     await page.keyboard.press('p');
     assert.equal((await shownWindows(page)).sideShown, false);
@@ -175,7 +177,7 @@ describe('the cockpit on tablets and screens', { timeout: 120000 }, () => {
     shown = await shownWindows(page);
     assert.ok(shown.barShown && shown.sideShown);
     // The readouts: frames a second while the cycle runs.
-    await page.waitForFunction(() => Number(document.body.dataset.fps) > 0, null, { timeout: 5000 });
+    await waitInPage(page, 'the readout counting frames a second', () => Number(document.body.dataset.fps) > 0, null, 5);
     assert.match(await page.locator('#readout').textContent(), /^\d+ fps/);
     await page.context().close();
 
@@ -214,8 +216,8 @@ describe('the cockpit on tablets and screens', { timeout: 120000 }, () => {
     // Held, the speed knob sends the same event every third cycle: one line.
     assert.equal((await api(server, 'POST', '/api/command', `hold ${SPEED_UP[0]} ${SPEED_UP[1]} ${SPEED_UP[2]} 30`)).status, 200);
     const folded = page.locator('#events li[data-name="AP_SPD_VAR_INC"]');
-    await page.waitForFunction(() => [...document.querySelectorAll('#events li')].some((li) => Number(li.dataset.count) >= 5),
-      null, { timeout: 10000 });
+    await waitInPage(page, 'the held knob\'s events folded into one line counting 5',
+      () => [...document.querySelectorAll('#events li')].some((li) => Number(li.dataset.count) >= 5), null, 10);
     const name = await page.evaluate(() => [...document.querySelectorAll('#events li')].find((li) => Number(li.dataset.count) >= 5).dataset.name);
     await page.fill('#event-filter', name.slice(0, 6).toLowerCase());
     const lines = await page.locator('#events li').allTextContents();
@@ -234,21 +236,21 @@ describe('the cockpit on tablets and screens', { timeout: 120000 }, () => {
     try {
       const brk = await screenPoint(page, await windowPoint(page, ...BRK));
       await page.mouse.click(brk.x, brk.y);
-      await page.waitForFunction(() => document.body.dataset.latency !== undefined, null, { timeout: 10000 });
+      await waitInPage(page, 'the answer to the tap (data-latency) reaching the page', () => document.body.dataset.latency !== undefined, null, 10);
       await dump();
       // A held knob, a pinned variable and a model target, as a user would.
       const knob = await screenPoint(page, await windowPoint(page, ...SPEED_UP));
       const start = Number(await page.evaluate(() => document.body.dataset.cycle));
       await page.mouse.move(knob.x, knob.y);
       await page.mouse.down();
-      await page.waitForFunction((c) => Number(document.body.dataset.cycle) >= c + 10, start, { timeout: 10000 });
+      await waitInPage(page, 'the page showing 10 cycles with the knob held', (c) => Number(document.body.dataset.cycle) >= c + 10, start, 10);
       await page.mouse.up();
       assert.equal(await page.evaluate(() => window.varnCockpit.command('set 75 1020')), true);
       assert.equal(await page.evaluate(() => window.varnCockpit.command('model ias 180')), true);
       const now = Number(await page.evaluate(() => document.body.dataset.cycle));
-      await page.waitForFunction((c) => Number(document.body.dataset.cycle) >= c + 5, now, { timeout: 10000 });
+      await waitInPage(page, 'the page showing 5 cycles after the commands', (c) => Number(document.body.dataset.cycle) >= c + 5, now, 10);
       await page.evaluate(() => window.varnCockpit.control('pause'));
-      await page.waitForFunction(() => document.body.dataset.paused === 'true', null, { timeout: 5000 });
+      await waitInPage(page, 'the page showing the cockpit paused', () => document.body.dataset.paused === 'true', null, 5);
       await dump();
       const script = await page.evaluate(() => window.varnCockpit.recording());
       assert.match(script, /^click "Page Keys" 177 40$/m);
@@ -260,12 +262,11 @@ describe('the cockpit on tablets and screens', { timeout: 120000 }, () => {
       // The replay, headless, once the live cockpit is gone.
       const file = path.join(dir, 'recorded.txt');
       writeFileSync(file, script);
+      const env = ownLinkEnv();
       const replayed = await new Promise((resolve, reject) => {
-        // In the live cockpit's own link-block namespace, which its end removed.
-        execFile(PANEL, ['run', '--script', file, ...panelArgs()], { timeout: 60000, maxBuffer: 64 << 20, env: own.env },
+        execFile(PANEL, ['run', '--script', file, ...panelArgs()], { timeout: 60000, maxBuffer: 64 << 20, env },
           (error, stdout, stderr) => (error ? reject(new Error(stderr || error.message)) : resolve(stdout)));
-      });
-      execFileSync(LINK, ['remove'], { env: own.env, stdio: 'ignore', timeout: 10000 });
+      }).finally(() => removeLinkBlocks(env));
       const lines = replayed.trim().split('\n');
       assert.equal(lines.length, live.length);
       for (let i = 0; i < live.length; ++i) assert.deepEqual(undrawn(JSON.parse(lines[i])), undrawn(JSON.parse(live[i])), `dump ${i + 1}`);

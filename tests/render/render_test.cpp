@@ -12,6 +12,7 @@
 #include <sstream>
 
 #include "frame/elements.h"
+#include "host/io/script.h"
 #include "host/render/pictures.h"
 #include "host/render/render.h"
 #include "test_bed.h"
@@ -598,6 +599,31 @@ TEST(RenderIncremental, RedrawsOnlyWhatChangedAndMatchesAFullRedraw) {
 }
 
 // ---- placement size ----------------------------------------------------------
+
+// A gauge killed while the panel runs takes what was drawn for it along: a
+// copy of another gauge placed after it (which may take its memory, and has
+// as many elements) is drawn at its own size, as a fresh renderer draws it.
+TEST(RenderPlacement, AGaugePlacedAfterOneKilledIsDrawnAsItself) {
+  TestBed bed;
+  bed.host.Place("Lights switches", 20, 20, std::nullopt, "Main", 150, 41);
+  bed.host.Place("Radio", 20, 80, std::nullopt, "Main", 222, 103);
+  const size_t killed_elements = bed.host.Find("Lights switches")->views.size();
+  BitmapStore store(VARN_ART_DIR);
+  Renderer renderer(store);
+  renderer.Attach(bed.host);
+  bed.Update();
+  renderer.DrawWindows(bed.host);
+  std::ostringstream out;
+  RunScript(bed.host, ParseScript("kill \"Lights switches\" 0\nplace XPNDR 132 183\nupdate 1\n", "s"), out, nullptr);
+  renderer.DrawWindows(bed.host);
+  Placement& xpndr = *bed.host.Find("XPNDR");
+  ASSERT_EQ(xpndr.views.size(), killed_elements) << "as many elements as the gauge killed";
+  Renderer fresh(store);
+  fresh.Draw(xpndr);
+  ASSERT_NE(renderer.Picture(xpndr), nullptr);
+  EXPECT_EQ(renderer.GaugeSize(xpndr), fresh.GaugeSize(xpndr));
+  EXPECT_EQ(Pixels(renderer.Picture(xpndr)), Pixels(fresh.Picture(xpndr)));
+}
 
 TEST(RenderPlacement, WithoutAHeightAPlacementKeepsItsPicturesProportions) {
   TestBed bed;
