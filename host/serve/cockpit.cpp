@@ -306,6 +306,7 @@ void Cockpit::Run(std::optional<int64_t> until_cycle) {
     RepeatHeld(now);
     bool ran = false;
     if (step_cycles_ > 0) {
+      // Paused, a held control counts the cycles stepped (LiveCycle).
       LiveCycle();
       --step_cycles_;
       ran = true;
