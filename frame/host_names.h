@@ -258,13 +258,13 @@ struct HostEventName {
 };
 
 inline constexpr HostVariableName kHostVariableNames[] = {
-#define VARN_TOKEN_ROW(name, token, spacing, meaning) {token, spacing, #name + 1, meaning},
+#define VARN_TOKEN_ROW(name, token, spacing, meaning) {token, spacing, &#name[1], meaning},
     VARN_HOST_VARIABLES(VARN_TOKEN_ROW)
 #undef VARN_TOKEN_ROW
 };
 
 inline constexpr HostEventName kHostEventNames[] = {
-#define VARN_EVENT_ROW(name, id, meaning) {id, #name + 1, meaning},
+#define VARN_EVENT_ROW(name, id, meaning) {id, &#name[1], meaning},
     VARN_HOST_EVENTS(VARN_EVENT_ROW)
 #undef VARN_EVENT_ROW
 };
