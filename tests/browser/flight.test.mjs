@@ -6,11 +6,17 @@
 // autopilot, its descent, a hand-flown approach, the touchdown with the ground
 // spoilers and the autobrake, the rollout to a stop and the engines off; the
 // display pages and the radio worked on the way and each of the seven cues
-// heard in the page.
+// heard in the page. The page's recording of it all, replayed headless, gives
+// the dumps taken on the way.
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
+import { execFile } from 'node:child_process';
+import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import path from 'node:path';
 import {
-  canvasPixels, launchBrowser, openCockpit, screenPoint, startServer, state, waitForCycle, waitInPage, windowPoint,
+  PANEL, api, canvasPixels, launchBrowser, openCockpit, ownLinkEnv, removeLinkBlocks, screenPoint, startServer,
+  waitForCycle, waitInPage, windowPoint,
 } from './harness.mjs';
 
 const N1 = [624, 643, 662, 681];
@@ -22,8 +28,9 @@ const ON_GROUND = 60, HEIGHT = 614, GROUND_SPEED = 832, LEFT_BRAKE = 320, AUTOBR
 const AP_ENGAGED = 103, AP_HEADING_HOLD = 106, AP_HEADING = 107, AP_ALT_HOLD = 108, AP_ALTITUDE = 109, AP_SPEED_HOLD = 115, AP_SPEED = 116, AP_VS = 120;
 const CUES = ['SND_BUTTON', 'SND_CAVALRY', 'SND_CHIME', 'SND_CLICK', 'SND_CLICKER', 'SND_SET_FLAP', 'SND_SIGN'];
 
-let server, browser, page;
+let server, browser, page, dir;
 before(async () => {
+  dir = mkdtempSync(path.join(tmpdir(), 'varn-flight-'));
   server = await startServer();
   browser = await launchBrowser();
   page = await openCockpit(browser.context, server.url);
@@ -31,8 +38,45 @@ before(async () => {
 after(async () => {
   await browser.close();
   const end = await server.stop();
+  rmSync(dir, { recursive: true, force: true });
   assert.equal(end.code, 0, 'serve ends cleanly: ' + server.stderr());
 });
+
+// Every dump the test asks for is a `dump` line in the host's recording; the
+// count says which of them a kept dump is.
+let dumps = 0;
+async function dumpText() {
+  const text = (await api(server, 'GET', '/api/state')).text.trim();
+  ++dumps;
+  return text;
+}
+const state = async () => JSON.parse(await dumpText());
+
+// Dumps kept on the way, for the replay: which dump line of the recording
+// each is, and what the live cockpit gave.
+const kept = [];
+async function keep(what) {
+  const text = await dumpText();
+  kept.push({ what, line: dumps, text });
+}
+
+// A dump without the renderer's drawn mark (bit 31 of an element's flags),
+// which only a host that draws sets: the live cockpit draws every frame, a
+// headless run never.
+const DRAWN = 0x80000000;
+function undrawn(dump) {
+  for (const g of dump.gauges || []) for (const e of g.elements || []) if (typeof e.flags === 'number') e.flags = (e.flags & ~DRAWN) >>> 0;
+  return dump;
+}
+
+// The recording with the polled dumps written to one file, over and over
+// (they list the events since the last dump just the same), so that the
+// replay's output holds only the kept dumps, not the thousands polled.
+function keptDumpsOnly(script, file) {
+  const lines = new Set(kept.map((k) => k.line));
+  let n = 0;
+  return script.split('\n').map((l) => (l !== 'dump' || lines.has(++n) ? l : `dump "${file}"`)).join('\n');
+}
 
 const vars = async () => (await state(server)).vars;
 
@@ -195,6 +239,7 @@ test('a whole flight: cold and dark at the gate to parked again, by hand and on 
   await until('rotation speed', (v) => v[IAS] > 145);
   await attitude(10);
   await until('airborne and climbing', (v) => v[ON_GROUND] === 0 && v[HEIGHT] > 300 && v[VS] > 1000);
+  await keep('after take-off');
   assert.match(await page.locator('#status-line').textContent(), /^AIRBORNE/);
 
   // Faster with the gear still down: GEAR DOWN, the cavalry charge; EMER
@@ -239,6 +284,7 @@ test('a whole flight: cold and dark at the gate to parked again, by hand and on 
   assert.ok(Math.abs(level[ALTITUDE] - selected[AP_ALTITUDE]) < 20 && level[ALTITUDE] > wanted - 20,
     `level at ${level[ALTITUDE]} ft, ${selected[AP_ALTITUDE]} selected (${wanted} wanted)`);
   assert.equal(level[AP_ALT_HOLD], 1, 'the capture shows the altitude hold');
+  await keep('at the level-off');
   await waitInPage(page, 'the time gained at max in the status line',
     () => Number(document.getElementById('status-line').dataset.gained) > 10);
 
@@ -277,6 +323,7 @@ test('a whole flight: cold and dark at the gate to parked again, by hand and on 
   await page.keyboard.press('F1');
   const touchdown = await until('touchdown', (v) => v[ON_GROUND] === 1, 30);
   assert.ok(touchdown[VS] === 0 && touchdown[HEIGHT] === 0, 'on the runway');
+  await keep('after touchdown');
   assert.match(await page.locator('#status-line').textContent(), /^ON GROUND/);
 
   // The rollout: nose down, reverse (F2 below idle), the ground spoilers and
@@ -298,9 +345,30 @@ test('a whole flight: cold and dark at the gate to parked again, by hand and on 
   await pace('max');
   await until('engines off', (v) => MASTERS.every((t) => v[t] === 0) && N2.every((t) => v[t] < 10));
   await pace('16');
+  await keep('parked');
 
   // Every cue heard in the page.
   const heard = (await page.evaluate(() => document.body.dataset.heard || '')).split(' ');
   assert.deepEqual(CUES.filter((c) => !heard.includes(c)), [], `heard ${heard.join(' ')}`);
   assert.ok(Number(await page.evaluate(() => document.body.dataset.peak || 0)) > 0, 'the analyser saw signal');
+
+  // The flight as the page saves it, replayed headless in link blocks of its
+  // own: the same dumps where the test kept them.
+  const script = await page.evaluate(() => window.varnCockpit.recording());
+  assert.doesNotMatch(script, /the recording stopped/);
+  assert.match(script, /^model flight 1$/m);
+  const file = path.join(dir, 'flight.txt');
+  writeFileSync(file, keptDumpsOnly(script, path.join(dir, 'polled.json')));
+  const env = ownLinkEnv();
+  const panel = process.env.VARN_BROWSER_PANEL ? ['--panel', process.env.VARN_BROWSER_PANEL] : [];
+  const replayed = await new Promise((resolve, reject) => {
+    execFile(PANEL, ['run', '--script', file, ...panel], { timeout: 120000, maxBuffer: 64 << 20, env },
+      (error, stdout, stderr) => (error ? reject(new Error(stderr || error.message)) : resolve(stdout)));
+  }).finally(() => removeLinkBlocks(env));
+  const lines = replayed.trim().split('\n');
+  // run dumps once more at the end of the script.
+  assert.ok(lines.length >= kept.length, `${lines.length} dumps replayed, ${kept.length} kept`);
+  for (let i = 0; i < kept.length; ++i) {
+    assert.deepEqual(undrawn(JSON.parse(lines[i])), undrawn(JSON.parse(kept[i].text)), `the dump ${kept[i].what}`);
+  }
 });
