@@ -4,7 +4,7 @@
 // what tests and users may want to know in data- attributes of <body>.
 // /window/NAME (a title, or the panel file's window number) shows that one
 // window alone, edge to edge, for a screen of its own; ?kiosk=1 leaves the
-// bar and the side panels out. layout.js places the windows, inspector.js
+// bar and the side panels out. layout.js places the windows, watch.js
 // reads the variables and events, recording.js saves what was done.
 'use strict';
 
