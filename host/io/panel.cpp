@@ -9,6 +9,7 @@
 #include <set>
 #include <sstream>
 
+#include "frame/gauge_model.h"
 #include "host/errors.h"
 #include "host/io/bmp.h"
 #include "host/io/gauge_needs.h"
@@ -337,7 +338,7 @@ std::optional<std::pair<double, double>> Fractions(const std::string& text) {
   return std::make_pair(v[0], v[1]);
 }
 
-int Round(double v) { return static_cast<int>(std::lround(v)); }
+int Round(double v) { return SaturateInt(std::round(v)); }
 
 // A file the panel names, found in its folder as the simulator finds it:
 // backslashes are folders, letters match whatever their case, and the path

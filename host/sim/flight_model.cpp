@@ -29,6 +29,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "frame/gauge_model.h"
 #include "host/sim/systems.h"
 
 namespace {
@@ -364,7 +365,7 @@ void AdvanceFlyingAircraft(Sim& sim, double seconds) {
     Advance(sim, 0.0);
   } else {
     // At the highest simulation rate one update is seven seconds: in steps.
-    const int steps = static_cast<int>(std::ceil(std::min(seconds, 60.0) / kStep));
+    const int steps = SaturateInt(std::ceil(std::min(seconds, 60.0) / kStep));
     for (int i = 0; i < steps; ++i) Advance(sim, std::min(seconds, 60.0) / steps);
   }
   sim.Derive();
