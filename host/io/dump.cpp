@@ -430,9 +430,3 @@ void Dumper::Write(Host& host, std::ostream& out) {
   Done(Put(Room(4), "}}\n"));
   Flush(out);
 }
-
-Json Dumper::Dump(Host& host) {
-  std::ostringstream line;
-  Write(host, line);
-  return Json::parse(line.str());
-}

@@ -31,8 +31,6 @@ class Dumper {
  public:
   // One line and its newline.
   void Write(Host& host, std::ostream& out);
-  // The same, as a document.
-  Json Dump(Host& host);
   // A link command wrote the block: it is listed from now on.
   void NoteLink(const LinkBlockLayout& block);
   // Lets go of all but the newest `count` entries of each log not yet
