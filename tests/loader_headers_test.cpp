@@ -6,11 +6,13 @@
 #include <gtest/gtest.h>
 #include <link.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <optional>
 #include <string>
 
 #include "host/errors.h"
@@ -35,6 +37,22 @@ std::string Refusal(const fs::path& file, bool private_copy = false) {
   }
   return "";
 }
+
+// TMPDIR names `folder` while it lives (where private copies are made).
+class TemporaryFolderFor {
+ public:
+  explicit TemporaryFolderFor(const fs::path& folder) {
+    if (const char* now = std::getenv("TMPDIR")) saved_ = now;
+    setenv("TMPDIR", folder.c_str(), 1);
+  }
+  ~TemporaryFolderFor() {
+    if (saved_) setenv("TMPDIR", saved_->c_str(), 1);
+    else unsetenv("TMPDIR");
+  }
+
+ private:
+  std::optional<std::string> saved_;
+};
 
 class LoaderHeaders : public testing::Test {
  protected:
@@ -138,8 +156,9 @@ TEST_F(LoaderHeaders, EachDamagedHeaderFieldIsNamed) {
 
 TEST_F(LoaderHeaders, WhatIsNotALoadableModuleIsRefusedAndNothingIsLeft) {
   // A program is an ELF file of this machine too (a position-independent
-  // one even a shared object by its header), but no library to load; a
-  // library without the records is no module.
+  // one even a shared object by its header), but no library the platform
+  // loads; a library without the records, or with too small a one, is no
+  // module.
   const fs::path program = dir_ / "program.gau";
   fs::copy_file(VARN_PANEL_PATH, program);
   const fs::path folder = dir_ / "folder.gau";
@@ -151,31 +170,31 @@ TEST_F(LoaderHeaders, WhatIsNotALoadableModuleIsRefusedAndNothingIsLeft) {
       {dir_ / "missing.gau", "no such module file"},
       {folder, "is a folder; expected a module file"},
       {VARN_SOUND_LIBRARY, "not a gauge module: Linkage or ImportTable missing"},
+      {VARN_RECORDS_SMALL_IMPORTS_PATH,
+       "not a gauge module: ImportTable is 2 bytes, expected at least " + std::to_string(sizeof(ImportEntry))},
   };
-  auto private_copies = [] {
-    int n = 0;
-    for (const auto& entry : fs::directory_iterator(fs::temp_directory_path()))
-      n += entry.path().filename().string().starts_with("varn-module-");
-    return n;
-  };
-  const int copies_before = private_copies();
+  // The private copies go into a folder of this test's own, which must be
+  // empty again after each refusal.
+  const fs::path copies = dir_ / "copies";
+  fs::create_directory(copies);
+  const TemporaryFolderFor private_copies_here(copies);
   for (const Case& c : cases) {
     for (bool private_copy : {false, true})
       EXPECT_EQ(Refusal(c.file, private_copy), c.file.string() + ": " + c.message) << private_copy;
   }
   for (bool private_copy : {false, true}) {
+    // The platform's loader refuses it, and says why.
     const std::string refusal = Refusal(program, private_copy);
-    EXPECT_TRUE(refusal.rfind(program.string() + ": cannot load the module: ", 0) == 0 ||
-                refusal.rfind(program.string() + ": is not a shared library", 0) == 0 ||
-                refusal.rfind(program.string() + ": not a gauge module", 0) == 0)
-        << refusal;
+    EXPECT_EQ(refusal.rfind(program.string() + ": cannot load the module: ", 0), 0u) << refusal;
+    EXPECT_GT(refusal.size(), (program.string() + ": cannot load the module: ").size()) << refusal;
   }
-  EXPECT_EQ(private_copies(), copies_before) << "the private copies of refused modules are gone with them";
+  EXPECT_TRUE(fs::is_empty(copies)) << "the private copies of refused modules are gone with them";
   // A private copy of the module itself loads, and unloading removes it.
   LoadedModule module = LoadModule(VARN_MODULE_PATH, nullptr, true);
   ASSERT_NE(module.linkage, nullptr);
   const fs::path copy = module.private_dir;
   EXPECT_TRUE(fs::exists(copy / fs::path(VARN_MODULE_PATH).filename()));
+  EXPECT_EQ(copy.parent_path(), copies);
   UnloadModule(module);
   EXPECT_FALSE(fs::exists(copy));
 }
