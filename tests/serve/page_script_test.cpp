@@ -12,6 +12,7 @@
 #include <fstream>
 #include <functional>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 
 #include "host/platform.h"
@@ -43,6 +44,24 @@ class StatePage {
   }
   ~StatePage() { close(fd_); }
   bool upgraded() const { return upgraded_; }
+
+  // A control line, as the page sends it (a masked text frame).
+  void Line(const std::string& text) {
+    std::string frame = {static_cast<char>(0x81), static_cast<char>(0x80 | text.size())};
+    const char mask[4] = {7, 1, 3, 5};
+    frame.append(mask, 4);
+    for (size_t i = 0; i < text.size(); ++i) frame += static_cast<char>(text[i] ^ mask[i % 4]);
+    send(fd_, frame.data(), frame.size(), MSG_NOSIGNAL);
+  }
+  // The next text message of type `t`.
+  nlohmann::json Next(const std::string& t) {
+    for (std::string text; NextText(text);) {
+      const nlohmann::json m = nlohmann::json::parse(text);
+      if (m["t"] == t) return m;
+    }
+    ADD_FAILURE() << "the connection ended before a " << t << " message";
+    return {};
+  }
 
   // The next state message whose script part `done` accepts.
   nlohmann::json ScriptStateWhen(const std::function<bool(const nlohmann::json&)>& done) {
@@ -172,6 +191,39 @@ TEST_F(PageScript, OneThatCannotRunStopsWithTheReasonAndTheCockpitGoesOn) {
     const int64_t cycle = s.State()["cycle"];
     for (int i = 0; i < 100000 && s.State()["cycle"] == cycle; ++i) std::this_thread::yield();
     EXPECT_GT(s.State()["cycle"], cycle) << c.script;
+  }
+}
+
+TEST_F(PageScript, TheRecordingSaysHowToReplayItWithTheSameCockpit) {
+  struct Case {
+    bool sound;
+    std::optional<std::string> module;
+    int w, h;
+    std::string run;
+  } cases[] = {
+      {true, std::nullopt, 1024, 768, "  varn-panel run --script FILE --panel " + kPanel + "\n"},
+      {false, VARN_MODULE_PATH, 1600, 1200,
+       "  varn-panel run --script FILE --panel " + kPanel + " --no-sound --module " VARN_MODULE_PATH
+       " --screen 1600x1200\n"},
+  };
+  for (const Case& c : cases) {
+    ServeOptions options;
+    options.sound = c.sound;
+    options.module_file = c.module;
+    options.screen_w = c.w;
+    options.screen_h = c.h;
+    Serving s(options);
+    ASSERT_EQ(s.Control("pause").status, 200);
+    ASSERT_EQ(s.Command("set 61 7").status, 200);
+    StatePage page(s.port());
+    ASSERT_TRUE(page.upgraded());
+    page.Next("state");  // joined
+    page.Line("recording");
+    const std::string script = page.Next("recording")["script"];
+    EXPECT_NE(script.find(c.run), std::string::npos) << script;
+    EXPECT_NE(script.find("\nset 61 7\n"), std::string::npos) << script;
+    // Only a page is answered with it.
+    EXPECT_EQ(s.Control("recording").status, 400);
   }
 }
 }  // namespace
