@@ -92,9 +92,10 @@ uint64_t Host::Look() {
   for (auto& p : placements_) {
     const size_t n = p->views.size();
     if (p->marks.size() != n) p->marks.assign(n, ElementMark{});
+    const ElementView* views = p->views.data();
+    ElementMark* marks = p->marks.data();
     for (size_t i = 0; i < n; ++i) {
-      ElementMark& m = p->marks[i];
-      if (m.changed == 0 || !Same(m, p->views[i])) Take(m, p->views[i], look);
+      if (marks[i].changed == 0 || !Same(marks[i], views[i])) Take(marks[i], views[i], look);
     }
   }
   looked_ = true;

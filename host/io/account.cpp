@@ -201,7 +201,7 @@ void Account::List(Host& host) {
           Copy(copy, element.range);
           break;
         }
-        default: listed.others.push_back(&view); break;
+        default: listed.others.push_back({&view, mark}); break;
       }
     }
   }
@@ -224,27 +224,30 @@ bool Untold(ElementKind kind) {
 bool Account::ObserveListed() {
   Listed& listed = listed_;
   const uint64_t seen = seen_;
-  for (const ElementView* view : listed.others) {
-    if (!Untold(view->element->kind)) return false;
+  // An element unchanged since the last look kept its kind too: only those
+  // that changed are looked at.
+  for (const OtherCopy& copy : listed.others) {
+    if (copy.mark->changed > seen && !Untold(copy.view->element->kind)) return false;
   }
   for (ReadoutCopy& copy : listed.readouts) {
+    if (copy.readout->seen && copy.mark->changed <= seen) continue;
     const ElementView& view = *copy.view;
     if (view.element->kind != ElementKind::StringElement) return false;
-    if (copy.readout->seen && copy.mark->changed <= seen) continue;
     ObserveReadout(*copy.readout, view);
   }
   for (IconCopy& copy : listed.icons) {
+    Pictures& pictures = *copy.pictures;
+    if (pictures.started && copy.mark->changed <= seen) continue;
     const ElementView& view = *copy.view;
     if (view.element->kind != ElementKind::Icon) return false;
-    Pictures& pictures = *copy.pictures;
-    if (pictures.started && (copy.mark->changed <= seen || view.picture == pictures.last)) continue;
+    if (pictures.started && view.picture == pictures.last) continue;
     ObservePictures(pictures, view.picture);
   }
   for (RangeCopy& copy : listed.ranges) {
+    if (copy.seen && copy.mark->changed <= seen) continue;
     const ElementView& view = *copy.view;
     const ElementKind kind = view.element->kind;
     if (kind != ElementKind::Needle && kind != ElementKind::Sprite) return false;
-    if (copy.seen && copy.mark->changed <= seen) continue;
     const bool sprite = kind == ElementKind::Sprite;
     // Within the range already seen: nothing widens.
     const double value = sprite ? view.value_y : view.value;

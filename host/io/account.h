@@ -110,6 +110,10 @@ class Account {
     bool seen = false, sprite = false;
     double lowest = 0, highest = 0, lowest_turn = 0, highest_turn = 0;
   };
+  struct OtherCopy {
+    const ElementView* view = nullptr;
+    const ElementMark* mark = nullptr;
+  };
   // What the lists were made from, by placement.
   struct ListedPlacement {
     uint64_t id;
@@ -123,7 +127,7 @@ class Account {
     std::vector<ReadoutCopy> readouts;
     std::vector<IconCopy> icons;
     std::vector<RangeCopy> ranges;
-    std::vector<const ElementView*> others;
+    std::vector<OtherCopy> others;
   };
   void List(Host& host);
   static void Copy(RangeCopy& copy, const Range& r);

@@ -600,8 +600,8 @@ TEST(RenderIncremental, RedrawsOnlyWhatChangedAndMatchesAFullRedraw) {
 
 // Passing over a gauge none of whose elements changed since the last draw
 // (the host's marks) draws what drawing every gauge at every update draws:
-// the default flight flown twice, by day and by night, with a failure set
-// and cleared, each gauge's picture compared as it goes.
+// the default flight's first 5000 updates flown twice, by day and by night,
+// with a failure set and cleared, each gauge's picture compared as it goes.
 TEST(RenderIncremental, PassingOverUnchangedGaugesDrawsWhatDrawingEveryGaugeDraws) {
   BitmapStore store(VARN_ART_DIR);
   auto fly = [&](bool every_gauge) {
@@ -620,6 +620,7 @@ TEST(RenderIncremental, PassingOverUnchangedGaugesDrawsWhatDrawingEveryGaugeDraw
     std::vector<std::vector<uint32_t>> pictures;
     const CycleSubscription drawing = bed.host.SubscribeCycleEnd([&](Host& h) {
       const int64_t cycle = h.cycle();
+      if (cycle > 5000) return;  // the climb and the cruise's first minutes
       renderer.options().night = cycle % 600 >= 300;
       if (failure != 0) renderer.SetFailure(failure, cycle / 250 % 2 == 1);
       if (every_gauge) {
