@@ -298,6 +298,7 @@ struct Renderer::GaugeState {
 struct Renderer::WindowState {
   cairo_surface_t* surface = nullptr;
   int w = 0, h = 0;
+  uint64_t painted = 0;  // the renderer's paint count when its picture was last painted
   ~WindowState() {
     if (surface != nullptr) cairo_surface_destroy(surface);
   }
@@ -847,6 +848,7 @@ void Renderer::DrawWindows(Host& host) {
       win->w = w;
       win->h = h;
       win->surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h);
+      win->painted = ++paints_;
       cairo_t* paint = cairo_create(win->surface);
       PaintWindow(paint, background, w, h);
       cairo_destroy(paint);
@@ -867,6 +869,7 @@ void Renderer::DrawWindows(Host& host) {
       g.changed = false;
     }
     if (changed.empty()) continue;
+    win->painted = ++paints_;
     cairo_t* cr = cairo_create(win->surface);
     for (Placement* p : changed) cairo_rectangle(cr, p->x, p->y, p->w, p->h);
     cairo_clip(cr);
@@ -889,4 +892,9 @@ void Renderer::DrawWindows(Host& host) {
 cairo_surface_t* Renderer::WindowPicture(const std::string& title) {
   auto it = windows_.find(title);
   return it != windows_.end() ? it->second->surface : nullptr;
+}
+
+uint64_t Renderer::WindowPainted(const std::string& title) const {
+  const auto it = windows_.find(title);
+  return it != windows_.end() && it->second ? it->second->painted : 0;
 }

@@ -153,6 +153,10 @@ class Renderer {
   // its position and size, on the panel, with a margin.
   std::vector<std::string> WindowTitles(Host& host) const;
   cairo_surface_t* WindowPicture(const std::string& title);
+  // When the window's picture was last painted or made, by a count of the
+  // renderer's own that never repeats (0 before its first draw): a reader
+  // that kept it knows the picture unchanged while it stays.
+  uint64_t WindowPainted(const std::string& title) const;
   // The windows as the panel file makes them: each drawn at its design
   // size, over its background bitmap where the panel's folder has it (pure
   // black is see-through). A window the panel does not describe covers its
@@ -192,6 +196,7 @@ class Renderer {
   struct WindowLook;
   std::map<std::string, std::unique_ptr<WindowLook>> looks_;
   CycleSubscription tracking_;
+  uint64_t paints_ = 0;  // windows painted or made so far
 };
 
 // Writes the picture whole (host/io/whole_file.h); "" or what went wrong.
