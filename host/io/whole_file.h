@@ -7,7 +7,8 @@
 // Only a new name or a regular file is replaced that way. Anything else that
 // is not a folder (a device such as /dev/null, a link such as /dev/stdout, a
 // pipe) is written directly, as it is: it is never replaced. A folder is
-// refused.
+// refused, and so is a name that became a folder, a link or a device while
+// the file was written: the commit fails and leaves it as it is.
 //
 // Every file written is remembered, so that a run that stops (an error, or
 // SIGINT, SIGTERM or SIGHUP, which remove the file being written) can say
