@@ -1,0 +1,88 @@
+// The frames as the pages draw them: the page reads the patches' PNGs itself
+// (host/serve/page/frames.js), large frames in its worker and small ones on
+// its main thread, or all on its main thread where no worker runs. Whatever
+// the path, every page shows the server's pictures pixel for pixel, after
+// frames at max pace shared among the pages (and merged for a page that
+// drew slower), compared with the server's own PNG as the browser's own
+// decoder reads it.
+import { after, before, describe, test } from 'node:test';
+import assert from 'node:assert/strict';
+import { launchBrowser, openCockpit, startServer, state, waitForCycle, waitInPage } from './harness.mjs';
+
+// The pixels of every window: as the page's canvas shows them, and as the
+// server's /api/window/N.png gives them.
+async function pictures(page) {
+  return page.evaluate(async () => {
+    const out = [];
+    for (const canvas of document.querySelectorAll('#windows canvas')) {
+      const w = canvas.width, h = canvas.height;
+      const shown = canvas.getContext('2d').getImageData(0, 0, w, h).data;
+      out.push({ window: Number(canvas.dataset.window), w, h, shown });
+    }
+    const hello = window.varnCockpit.hello();
+    for (const o of out) {
+      const win = hello.windows.find((w) => w.index === o.window);
+      const res = await fetch(`/api/window/${win.number ?? win.index}.png`);
+      const bitmap = await createImageBitmap(await res.blob());
+      const c = new OffscreenCanvas(bitmap.width, bitmap.height);
+      c.getContext('2d').drawImage(bitmap, 0, 0);
+      const server = c.getContext('2d').getImageData(0, 0, bitmap.width, bitmap.height).data;
+      let differ = server.length === o.shown.length ? 0 : -1;
+      let first = -1;
+      for (let i = 0; differ >= 0 && i < server.length; ++i) {
+        if (server[i] !== o.shown[i]) {
+          differ += 1;
+          if (first < 0) first = i >> 2;
+        }
+      }
+      o.differ = differ;
+      o.first = first < 0 ? null : [first % o.w, Math.floor(first / o.w)];
+      delete o.shown;
+    }
+    return out;
+  });
+}
+
+describe('the frames on every page', () => {
+  let server, browser;
+  before(async () => {
+    server = await startServer();
+    browser = await launchBrowser();
+  });
+  after(async () => {
+    await browser.close();
+    await server.stop();
+  });
+
+  test('pages decoding in a worker and on the page show the server\'s pictures after frames at max pace', async () => {
+    const pages = [];
+    for (const query of ['', '?worker=0', '', '?worker=0'])
+      pages.push(await openCockpit(browser.context, server.url + query));
+    const drawn = () => Promise.all(pages.map((p) => p.evaluate(() => Number(document.body.dataset.frames))));
+    const start = await drawn();
+    await pages[0].evaluate(() => { window.varnCockpit.control('script loop'); window.varnCockpit.control('pace max'); });
+    // Forty frames on every page: the gauges move at max pace, the script
+    // changes pages of the displays.
+    for (let i = 0; i < pages.length; ++i) {
+      await waitInPage(pages[i], `page ${i} drawing forty frames at max pace`,
+        (n) => Number(document.body.dataset.frames) >= n + 40, start[i], 60);
+    }
+    await pages[0].evaluate(() => { window.varnCockpit.control('pace 1'); window.varnCockpit.control('pause'); });
+    await waitInPage(pages[0], 'the cockpit paused', () => document.body.dataset.paused === 'true');
+    const cycle = (await state(server)).cycle;
+    for (let i = 0; i < pages.length; ++i) {
+      await waitForCycle(pages[i], cycle, `page ${i} showing the paused cycle ${cycle}`);
+      const inWorker = Number(await pages[i].evaluate(() => document.body.dataset.workerFrames || 0));
+      if (i % 2) assert.equal(inWorker, 0, `page ${i} decodes on the page`);
+      else assert.ok(inWorker > 0, `page ${i} decodes its large frames in its worker`);
+      const shown = await pictures(pages[i]);
+      assert.ok(shown.length >= 4, 'every window has its canvas');
+      for (const w of shown) {
+        assert.equal(w.differ, 0, `page ${i} (${i % 2 ? 'on the page' : 'in the worker'}), window ${w.window} ` +
+          `${w.w}x${w.h}: ${w.differ} bytes differ from the server's picture, the first at ${w.first}`);
+      }
+    }
+    await pages[0].evaluate(() => { window.varnCockpit.control('script stop'); window.varnCockpit.control('resume'); });
+    for (const p of pages) await p.close();
+  });
+});
