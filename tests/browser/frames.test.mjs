@@ -56,29 +56,40 @@ describe('the frames on every page', () => {
 
   test('pages decoding in a worker and on the page show the server\'s pictures after frames at max pace', async () => {
     const pages = [];
-    for (const query of ['', '?worker=0', '', '?worker=0'])
+    for (const query of ['', '?worker=0', '', '?worker=0', ''])
       pages.push(await openCockpit(browser.context, server.url + query));
-    const drawn = () => Promise.all(pages.map((p) => p.evaluate(() => Number(document.body.dataset.frames))));
-    const start = await drawn();
+    // The last page is slow: its main thread is busy most of the time, so it
+    // acknowledges late and the server merges what it missed.
+    const slow = pages[4];
+    await slow.evaluate(() => {
+      window.busy = setInterval(() => { const t = performance.now(); while (performance.now() - t < 150); }, 160);
+    });
+    const look = () => Promise.all(pages.map((p) => p.evaluate(() => [Number(document.body.dataset.frames), Number(document.body.dataset.seq)])));
+    const start = await look();
     await pages[0].evaluate(() => { window.varnCockpit.control('script loop'); window.varnCockpit.control('pace max'); });
-    // Forty frames on every page: the gauges move at max pace, the script
-    // changes pages of the displays.
-    for (let i = 0; i < pages.length; ++i) {
+    // Forty frames on every page but the slow one: the gauges move at max
+    // pace, the script changes pages of the displays.
+    for (let i = 0; i < 4; ++i) {
       await waitInPage(pages[i], `page ${i} drawing forty frames at max pace`,
-        (n) => Number(document.body.dataset.frames) >= n + 40, start[i], 60);
+        (n) => Number(document.body.dataset.frames) >= n + 40, start[i][0], 60);
     }
+    await waitInPage(slow, 'the slow page drawing ten frames', (n) => Number(document.body.dataset.frames) >= n + 10, start[4][0], 60);
+    await slow.evaluate(() => clearInterval(window.busy));
+    const [frames, seq] = (await look())[4];
+    assert.ok(seq - start[4][1] > 2 * (frames - start[4][0]),
+      `the slow page was sent merged frames: ${frames - start[4][0]} frames drawn for ${seq - start[4][1]} made`);
     await pages[0].evaluate(() => { window.varnCockpit.control('pace 1'); window.varnCockpit.control('pause'); });
     await waitInPage(pages[0], 'the cockpit paused', () => document.body.dataset.paused === 'true');
     const cycle = (await state(server)).cycle;
     for (let i = 0; i < pages.length; ++i) {
       await waitForCycle(pages[i], cycle, `page ${i} showing the paused cycle ${cycle}`);
       const inWorker = Number(await pages[i].evaluate(() => document.body.dataset.workerFrames || 0));
-      if (i % 2) assert.equal(inWorker, 0, `page ${i} decodes on the page`);
+      if (i === 1 || i === 3) assert.equal(inWorker, 0, `page ${i} decodes on the page`);
       else assert.ok(inWorker > 0, `page ${i} decodes its large frames in its worker`);
       const shown = await pictures(pages[i]);
       assert.ok(shown.length >= 4, 'every window has its canvas');
       for (const w of shown) {
-        assert.equal(w.differ, 0, `page ${i} (${i % 2 ? 'on the page' : 'in the worker'}), window ${w.window} ` +
+        assert.equal(w.differ, 0, `page ${i} (${i === 1 || i === 3 ? 'on the page' : i === 4 ? 'the slow one' : 'in the worker'}), window ${w.window} ` +
           `${w.w}x${w.h}: ${w.differ} bytes differ from the server's picture, the first at ${w.first}`);
       }
     }

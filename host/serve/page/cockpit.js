@@ -327,6 +327,7 @@
     body.dataset.frames = frames;
     noteFrame(header);
     body.dataset.cycle = header.cycle;
+    body.dataset.seq = header.seq;
     if (header.full) body.dataset.whole = String(Number(body.dataset.whole || 0) + 1);
     $('cycle').textContent = 'cycle ' + header.cycle;
     for (let i = patchWaiters.length - 1; i >= 0; --i) {
