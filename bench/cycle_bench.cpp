@@ -28,6 +28,30 @@ void BM_DefaultPanelCycle(benchmark::State& state) {
 }
 BENCHMARK(BM_DefaultPanelCycle);
 
+// The host's look at every element after each cycle, which the dump, the
+// account and the renderer read: the cycle with it, beside the cycle alone.
+void BM_DefaultPanelCycleAndLook(benchmark::State& state) {
+  Host host(Options());
+  host.PlacePanel(ParsePanel(kDefaultPanel, "default panel"));
+  host.sim().vars.Pin(74, 20000);
+  for (auto _ : state) {
+    host.RunCycle();
+    benchmark::DoNotOptimize(host.Look());
+  }
+}
+BENCHMARK(BM_DefaultPanelCycleAndLook);
+
+void BM_DefaultPanelLookAlone(benchmark::State& state) {
+  Host host(Options());
+  host.PlacePanel(ParsePanel(kDefaultPanel, "default panel"));
+  host.Run(100);
+  for (auto _ : state) {
+    host.Touch();
+    benchmark::DoNotOptimize(host.Look());
+  }
+}
+BENCHMARK(BM_DefaultPanelLookAlone);
+
 void BM_EmptyHostCycle(benchmark::State& state) {
   Host host(Options());
   for (auto _ : state) host.RunCycle();

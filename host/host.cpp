@@ -83,6 +83,7 @@ void RunElements(const Placement& p) {
 
 void Host::RunCycle() {
   Activate();
+  Touch();
   ++cycle_;
   sim_.Advance(1.0 / kCyclesPerSecond);
   for (auto& p : placements_) {
@@ -145,6 +146,7 @@ void Host::ListCalls(Placement& p) {
 
 void Host::Fire(const MouseRect& rect, int x, int y) {
   Activate();
+  Touch();
   if (rect.event_id != 0) {
     OnTriggerKeyEvent(rect.event_id, 0);
   } else if (rect.callback != nullptr) {

@@ -43,6 +43,24 @@ struct ElementView {
   int picture = 0;         // icons
 };
 
+// What an element showed at the host's last look (host/element_marks.cpp),
+// and the look that found it different from the one before: the one
+// comparison of an element's state, which the dump, the account and the
+// renderer read instead of keeping copies of their own: the kind, the
+// place, the value slots, the picture, the bitmap, the flags (the drawn
+// marker among them), a text's bytes and colour, and a needle's angle as the
+// renderer turned it. (The record's other fields are its declaration's.)
+struct ElementMark {
+  uint64_t changed = 0;  // the look that last found it different
+  uint32_t kind = 0, bitmap = 0, flags = 0, colour = 0;
+  int32_t x = 0, y = 0;
+  int32_t picture = 0;
+  uint64_t value = 0, value_y = 0, value_r = 0, angle = 0;  // the bits of the doubles
+  bool text_null = true;
+  std::string text;
+  const char* from = nullptr;  // the buffer whose first text.size() + 1 bytes were `text`
+};
+
 // One callback of the update cycle, listed once at placement: the channel's
 // callback field in the element record (read at every call; null gives the
 // slot's value), where the result goes, and for icons the view whose
@@ -76,6 +94,7 @@ struct Placement {
   std::vector<std::unique_ptr<ElementHeader*[]>> lists;    // copied child lists
   std::vector<std::unique_ptr<char[]>> texts;              // string buffers
   std::vector<ElementView> views;                          // in drawing order
+  std::vector<ElementMark> marks;                          // by view, made at the first look
   // Every element's slots, refreshed each update before any element runs:
   // those of a plain table token, those of the BCD words and tokens above
   // the table, and those without a token (looked at each update in case a
@@ -222,6 +241,16 @@ class Host {
   // renderer's needles and the soak's checks listen here).
   [[nodiscard]] CycleSubscription SubscribeCycleEnd(std::function<void(Host&)> observer);
 
+  // Looks at every element once for all the host ran since the last look
+  // (an update cycle, a click, a placement, a kill): an element found
+  // different from its mark takes the new look's number. A reader keeps the
+  // number of the look it last read and reads again only what changed after
+  // it (`ChangedSince`). Whatever writes an element's fields outside the
+  // host's own calls (the renderer's drawn marker and needle angles, a test)
+  // calls Touch(), and the next look compares again.
+  uint64_t Look();
+  void Touch() { looked_ = false; }
+
   void WatchServices(ServiceWatch* watch) { service_watch_ = watch; }
 
   // The host services the module reaches through the service table.
@@ -260,6 +289,8 @@ class Host {
   std::shared_ptr<CycleSubscription::List> cycle_end_ = std::make_shared<CycleSubscription::List>();
   int64_t cycle_ = 0;
   uint64_t placed_ = 0;  // placements made
+  uint64_t looks_ = 0;   // looks made
+  bool looked_ = false;  // nothing ran since the last look
   bool killed_ = false;
   // The placement whose callbacks run now, for a service watch.
   const Placement* caller_ = nullptr;
@@ -270,6 +301,14 @@ class Host {
 // A placement is drawn in its window at its position and size, scaled from
 // its gauge's own pixels (its picture's size), in panel order: a later
 // placement lies over an earlier one.
+
+// Whether the placement's element changed after a reader's look `seen`
+// (an element the host has not looked at yet counts as changed).
+inline bool ChangedSince(const Placement& p, size_t index, uint64_t seen) {
+  return index >= p.marks.size() || p.marks[index].changed > seen;
+}
+// Whether any of its elements did.
+bool AnyChangedSince(const Placement& p, uint64_t seen);
 
 // A placement's gauge in its own pixels, as the renderer draws it.
 using GaugeSize = std::function<std::pair<int, int>(const Placement&)>;

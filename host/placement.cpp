@@ -112,6 +112,7 @@ Placement& Host::Place(const std::string& name, int x, int y, std::optional<std:
   Placement& placed = *p;
   placements_.push_back(std::move(p));
   Activate();
+  Touch();
   CallGauge(placed, SVC_INSTALL);
   CallGauge(placed, SVC_INIT);
   // After the install and init, which may still give slots their tokens.
@@ -157,6 +158,7 @@ ElementHeader* Host::CopyTree(Placement& p, ElementHeader* source) {
 
 void Host::Service(const std::string& gauge, int32_t code) {
   Activate();
+  Touch();
   for (auto& p : placements_) {
     if (p->name == gauge) CallGauge(*p, code);
   }
@@ -166,6 +168,7 @@ void Host::KillAll() {
   if (killed_) return;
   killed_ = true;
   Activate();
+  Touch();
   for (auto& p : placements_) CallGauge(*p, SVC_KILL);
 }
 
@@ -174,6 +177,7 @@ void Host::Kill(Placement& placement) {
   for (auto it = placements_.begin(); it != placements_.end(); ++it) {
     if (it->get() != &placement) continue;
     Activate();
+    Touch();
     CallGauge(placement, SVC_KILL);
     placements_.erase(it);
     return;

@@ -97,6 +97,7 @@ TEST(Dump, WrittenAgainIsTheLineWrittenAfresh) {
   };
   for (const Change& c : changes) {
     c.change(bed.host);
+    bed.host.Touch();  // as whatever writes an element outside the host's own calls does
     Dumper afresh;
     const std::string line = Line(dumper, bed.host);
     EXPECT_EQ(Kept(line), Kept(Line(afresh, bed.host))) << c.what;

@@ -98,31 +98,8 @@ void Account::BeginPhase(Host& host, const std::string& name) {
   ClearReadouts();
 }
 
-namespace {
-// Whether a readout's text is the one of the last sight. The text is read only
-// as far as it matches the kept one, so never beyond its terminating zero.
-inline bool SameText(const char* text, const std::string& kept) {
-  const char* k = kept.c_str();
-  size_t i = 0;
-  for (; k[i] != '\0'; ++i) {
-    if (text[i] != k[i]) return false;
-  }
-  return text[i] == '\0';
-}
-}  // namespace
-
-// Most updates show what the update before showed: that sight changes
-// nothing (the readout was seen, hidden again, or showing the same text in the
-// same colour), and is told by comparing it with the last one alone.
-inline bool Account::SameSight(const Readout& w, const StringElement& s, bool hidden) {
-  if (!w.seen || hidden != w.last_hidden) return false;
-  if (hidden) return true;
-  if (s.colour != w.sight_colour) return false;
-  return s.text == nullptr ? w.sight_null : !w.sight_null && SameText(s.text, w.sight);
-}
-
-// Of the texts that differ from the last sight, one not seen before is looked
-// for among the few kept.
+// Of the texts that differ from the last one, one not seen before is looked
+// for among the few kept. Looking at the same sight again changes nothing.
 void Account::ObserveReadout(Readout& w, const ElementView& view) {
   const auto* s = reinterpret_cast<const StringElement*>(view.element);
   const bool hidden = (view.element->flags & DRAW_HIDDEN) != 0;
@@ -130,11 +107,8 @@ void Account::ObserveReadout(Readout& w, const ElementView& view) {
   w.seen = true;
   w.last_hidden = hidden;
   if (hidden) return;
-  w.sight_colour = s->colour;
-  w.sight_null = s->text == nullptr;
   if (s->text == nullptr) return;
   const std::string_view text(s->text);
-  w.sight.assign(text);
   if (text.find_first_not_of(' ') == std::string_view::npos) return;
   if (!w.prepared) {
     for (std::string& t : w.texts) t.reserve(s->char_count);
@@ -188,20 +162,6 @@ inline void Account::ObserveRange(Range& r, const ElementView& view, bool sprite
   r.seen = true;
 }
 
-void Account::Copy(ReadoutCopy& copy, const Readout& w) {
-  copy.seen = w.seen;
-  copy.hidden = w.last_hidden;
-  copy.null = w.sight_null;
-  copy.colour = w.sight_colour;
-  copy.from = nullptr;
-  if (w.sight.size() < sizeof copy.text) {
-    copy.length = static_cast<uint8_t>(w.sight.size());
-    std::memcpy(copy.text, w.sight.c_str(), w.sight.size() + 1);
-  } else {
-    copy.length = kLongSight;
-  }
-}
-
 void Account::Copy(RangeCopy& copy, const Range& r) {
   copy.seen = r.seen;
   copy.sprite = r.sprite;
@@ -221,31 +181,27 @@ void Account::List(Host& host) {
   listed.others.clear();
   auto& placements = host.placements();
   for (size_t i = 0; i < placements.size(); ++i) {
-    const std::vector<ElementView>& views = placements[i]->views;
-    listed.placements.push_back({placements[i].get(), views.data(), views.size()});
+    const Placement& p = *placements[i];
+    const std::vector<ElementView>& views = p.views;
+    listed.placements.push_back({p.id, views.data(), p.marks.data(), views.size()});
     std::vector<Element>& elements = elements_[i];
-    for (const ElementView& view : views) {
+    for (size_t v = 0; v < views.size(); ++v) {
+      const ElementView& view = views[v];
+      const ElementMark* mark = &p.marks[v];
       Element& element = elements[static_cast<size_t>(view.order)];
       switch (view.element->kind) {
-        case ElementKind::StringElement: {
-          ReadoutCopy& copy = listed.readouts.emplace_back();
-          copy.view = &view;
-          copy.readout = &element.readout;
-          Copy(copy, element.readout);
-          break;
-        }
-        case ElementKind::Icon:
-          listed.icons.push_back({&view, &element.pictures, element.pictures.last, element.pictures.started});
-          break;
+        case ElementKind::StringElement: listed.readouts.push_back({&view, mark, &element.readout}); break;
+        case ElementKind::Icon: listed.icons.push_back({&view, mark, &element.pictures}); break;
         case ElementKind::Needle:
         case ElementKind::Sprite: {
           RangeCopy& copy = listed.ranges.emplace_back();
           copy.view = &view;
+          copy.mark = mark;
           copy.range = &element.range;
           Copy(copy, element.range);
           break;
         }
-        default: listed.others.push_back(&view); break;
+        default: listed.others.push_back({&view, mark}); break;
       }
     }
   }
@@ -260,26 +216,6 @@ bool Untold(ElementKind kind) {
 }
 }  // namespace
 
-// Whether the readout shows the copy's sight again. The copy's bytes are
-// compared at once only with the text they were read from (which then had
-// that many) and while the element's buffer holds that many (its own buffer
-// has char_count + 1 bytes, so a buffer made since at the same place cannot
-// be shorter); any other text is read only as far as it matches.
-inline bool Account::SameSight(ReadoutCopy& copy, const StringElement& s, bool hidden) {
-  if (!copy.seen || hidden != copy.hidden) return false;
-  if (hidden) return true;
-  if (s.colour != copy.colour) return false;
-  if (s.text == nullptr || copy.null) return s.text == nullptr && copy.null;
-  if (s.text == copy.from && copy.length <= s.char_count) return SameBytes(s.text, copy.text, size_t{copy.length} + 1);
-  size_t i = 0;
-  for (; i < copy.length; ++i) {
-    if (s.text[i] != copy.text[i]) return false;
-  }
-  if (s.text[i] != '\0') return false;
-  copy.from = s.text;
-  return true;
-}
-
 // Kind by kind, every view checked against its list first (so a list left
 // from a placement that was killed, with another placed where it was, is
 // found out). Each element's account depends on its own views alone, and
@@ -287,28 +223,28 @@ inline bool Account::SameSight(ReadoutCopy& copy, const StringElement& s, bool h
 // panel whose lists went stale halfway may be looked at again whole.
 bool Account::ObserveListed() {
   Listed& listed = listed_;
-  for (const ElementView* view : listed.others) {
-    if (!Untold(view->element->kind)) return false;
+  const uint64_t seen = seen_;
+  // An element unchanged since the last look kept its kind too: only those
+  // that changed are looked at.
+  for (const OtherCopy& copy : listed.others) {
+    if (copy.mark->changed > seen && !Untold(copy.view->element->kind)) return false;
   }
   for (ReadoutCopy& copy : listed.readouts) {
+    if (copy.readout->seen && copy.mark->changed <= seen) continue;
     const ElementView& view = *copy.view;
-    const ElementHeader* e = view.element;
-    if (e->kind != ElementKind::StringElement) return false;
-    const auto& s = *reinterpret_cast<const StringElement*>(e);
-    const bool hidden = (e->flags & DRAW_HIDDEN) != 0;
-    if (copy.length != kLongSight ? SameSight(copy, s, hidden) : SameSight(*copy.readout, s, hidden)) continue;
+    if (view.element->kind != ElementKind::StringElement) return false;
     ObserveReadout(*copy.readout, view);
-    Copy(copy, *copy.readout);
   }
   for (IconCopy& copy : listed.icons) {
+    Pictures& pictures = *copy.pictures;
+    if (pictures.started && copy.mark->changed <= seen) continue;
     const ElementView& view = *copy.view;
     if (view.element->kind != ElementKind::Icon) return false;
-    if (copy.started && view.picture == copy.last) continue;
-    ObservePictures(*copy.pictures, view.picture);
-    copy.last = copy.pictures->last;
-    copy.started = copy.pictures->started;
+    if (pictures.started && view.picture == pictures.last) continue;
+    ObservePictures(pictures, view.picture);
   }
   for (RangeCopy& copy : listed.ranges) {
+    if (copy.seen && copy.mark->changed <= seen) continue;
     const ElementView& view = *copy.view;
     const ElementKind kind = view.element->kind;
     if (kind != ElementKind::Needle && kind != ElementKind::Sprite) return false;
@@ -324,14 +260,15 @@ bool Account::ObserveListed() {
   return true;
 }
 
-void Account::ObserveViews(const std::vector<ElementView>& views, std::vector<Element>& elements) {
-  for (const ElementView& view : views) {
+void Account::ObserveViews(const Placement& p, std::vector<Element>& elements) const {
+  for (size_t v = 0; v < p.views.size(); ++v) {
+    const ElementView& view = p.views[v];
     Element& element = elements[static_cast<size_t>(view.order)];
+    const bool changed = ChangedSince(p, v, seen_);
     const ElementHeader* e = view.element;
     switch (e->kind) {
       case ElementKind::StringElement:
-        if (!SameSight(element.readout, *reinterpret_cast<const StringElement*>(e), (e->flags & DRAW_HIDDEN) != 0))
-          ObserveReadout(element.readout, view);
+        if (!element.readout.seen || changed) ObserveReadout(element.readout, view);
         break;
       case ElementKind::Icon:
         if (!element.pictures.started || view.picture != element.pictures.last)
@@ -347,6 +284,7 @@ void Account::ObserveViews(const std::vector<ElementView>& views, std::vector<El
 void Account::Observe(Host& host) {
   if (!open_) return;
   TakeLogs(host);
+  const uint64_t look = host.Look();
   auto& placements = host.placements();
   Listed& listed = listed_;
   // The lists stand while every placement and its views are those listed
@@ -354,21 +292,23 @@ void Account::Observe(Host& host) {
   bool same = listed.made && listed.placements.size() == placements.size();
   if (elements_.size() < placements.size()) elements_.resize(placements.size());
   for (size_t i = 0; i < placements.size(); ++i) {
-    const std::vector<ElementView>& views = placements[i]->views;
+    const Placement& p = *placements[i];
     std::vector<Element>& elements = elements_[i];
-    if (elements.size() < views.size()) {
-      elements.resize(views.size());
+    if (elements.size() < p.views.size()) {
+      elements.resize(p.views.size());
       same = false;
     }
     if (same) {
       const ListedPlacement& was = listed.placements[i];
-      same = was.placement == placements[i].get() && was.views == views.data() && was.count == views.size();
+      same = was.id == p.id && was.views == p.views.data() && was.marks == p.marks.data() && was.count == p.views.size();
     }
   }
   if (!same) List(host);
-  if (ObserveListed()) return;
-  Relist();  // made again at the next update
-  for (size_t i = 0; i < placements.size(); ++i) ObserveViews(placements[i]->views, elements_[i]);
+  if (!ObserveListed()) {
+    Relist();  // made again at the next update
+    for (size_t i = 0; i < placements.size(); ++i) ObserveViews(*placements[i], elements_[i]);
+  }
+  seen_ = look;
 }
 
 // A huge value (1e300 ft) prints 300 digits: the line is as long as it needs

@@ -18,6 +18,7 @@
 #include "host/log.h"
 
 class Host;
+struct ElementMark;
 struct ElementView;
 struct Placement;
 struct StringElement;
@@ -52,12 +53,6 @@ class Account {
   static constexpr size_t kNotKept = static_cast<size_t>(-1);
   // What one string element showed.
   struct Readout {
-    // The last sight as it was (hidden or not, the text's bytes or none, the
-    // colour): most updates show the same again, which changes nothing, and
-    // are told from it by this alone.
-    std::string sight;
-    uint32_t sight_colour = 0;
-    bool sight_null = false;
     bool seen = false;
     bool last_hidden = false;
     bool flashed = false;
@@ -91,40 +86,39 @@ class Account {
     Range range;
     std::string told;
   };
-  // The panel's views by kind, each view in one list, with a copy of what
-  // its element's account needs to tell an update that changes nothing
-  // (most of them) without looking further: a readout's last sight, an
-  // icon's last picture, a needle's range. The copies are written with the
-  // element's own account, so the two never differ; the lists are made
-  // again when a placement or its views change, when a phase begins or the
-  // readouts are cleared, and when an element turns out to be of another
-  // kind than listed.
+  // The panel's views by kind, each view in one list with the host's mark of
+  // its element (host.h, ElementMark): an element unchanged since the last
+  // look the account took (most of them, at most updates) is passed over;
+  // a needle's range is kept beside it, so that a value within the range
+  // seen is passed over too. The lists are made again when a placement or
+  // its views change, when a phase begins or the readouts are cleared, and
+  // when an element turns out to be of another kind than listed.
   struct ReadoutCopy {
     const ElementView* view = nullptr;
+    const ElementMark* mark = nullptr;
     Readout* readout = nullptr;
-    uint32_t colour = 0;
-    bool seen = false, hidden = false, null = false;
-    uint8_t length = 0;          // of the text; kLongSight: longer than `text` holds
-    const char* from = nullptr;  // whose first length + 1 bytes were read as `text`
-    char text[16] = {};          // with its terminating zero
   };
-  static constexpr uint8_t kLongSight = 0xFF;
   struct IconCopy {
     const ElementView* view = nullptr;
+    const ElementMark* mark = nullptr;
     Pictures* pictures = nullptr;
-    int last = 0;
-    bool started = false;
   };
   struct RangeCopy {
     const ElementView* view = nullptr;
+    const ElementMark* mark = nullptr;
     Range* range = nullptr;
     bool seen = false, sprite = false;
     double lowest = 0, highest = 0, lowest_turn = 0, highest_turn = 0;
   };
+  struct OtherCopy {
+    const ElementView* view = nullptr;
+    const ElementMark* mark = nullptr;
+  };
   // What the lists were made from, by placement.
   struct ListedPlacement {
-    const Placement* placement;
+    uint64_t id;
     const ElementView* views;
+    const ElementMark* marks;
     size_t count;
   };
   struct Listed {
@@ -133,17 +127,14 @@ class Account {
     std::vector<ReadoutCopy> readouts;
     std::vector<IconCopy> icons;
     std::vector<RangeCopy> ranges;
-    std::vector<const ElementView*> others;
+    std::vector<OtherCopy> others;
   };
   void List(Host& host);
-  static void Copy(ReadoutCopy& copy, const Readout& w);
   static void Copy(RangeCopy& copy, const Range& r);
   // False when a listed element is of another kind: the panel is then looked
   // at view by view.
   bool ObserveListed();
-  static void ObserveViews(const std::vector<ElementView>& views, std::vector<Element>& elements);
-  static bool SameSight(const Readout& w, const StringElement& s, bool hidden);
-  static bool SameSight(ReadoutCopy& copy, const StringElement& s, bool hidden);
+  void ObserveViews(const Placement& p, std::vector<Element>& elements) const;
   static void ObserveReadout(Readout& w, const ElementView& view);
   static void ObservePictures(Pictures& p, int picture);
   static void ObserveRange(Range& r, const ElementView& view, bool sprite);
@@ -168,6 +159,7 @@ class Account {
   int start_lit_ = 0;
   std::vector<std::vector<Element>> elements_;  // by placement, by drawing order
   Listed listed_;
+  uint64_t seen_ = 0;  // the host's look the account last took
   std::map<uint32_t, int> events_;             // the phase's events by id
   std::map<std::string, int> sounds_;          // the phase's sounds by cue
   LinkBlockReader links_[std::size(kLinkBlocks)] = {LinkBlockReader(kNdPassData), LinkBlockReader(kPassData)};

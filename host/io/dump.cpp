@@ -138,42 +138,9 @@ uint64_t Bits(double value) {
   return bits;
 }
 
-bool SameTextElsewhere(const char* text, const std::string& kept, const char*& from) {
-  size_t i = 0;
-  for (; i < kept.size(); ++i) {
-    if (text[i] != kept[i]) return false;
-  }
-  if (text[i] != '\0') return false;
-  from = text;
-  return true;
-}
-
-// Whether a string element's text is the one kept. The kept bytes are
-// compared at once only with the text they were read from (which then had
-// that many) and while the element's buffer holds that many (its own buffer
-// has char_count + 1 bytes, so a buffer made since at the same place cannot
-// be shorter); any other text is read only as far as it matches, never
-// beyond its terminating zero.
-inline bool SameText(const StringElement& s, const std::string& kept, const char*& from) {
-  if (s.text == from && kept.size() <= s.char_count) return SameBytes(s.text, kept.c_str(), kept.size() + 1);
-  return SameTextElsewhere(s.text, kept, from);
-}
 }  // namespace
 
-// Whether the element's record would be written as it was.
-inline bool Dumper::Same(ElementRecord& kept, const ElementView& view) {
-  const ElementHeader* e = view.element;
-  if (kept.kind != static_cast<uint32_t>(e->kind) || kept.bitmap != e->bitmap || kept.flags != e->flags ||
-      kept.order != view.order || kept.picture != view.picture || kept.value != Bits(view.value) ||
-      kept.value_y != Bits(view.value_y) || kept.value_r != Bits(view.value_r))
-    return false;
-  if (e->kind != ElementKind::StringElement) return true;
-  const StringElement& s = reinterpret_cast<const AnyElement*>(e)->string;
-  if (kept.colour != s.colour) return false;
-  return s.text == nullptr ? kept.text.empty() : SameText(s, kept.text, kept.from);
-}
-
-void Dumper::Element(ElementRecord& kept, const ElementView& view) {
+void Dumper::Element(const ElementView& view) {
   const ElementHeader* e = view.element;
   const auto* any = reinterpret_cast<const AnyElement*>(e);
   const bool string = e->kind == ElementKind::StringElement;
@@ -216,36 +183,26 @@ void Dumper::Element(ElementRecord& kept, const ElementView& view) {
   at = PutBool(at, (e->flags & DRAW_LIT) != 0);
   *at++ = '}';
   Done(at);
-  kept.kind = static_cast<uint32_t>(e->kind);
-  kept.bitmap = e->bitmap;
-  kept.flags = e->flags;
-  kept.colour = string ? any->string.colour : 0;
-  kept.order = view.order;
-  kept.picture = view.picture;
-  kept.value = Bits(view.value);
-  kept.value_y = Bits(view.value_y);
-  kept.value_r = Bits(view.value_r);
-  kept.text.assign(text != nullptr ? text : "", length);
-  kept.from = text;
 }
 
-void Dumper::Gauge(const Placement& p, size_t index) {
+void Dumper::Gauge(const Placement& p, size_t index, uint64_t look) {
   if (index >= gauges_.size()) gauges_.resize(index + 1);
   GaugeRecord& g = gauges_[index];
   const size_t count = p.views.size();
   if (g.elements.size() < count) g.elements.resize(count);
   const size_t kept_count = g.made ? g.count : 0;
-  const bool head = g.made && g.name == p.name && g.window == p.window && g.x == p.x && g.y == p.y &&
+  const bool head = g.made && g.id == p.id && g.name == p.name && g.window == p.window && g.x == p.x && g.y == p.y &&
                     g.w == p.w && g.h == p.h && g.parameters == p.parameters;
   // The elements, from the first, that are written as they were.
   size_t same = 0;
   if (head) {
     const size_t both = std::min(count, kept_count);
-    while (same < both && Same(g.elements[same], p.views[same])) ++same;
+    while (same < both && !ChangedSince(p, same, g.look)) ++same;
   }
   if (index != 0) Append(",", 1);
   if (head && same == count && count == kept_count) {
     Append(g.record.data(), g.record.size());
+    g.look = look;
     return;
   }
 
@@ -274,6 +231,7 @@ void Dumper::Gauge(const Placement& p, size_t index) {
     at = p.parameters ? PutText(at, parameters) : Put(at, "null");
     at = Put(at, ",\"elements\":[");
     Done(at);
+    g.id = p.id;
     g.name = p.name;
     g.window = p.window;
     g.x = p.x;
@@ -287,10 +245,10 @@ void Dumper::Gauge(const Placement& p, size_t index) {
     ElementRecord& kept = g.elements[i];
     if (i != 0) Append(",", 1);
     const size_t at = used_ - start;
-    if (i < kept_count && Same(kept, p.views[i])) {
+    if (head && i < kept_count && !ChangedSince(p, i, g.look)) {
       Append(g.record.data() + kept.at, kept.length);
     } else {
-      Element(kept, p.views[i]);
+      Element(p.views[i]);
     }
     kept.at = at;
     kept.length = used_ - start - at;
@@ -298,6 +256,7 @@ void Dumper::Gauge(const Placement& p, size_t index) {
   Append("]}", 2);
   g.record.assign(piece_.data() + start, used_ - start);
   g.count = count;
+  g.look = look;
   g.made = true;
 }
 
@@ -390,7 +349,8 @@ void Dumper::Write(Host& host, std::ostream& out) {
   at = Put(at, ",\"gauges\":[");
   Done(at);
   auto& placements = host.placements();
-  for (size_t i = 0; i < placements.size(); ++i) Gauge(*placements[i], i);
+  const uint64_t look = host.Look();
+  for (size_t i = 0; i < placements.size(); ++i) Gauge(*placements[i], i, look);
 
   if (!seen_) seen_ = host.OpenLogCursor(true);
   Done(Put(Room(16), "],\"events\":["));

@@ -58,21 +58,18 @@ class Dumper {
   void Flush(std::ostream& out);
 
   // Most of a dump is what the dump before wrote. Each placement's record
-  // and the variables' are kept as written, with what each element and
-  // variable was written from: while that is still what the host holds
-  // (compared in full at every dump) the bytes are written again as they
-  // were; from the first that differs, each is written anew or copied from
-  // the kept bytes.
+  // and the variables' are kept as written, with the host's look they were
+  // written at: an element the host's marks show unchanged since is written
+  // again as it was (host.h, ElementMark); from the first that changed, each
+  // is written anew or copied from the kept bytes. The variables are
+  // compared with what they were written from.
   struct ElementRecord {
-    uint32_t kind = 0, bitmap = 0, flags = 0, colour = 0;
-    int32_t order = 0, picture = 0;
-    uint64_t value = 0, value_y = 0, value_r = 0;  // the bits of the doubles
-    std::string text;            // a string element's text (none: empty, written the same)
-    const char* from = nullptr;  // the text pointer whose first text.size() + 1 bytes were `text`
-    size_t at = 0, length = 0;   // its bytes in the placement's record
+    size_t at = 0, length = 0;  // its bytes in the placement's record
   };
   struct GaugeRecord {
     bool made = false;
+    uint64_t id = 0;    // the placement it was written from
+    uint64_t look = 0;  // the host's look it was written at
     std::string name, window;
     int x = 0, y = 0, w = 0, h = 0;
     std::optional<std::string> parameters;
@@ -86,10 +83,9 @@ class Dumper {
     uint64_t bits = 0;
     size_t at = 0, length = 0;  // its bytes in the variables' record
   };
-  static bool Same(ElementRecord& kept, const ElementView& view);
-  // Writes the element's record and keeps what it was written from.
-  void Element(ElementRecord& kept, const ElementView& view);
-  void Gauge(const Placement& p, size_t index);
+  // Writes the element's record.
+  void Element(const ElementView& view);
+  void Gauge(const Placement& p, size_t index, uint64_t look);
   void Vars(Host& host);
   void Var(size_t n, uint32_t token, double value, uint64_t bits, bool same, size_t start);
   void Links(Host& host);

@@ -21,20 +21,3 @@ bool IsUtf8(std::string_view text);
 // UTF-8 text as it is; anything else read as Windows-1252 and converted.
 std::string Utf8FromAnsi(std::string_view text);
 
-// Whether the n bytes at a and at b are the same. Short runs (the texts of
-// the gauges' windows, compared at every update) are compared as two words
-// that may overlap, never reading beyond the n bytes; longer ones by memcmp.
-inline bool SameBytes(const char* a, const char* b, size_t n) {
-  auto same = [&](auto word) {
-    decltype(word) x, y, u, v;
-    std::memcpy(&x, a, sizeof x);
-    std::memcpy(&y, b, sizeof y);
-    std::memcpy(&u, a + n - sizeof u, sizeof u);
-    std::memcpy(&v, b + n - sizeof v, sizeof v);
-    return ((x ^ y) | (u ^ v)) == 0;
-  };
-  if (n >= 8) return n <= 16 ? same(uint64_t{}) : std::memcmp(a, b, n) == 0;
-  if (n >= 4) return same(uint32_t{});
-  if (n >= 2) return same(uint16_t{});
-  return n == 0 || *a == *b;
-}

@@ -284,6 +284,12 @@ struct Renderer::GaugeState {
   std::vector<ElementState> drawn;
   std::vector<Box> dirty;  // the areas the draw under way repaints
   bool changed = false;    // since the window last took the picture
+  // The host's look it was last brought up to date at, by which night and
+  // failures.
+  bool looked = false;
+  uint64_t look = 0;
+  bool look_night = false;
+  uint64_t look_failures = 0;
   ~GaugeState() {
     if (canvas != nullptr) cairo_surface_destroy(canvas);
   }
@@ -292,6 +298,7 @@ struct Renderer::GaugeState {
 struct Renderer::WindowState {
   cairo_surface_t* surface = nullptr;
   int w = 0, h = 0;
+  uint64_t painted = 0;  // the renderer's paint count when its picture was last painted
   ~WindowState() {
     if (surface != nullptr) cairo_surface_destroy(surface);
   }
@@ -310,8 +317,8 @@ Renderer::Renderer(BitmapStore& store, RenderOptions options) : store_(store), o
 Renderer::~Renderer() = default;
 
 void Renderer::SetFailure(uint32_t key, bool active) {
-  if (active) failures_.insert(key);
-  else failures_.erase(key);
+  const bool changed = active ? failures_.insert(key).second : failures_.erase(key) != 0;
+  if (changed) ++failures_changed_;
 }
 
 bool Renderer::Failed(const ElementHeader* e) const {
@@ -321,7 +328,8 @@ bool Renderer::Failed(const ElementHeader* e) const {
   return false;
 }
 
-void Renderer::Track(Placement& p) {
+bool Renderer::Track(Placement& p) {
+  bool turned = false;
   for (ElementView& view : p.views) {
     if (view.element->kind != ElementKind::Needle) continue;
     auto* needle = reinterpret_cast<Needle*>(view.element);
@@ -335,9 +343,11 @@ void Renderer::Track(Placement& p) {
       const double limit = needle->max_turn;
       if (std::fabs(step) > limit) turn = needle->host_angle + (step > 0 ? limit : -limit);
     }
+    turned = turned || !placed || turn != needle->host_angle;
     needle->host_angle = turn;
     needle->host_work[0] = 1;
   }
+  return turned;
 }
 
 NeedleAngles& Renderer::NeedleTableOf(const Needle& needle) {
@@ -350,7 +360,9 @@ NeedleAngles& Renderer::NeedleTableOf(const Needle& needle) {
 }
 
 void Renderer::Track(Host& host) {
-  for (auto& p : host.placements()) Track(*p);
+  bool turned = false;
+  for (auto& p : host.placements()) turned = Track(*p) || turned;
+  if (turned) host.Touch();  // the angles are the elements' own fields
 }
 
 void Renderer::Attach(Host& host) {
@@ -809,6 +821,10 @@ void CheckPictureMemory(const PanelConfig& panel) {
 }
 
 void Renderer::DrawWindows(Host& host) {
+  // A gauge none of whose elements changed since the last draw (the host's
+  // marks), by the same night and failures, is not even measured.
+  const uint64_t seen = host.Look();
+  bool drew = false;
   // What was drawn for placements killed since goes with them.
   std::erase_if(gauges_, [&](const auto& g) { return g.first.first != 0 && host.FindPlaced(g.first.first) == nullptr; });
   for (const std::string& title : WindowTitles(host)) {
@@ -832,18 +848,28 @@ void Renderer::DrawWindows(Host& host) {
       win->w = w;
       win->h = h;
       win->surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h);
+      win->painted = ++paints_;
       cairo_t* paint = cairo_create(win->surface);
       PaintWindow(paint, background, w, h);
       cairo_destroy(paint);
     }
     std::vector<Placement*> changed;
     for (Placement* p : placed) {
-      Draw(*p);
       GaugeState& g = StateOf(*p);
+      if (!g.looked || g.look_night != options_.night || g.look_failures != failures_changed_ ||
+          AnyChangedSince(*p, g.look)) {
+        Draw(*p);
+        drew = true;
+      }
+      g.looked = true;
+      g.look = seen;
+      g.look_night = options_.night;
+      g.look_failures = failures_changed_;
       if (g.changed || fresh) changed.push_back(p);
       g.changed = false;
     }
     if (changed.empty()) continue;
+    win->painted = ++paints_;
     cairo_t* cr = cairo_create(win->surface);
     for (Placement* p : changed) cairo_rectangle(cr, p->x, p->y, p->w, p->h);
     cairo_clip(cr);
@@ -860,9 +886,15 @@ void Renderer::DrawWindows(Host& host) {
     }
     cairo_destroy(cr);
   }
+  if (drew) host.Touch();  // the drawn markers it set are the elements' own flags
 }
 
 cairo_surface_t* Renderer::WindowPicture(const std::string& title) {
   auto it = windows_.find(title);
   return it != windows_.end() ? it->second->surface : nullptr;
+}
+
+uint64_t Renderer::WindowPainted(const std::string& title) const {
+  const auto it = windows_.find(title);
+  return it != windows_.end() && it->second ? it->second->painted : 0;
 }

@@ -45,7 +45,9 @@
 // - Only what changed is redrawn: an element whose drawn marker (bit 31) the
 //   module cleared, or whose value, picture, text, colour, flags or angle
 //   changed; its old and new areas are redrawn with everything in them, and
-//   the renderer sets bit 31 again. A gauge where nothing changed costs no
+//   the renderer sets bit 31 again. A gauge none of whose elements the
+//   host's marks show changed (host.h, ElementMark), by the same night and
+//   failures, is not even measured; one where nothing changed costs no
 //   drawing at all.
 #pragma once
 
@@ -125,8 +127,9 @@ class Renderer {
   Renderer(const Renderer&) = delete;
   Renderer& operator=(const Renderer&) = delete;
 
-  // After every update cycle: the needles turn towards their values.
-  void Track(Placement& p);
+  // After every update cycle: the needles turn towards their values
+  // (whether one turned).
+  bool Track(Placement& p);
   void Track(Host& host);
   // Tracks after every update cycle of the host from now on, until the
   // renderer goes (or is attached to another host).
@@ -150,6 +153,10 @@ class Renderer {
   // its position and size, on the panel, with a margin.
   std::vector<std::string> WindowTitles(Host& host) const;
   cairo_surface_t* WindowPicture(const std::string& title);
+  // When the window's picture was last painted or made, by a count of the
+  // renderer's own that never repeats (0 before its first draw): a reader
+  // that kept it knows the picture unchanged while it stays.
+  uint64_t WindowPainted(const std::string& title) const;
   // The windows as the panel file makes them: each drawn at its design
   // size, over its background bitmap where the panel's folder has it (pure
   // black is see-through). A window the panel does not describe covers its
@@ -179,6 +186,7 @@ class Renderer {
   BitmapStore& store_;
   RenderOptions options_;
   std::set<uint32_t> failures_;
+  uint64_t failures_changed_ = 0;  // failures set or cleared so far
   // By the placement's id and address: a placement placed after one killed
   // may take its address, never its id (hand-made placements have id 0).
   using GaugeKey = std::pair<uint64_t, const Placement*>;
@@ -188,6 +196,7 @@ class Renderer {
   struct WindowLook;
   std::map<std::string, std::unique_ptr<WindowLook>> looks_;
   CycleSubscription tracking_;
+  uint64_t paints_ = 0;  // windows painted or made so far
 };
 
 // Writes the picture whole (host/io/whole_file.h); "" or what went wrong.

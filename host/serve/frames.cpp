@@ -29,8 +29,12 @@ std::vector<FramePatch> WindowFrames::Changes(Renderer& renderer, const std::vec
   for (size_t i = 0; i < titles.size(); ++i) {
     cairo_surface_t* surface = renderer.WindowPicture(titles[i]);
     if (surface == nullptr) continue;
-    const Pixels now = Read(surface);
     Sent& sent = sent_[i];
+    // A picture not painted since it was compared has nothing new.
+    const uint64_t painted = renderer.WindowPainted(titles[i]);
+    if (painted == sent.painted) continue;
+    sent.painted = painted;
+    const Pixels now = Read(surface);
     const int window = static_cast<int>(i);
     if (sent.w != now.w || sent.h != now.h) {
       // A window seen for the first time, or resized: all of it.

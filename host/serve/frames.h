@@ -33,6 +33,7 @@ class WindowFrames {
 
  private:
   struct Sent {
+    uint64_t painted = 0;  // the renderer's count of the picture compared (host/render/render.h)
     int w = 0, h = 0;
     std::vector<uint32_t> pixels;
   };

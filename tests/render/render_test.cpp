@@ -598,6 +598,49 @@ TEST(RenderIncremental, RedrawsOnlyWhatChangedAndMatchesAFullRedraw) {
   }
 }
 
+// Passing over a gauge none of whose elements changed since the last draw
+// (the host's marks) draws what drawing every gauge at every update draws:
+// the default flight's first 5000 updates flown twice, by day and by night,
+// with a failure set and cleared, each gauge's picture compared as it goes.
+TEST(RenderIncremental, PassingOverUnchangedGaugesDrawsWhatDrawingEveryGaugeDraws) {
+  BitmapStore store(VARN_ART_DIR);
+  auto fly = [&](bool every_gauge) {
+    TestBed bed;
+    bed.host.PlacePanel(ParsePanel(kDefaultPanel, "default panel"));
+    Renderer renderer(store);
+    renderer.Attach(bed.host);
+    uint32_t failure = 0;
+    for (auto& p : bed.host.placements()) {
+      for (const ElementView& view : p->views) {
+        for (const FailureRecord* f = view.element->failures; failure == 0 && f != nullptr && f->key != 0; ++f) {
+          if (f->action == 3) failure = f->key;
+        }
+      }
+    }
+    std::vector<std::vector<uint32_t>> pictures;
+    const CycleSubscription drawing = bed.host.SubscribeCycleEnd([&](Host& h) {
+      const int64_t cycle = h.cycle();
+      if (cycle > 5000) return;  // the climb and the cruise's first minutes
+      renderer.options().night = cycle % 600 >= 300;
+      if (failure != 0) renderer.SetFailure(failure, cycle / 250 % 2 == 1);
+      if (every_gauge) {
+        for (auto& p : h.placements()) renderer.Draw(*p);
+      } else {
+        renderer.DrawWindows(h);
+      }
+      if (cycle % 37 != 0) return;
+      for (auto& p : h.placements()) pictures.push_back(Pixels(renderer.Picture(*p)));
+    });
+    std::ostringstream out;
+    RunScript(bed.host, ParseScript(kDefaultFlight, "default flight"), out, nullptr);
+    return pictures;
+  };
+  const std::vector<std::vector<uint32_t>> passing_over = fly(false), every_gauge = fly(true);
+  ASSERT_EQ(passing_over.size(), every_gauge.size());
+  ASSERT_GT(passing_over.size(), 100u);
+  for (size_t i = 0; i < passing_over.size(); ++i) ASSERT_EQ(passing_over[i], every_gauge[i]) << "picture " << i;
+}
+
 // ---- placement size ----------------------------------------------------------
 
 // A gauge killed while the panel runs takes what was drawn for it along: a
