@@ -303,7 +303,7 @@
       .then(() => acknowledge(buffer));
   }
 
-  const drawTimes = [];  // for the benchmarks: [decode ms, draw ms, arrival to drawn ms, patches, bytes]
+  const drawTimes = [];  // for the benchmarks: [decode ms, draw ms, arrival to drawn ms, patches] a frame
   async function drawFrame(decoded, arrived) {
     const { header, patches } = decoded;
     // Patches the browser decodes itself (none from this server) come first,
