@@ -4,7 +4,7 @@
 // the path, every page shows the server's pictures pixel for pixel, after
 // frames at max pace shared among the pages (and merged for a page that
 // drew slower), compared with the server's own PNG as the browser's own
-// decoder reads it.
+// decoder reads it; and a page whose worker cannot start draws them itself.
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { launchBrowser, openCockpit, startServer, state, waitForCycle, waitInPage } from './harness.mjs';
@@ -95,5 +95,27 @@ describe('the frames on every page', () => {
     }
     await pages[0].evaluate(() => { window.varnCockpit.control('script stop'); window.varnCockpit.control('resume'); });
     for (const p of pages) await p.close();
+  });
+
+  test('a page whose worker cannot start draws every frame itself, those it handed over included', async () => {
+    const page = await browser.context.newPage();
+    // The page's own script loads; the worker's copy of it is refused.
+    let asked = 0;
+    await page.route('**/frames.js*', (route) => (++asked === 1 ? route.continue() : route.fulfill({ status: 404, body: '' })));
+    await page.goto(server.url);
+    await waitInPage(page, 'every window whole drawn without the worker',
+      () => document.body.dataset.connection === 'open' && Number(document.body.dataset.whole || 0) > 0);
+    assert.equal(asked, 2, 'the worker asked for its script');
+    const frames = Number(await page.evaluate(() => document.body.dataset.frames));
+    await page.evaluate(() => window.varnCockpit.control('pace max'));
+    await waitInPage(page, 'ten more frames', (n) => Number(document.body.dataset.frames) >= n + 10, frames, 60);
+    await page.evaluate(() => { window.varnCockpit.control('pace 1'); window.varnCockpit.control('pause'); });
+    await waitInPage(page, 'the cockpit paused', () => document.body.dataset.paused === 'true');
+    await waitForCycle(page, (await state(server)).cycle);
+    assert.equal(await page.evaluate(() => document.body.dataset.workerFrames), undefined, 'no frame came from a worker');
+    for (const w of await pictures(page))
+      assert.equal(w.differ, 0, `window ${w.window}: ${w.differ} bytes differ from the server's picture, the first at ${w.first}`);
+    await page.evaluate(() => window.varnCockpit.control('resume'));
+    await page.close();
   });
 });
