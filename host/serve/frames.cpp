@@ -50,14 +50,30 @@ std::vector<FramePatch> WindowFrames::Changes(Renderer& renderer, const std::vec
     for (int ty = 0; ty < now.h; ty += kFrameTile) {
       const int th = std::min(kFrameTile, now.h - ty);
       int run_start = -1;
+      // A run of changed tiles goes as the smallest rectangle that holds
+      // its changed pixels: a digit or a needle is a part of its tiles.
       auto close_run = [&](int end_x) {
         if (run_start < 0) return;
-        const int w = end_x - run_start;
-        for (int y = ty; y < ty + th; ++y)
-          std::memcpy(&sent.pixels[static_cast<size_t>(y) * static_cast<size_t>(now.w) + static_cast<size_t>(run_start)],
-                      Row(now, y) + run_start, static_cast<size_t>(w) * 4);
-        patches.push_back({window, run_start, ty, w, th, EncodePng(surface, run_start, ty, w, th)});
+        int x0 = end_x, x1 = run_start, y0 = ty + th, y1 = ty;
+        for (int y = ty; y < ty + th; ++y) {
+          const uint32_t* was = &sent.pixels[static_cast<size_t>(y) * static_cast<size_t>(now.w)];
+          const uint32_t* is = Row(now, y);
+          int left = run_start;
+          while (left < end_x && was[left] == is[left]) ++left;
+          if (left == end_x) continue;
+          int right = end_x - 1;
+          while (was[right] == is[right]) --right;
+          x0 = std::min(x0, left);
+          x1 = std::max(x1, right + 1);
+          y0 = std::min(y0, y);
+          y1 = y + 1;
+        }
         run_start = -1;
+        if (x0 >= x1) return;
+        for (int y = y0; y < y1; ++y)
+          std::memcpy(&sent.pixels[static_cast<size_t>(y) * static_cast<size_t>(now.w) + static_cast<size_t>(x0)],
+                      Row(now, y) + x0, static_cast<size_t>(x1 - x0) * 4);
+        patches.push_back({window, x0, y0, x1 - x0, y1 - y0, EncodePng(surface, x0, y0, x1 - x0, y1 - y0)});
       };
       for (int tx = 0; tx < now.w; tx += kFrameTile) {
         const int tw = std::min(kFrameTile, now.w - tx);

@@ -2,7 +2,8 @@
 // the last frame, each as a PNG, or every window whole for a page that joins
 // or fell behind. Regions are found by comparing each window's picture with
 // a copy of what was sent, in tiles; changed tiles next to each other in a
-// row of tiles go as one region.
+// row of tiles go as one region, trimmed to the smallest rectangle that holds
+// the pixels that changed.
 #pragma once
 
 #include <cairo.h>
