@@ -1,5 +1,5 @@
-// The frames as the pages draw them: the page reads the patches' PNGs itself
-// (host/serve/page/frames.js), large frames in its worker and small ones on
+// The frames as the pages draw them: the browser inflates each frame (the
+// page's host/serve/page/frames.js), large frames in its worker and small ones on
 // its main thread, or all on its main thread where no worker runs. Whatever
 // the path, every page shows the server's pictures pixel for pixel, after
 // frames at max pace shared among the pages (and merged for a page that

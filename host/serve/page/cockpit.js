@@ -220,8 +220,8 @@
 
   // ---- the frames: decoded off the main thread, drawn in order ---------------------------
 
-  // frames.js reads the patches' PNGs into pixels, in a worker of the page
-  // where the browser starts one, else here. A frame's decoding starts as it
+  // frames.js inflates a frame's pixels, in a worker of the page where the
+  // browser starts one, else here. A frame's decoding starts as it
   // comes, whatever is still being drawn; frames are drawn in the order they
   // came, each acknowledged once drawn.
   const codec = window.Varn.frames;
@@ -258,10 +258,10 @@
 
   // Null for a message that is not a frame (drawFrame then fails, and the
   // frame is passed over).
-  function decodeHere(buffer, shown) {
+  async function decodeHere(buffer, shown) {
     try {
       const started = performance.now();
-      const { header, patches } = codec.decodeFrame(buffer, shown);
+      const { header, patches } = await codec.decodeFrame(buffer, shown);
       return { header, patches, decodeMs: performance.now() - started };
     } catch (e) {
       return null;
@@ -275,18 +275,17 @@
     return list;
   }
 
-  // A frame of this many pixels or fewer (a click's lamp, a needle at 1x)
-  // is decoded here at once: that takes well under a millisecond, less than
-  // handing it to the worker and back, which on a busy machine can wait
-  // several. The rest (max pace, every window whole) goes to the worker.
-  const SMALL_FRAME = 32768;
+  // A small frame (a click's lamp, a needle at 1x) comes as pixels and is
+  // drawn at once: handing it to the worker and back can wait longer than
+  // that on a busy machine. A large one (max pace, every window whole) comes
+  // deflated and is inflated in the worker.
   function decode(buffer) {
     const shown = shownWindows();
-    let pixels = 0;
+    let inWorker = false;
     try {
-      for (const p of codec.frameHeader(buffer).header.patches) if (shown.includes(p[0])) pixels += p[3] * p[4];
+      inWorker = worker !== null && codec.deflated(codec.frameHeader(buffer).header, shown);
     } catch (e) { /* not a frame: decodeHere says so */ }
-    if (!worker || pixels <= SMALL_FRAME) return Promise.resolve(decodeHere(buffer, shown));
+    if (!inWorker) return decodeHere(buffer, shown);
     return new Promise((resolve) => {
       const id = nextJob++;
       jobs.set(id, { buffer, shown, resolve });
@@ -306,18 +305,11 @@
   const drawTimes = [];  // for the benchmarks: [decode ms, draw ms, arrival to drawn ms, patches] a frame
   async function drawFrame(decoded, arrived) {
     const { header, patches } = decoded;
-    // Patches the browser decodes itself (none from this server) come first,
-    // so that every patch is then drawn in the frame's order.
-    const pictures = await Promise.all(patches.map((p) => (p[5] ? null
-      : createImageBitmap(new Blob([p[6]], { type: 'image/png' })).catch(() => null))));
     const started = performance.now();
-    patches.forEach((p, i) => {
+    patches.forEach((p) => {
       const w = windows[p[0]];
       if (!w) return;
-      if (p[5]) w.ctx.putImageData(new ImageData(p[5], p[3], p[4]), p[1], p[2]);
-      else if (pictures[i]) w.ctx.drawImage(pictures[i], p[1], p[2]);
-      else return;
-      if (pictures[i]) pictures[i].close();
+      w.ctx.putImageData(new ImageData(p[5], p[3], p[4]), p[1], p[2]);
       w.canvas.dataset.drawn = String(Number(w.canvas.dataset.drawn) + 1);
     });
     const now = performance.now();
