@@ -121,7 +121,7 @@ std::string FieldBytes(const std::string& word, const ScriptCommand& c, const st
   for (char ch : word) hex = hex && digit(ch) >= 0;
   if (!hex) {
     throw UserError(file, c.line, "expected at most " + std::to_string(kLinkFieldSize) +
-                                      " bytes as pairs of hexadecimal digits, found \"" + word + "\"");
+                                      " bytes as pairs of hexadecimal digits, found " + Quoted(word));
   }
   std::string bytes;
   for (size_t i = 0; i < word.size(); i += 2) bytes += static_cast<char>(digit(word[i]) * 16 + digit(word[i + 1]));

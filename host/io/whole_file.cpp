@@ -235,7 +235,17 @@ bool WholeFile::Commit() {
 #if !defined(_WIN32)
     if (mode_ >= 0) chmod(temp_.c_str(), static_cast<mode_t>(mode_));
 #endif
+    // The name was new or a regular file when the write began; what took
+    // its place meanwhile (a folder, a link, a device) is never replaced.
     std::error_code ec;
+    const fs::file_status now = fs::symlink_status(path_, ec);
+    if (!ec && fs::exists(now) && !fs::is_regular_file(now)) {
+      error_ = "cannot write " + path_.string() + ": it became " +
+               (fs::is_directory(now) ? "a folder" : fs::is_symlink(now) ? "a link" : "something other than a file") +
+               " while being written; left as it is";
+      Discard();
+      return false;
+    }
     fs::rename(temp_, path_, ec);
     if (ec) {
       error_ = "cannot write " + path_.string() + ": " + ec.message();

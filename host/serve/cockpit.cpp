@@ -363,7 +363,9 @@ void Cockpit::LiveCycle() {
     try {
       ran = run_->runner->Step();
       if (!ran) StopScript("");
-    } catch (const UserError& e) {
+    } catch (const std::exception& e) {
+      // A mistake of the script, or a dump it cannot write (which ends
+      // varn-panel run): the script stops and says why; the cockpit flies on.
       StopScript(e.what());
     }
   }

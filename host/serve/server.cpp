@@ -692,7 +692,7 @@ void Server::Impl::Deliver(PageMessage message) {
 Server::Server(Cockpit& cockpit, ServerSetup setup) : impl_(std::make_unique<Impl>(cockpit, std::move(setup))) {
   beast::error_code ec;
   const auto address = net::ip::make_address(impl_->setup.address, ec);
-  if (ec) throw UserError("varn-panel", 0, "expected an IP address after --listen, found \"" + impl_->setup.address + "\"");
+  if (ec) throw UserError("varn-panel", 0, "expected an IP address after --listen, found " + Quoted(impl_->setup.address));
   const tcp::endpoint endpoint{address, impl_->setup.port};
   impl_->acceptor.open(endpoint.protocol(), ec);
   if (!ec) impl_->acceptor.set_option(net::socket_base::reuse_address(true), ec);

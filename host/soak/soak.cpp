@@ -620,7 +620,7 @@ int64_t WholeArgument(const std::string& option, const std::string& text, int64_
   const long long v = std::strtoll(text.c_str(), &end, 10);
   if (text.empty() || *end != '\0' || errno != 0 || v < min)
     throw UserError("varn-panel soak", 0, "expected a whole number of at least " + std::to_string(min) + " after " +
-                                              option + ", found \"" + text + "\"");
+                                              option + ", found " + ::Quoted(text));
   return v;
 }
 
@@ -639,7 +639,7 @@ SoakSettings ParseArguments(int argc, char** argv) {
     else if (arg == "--check-copies") s.rules.check_copies = true;
     else if (arg == "--repro") s.repro = value();
     else if (arg == "--replay") s.replay = value();
-    else throw UserError("varn-panel soak", 0, "unknown option \"" + arg + "\"");
+    else throw UserError("varn-panel soak", 0, "unknown option " + ::Quoted(arg) + "; see `varn-panel soak --help`");
   }
   return s;
 }

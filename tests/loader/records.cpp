@@ -17,5 +17,10 @@ __attribute__((visibility("default"))) unsigned ImportTable[4] = {0x0F, 0, 0, 0}
 // The right identifier, but a gauge list without its null entry.
 __attribute__((visibility("default"))) unsigned long Linkage[8] = {0x13, 0, 0, 0, 0, 1, 1, 1};
 __attribute__((visibility("default"))) unsigned ImportTable[4] = {0x0F, 0, 0, 0};
+#elif defined(VARN_RECORDS_SMALL_IMPORTS)
+// A sound Linkage with an empty gauge list, but an ImportTable too small
+// for one entry.
+__attribute__((visibility("default"))) unsigned long Linkage[8] = {0x13, 0, 0, 0, 0, 0, 0, 0};
+__attribute__((visibility("default"))) unsigned char ImportTable[2] = {0x0F, 0};
 #endif
 }

@@ -72,6 +72,7 @@ class Serving {
   }
   uint16_t port() const { return session_->port(); }
   const std::string& token() const { return session_->token(); }
+  std::string Url() const { return session_->Url(); }
 
   Answer Request(const std::string& method, const std::string& target, const std::string& body = "",
                  const std::string& extra = "") {

@@ -1,0 +1,46 @@
+// The forms a designer's panel file may take, edited and added to: a module
+// named with its folder and extension in any case, no spaces after the
+// commas, CR LF ends, a last line without an end, a section title with a
+// comment; each edit changes its fields only.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "host/errors.h"
+#include "host/io/panel_edit.h"
+
+namespace {
+TEST(PanelEditForms, EachFormIsEditedInItsOwnStyle) {
+  GaugeEdit moved{2, 5, 6, {}, {}, {}};
+  struct Case {
+    const char* text;
+    const char* edited;
+  } cases[] = {
+      {"[Window00]\ngauge00=Gauges\\VARN.gau!FD, 1, 2", "[Window00]\ngauge00=Gauges\\VARN.gau!FD, 5, 6"},
+      {"[Window00]\r\ngauge00=varn.GAU!FD,1,2\r\n", "[Window00]\r\ngauge00=varn.GAU!FD,5,6\r\n"},
+      {"[Window00]\ngauge00 = Gauges/varn!FD, 1, 2  // top\n", "[Window00]\ngauge00 = Gauges/varn!FD, 5, 6  // top\n"},
+      {"[Window00]\ngauge00=VARN!FD, 1, 2, 30, 40,\n", "[Window00]\ngauge00=VARN!FD, 5, 6, 30, 40,\n"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(EditPanelText(c.text, "p.cfg", {moved}), c.edited) << c.text;
+  for (const char* not_varn : {"[Window00]\ngauge00=VARN! , 1, 2\n", "[Window00]\ngauge00=VARNISH!FD, 1, 2\n",
+                               "[Window00]\ngauge00=VARN.gau.bak!FD, 1, 2\n", "[Window00]\ngauge00 ; =VARN!FD, 1, 2\n"})
+    EXPECT_THROW(EditPanelText(not_varn, "p.cfg", {moved}), UserError) << not_varn;
+}
+
+TEST(PanelEditForms, AnAddedGaugeTakesTheFilesLineEndAndTheNextNumber) {
+  const GaugeAddition baro{"Window01", "Baro", 3, 4, 92, 107, {}};
+  struct Case {
+    const char* text;
+    const char* added;
+  } cases[] = {
+      // The last line gains the end the new one has.
+      {"[Window01]\ngauge00=VARN!FD, 1, 2", "[Window01]\ngauge00=VARN!FD, 1, 2\ngauge01=VARN!Baro, 3, 4, 92, 107\n"},
+      {"[Window01]\r\ngauge03=VARN!FD, 1, 2\r\ngauge10=OTHER!X, 0, 0\r\n\r\n[Window02]\r\n",
+       "[Window01]\r\ngauge03=VARN!FD, 1, 2\r\ngauge10=OTHER!X, 0, 0\r\ngauge11=VARN!Baro, 3, 4, 92, 107\r\n\r\n"
+       "[Window02]\r\n"},
+      // A title in other case and with a comment; an empty section.
+      {"[window01] ; the pedestal\n[Window02]\n", "[window01] ; the pedestal\ngauge00=VARN!Baro, 3, 4, 92, 107\n[Window02]\n"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(EditPanelText(c.text, "p.cfg", {}, {baro}), c.added) << c.text;
+}
+}  // namespace

@@ -1,0 +1,72 @@
+// What the link blocks' platform layer refuses: a block another user holds,
+// also once a kept reader had it open, and every use while the namespace
+// named for the blocks is no valid one.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <optional>
+#include <string>
+
+#include "fcu/link_layout.h"
+#include "host/platform.h"
+
+#if !defined(_WIN32)
+#include <unistd.h>
+
+namespace {
+std::string BlockName(const char* what) {
+  return std::string("VarnPlatformRefusals") + what + std::to_string(platform::ProcessId());
+}
+
+TEST(PlatformRefusals, ABlockGivenToAnotherUserIsRefusedByAKeptReaderToo) {
+  if (geteuid() != 0) GTEST_SKIP() << "giving a block to another user needs root";
+  const std::string name = BlockName("Owner");
+  std::string why;
+  ASSERT_TRUE(platform::WriteSharedBlock(name, 60, 0, "one", 4, why)) << why;
+  platform::SharedBlockReader reader(name, 60);
+  ASSERT_EQ(reader.Read().state, platform::SharedBlockState::kReady) << reader.Read().why;
+  const std::string file = "/dev/shm" + platform::SharedBlockSystemName(name);
+  ASSERT_EQ(chown(file.c_str(), 4242, 4242), 0) << std::strerror(errno);
+  for (int read = 0; read < 2; ++read) {
+    const platform::SharedBlockRead& kept = reader.Read();
+    EXPECT_EQ(kept.state, platform::SharedBlockState::kOtherUser) << read << ": " << kept.why;
+    EXPECT_EQ(kept.why, "the shared block " + name + " belongs to another user");
+    EXPECT_TRUE(kept.bytes.empty());
+  }
+  EXPECT_EQ(platform::ReadSharedBlock(name, 60).state, platform::SharedBlockState::kOtherUser);
+  EXPECT_FALSE(platform::WriteSharedBlock(name, 60, 0, "two", 4, why)) << "nothing is written into it";
+  EXPECT_EQ(why, "the shared block " + name + " belongs to another user");
+  ASSERT_TRUE(platform::RemoveSharedBlock(name, why)) << why;
+}
+
+TEST(PlatformRefusals, AnInvalidNamespaceNamesNoBlock) {
+  const char* const now = std::getenv(kLinkNamespaceVariable);
+  const std::optional<std::string> saved = now != nullptr ? std::optional<std::string>(now) : std::nullopt;
+  setenv(kLinkNamespaceVariable, "no/such namespace", 1);
+  const std::string problem = platform::SharedBlockNamespaceProblem();
+  EXPECT_EQ(problem.rfind(std::string(kLinkNamespaceVariable) + ": expected 1 to ", 0), 0u) << problem;
+  const std::string name = BlockName("Namespace");
+  std::string why;
+  const platform::SharedBlockRead read = platform::ReadSharedBlock(name, 20);
+  EXPECT_EQ(read.state, platform::SharedBlockState::kUnreadable);
+  EXPECT_EQ(read.why, "no shared block " + name + ": " + problem);
+  platform::SharedBlockReader reader(name, 20);
+  EXPECT_EQ(reader.Read().why, "no shared block " + name + ": " + problem);
+  EXPECT_FALSE(platform::WriteSharedBlock(name, 20, 0, "x", 1, why));
+  EXPECT_EQ(why, "no shared block " + name + ": " + problem);
+  EXPECT_FALSE(platform::RemoveSharedBlock(name, why));
+  EXPECT_EQ(why, "cannot remove the shared block " + name + ": " + problem);
+  // A long one is shown cut, its odd bytes escaped.
+  setenv(kLinkNamespaceVariable, (std::string(100, 'n') + "\x1b").c_str(), 1);
+  EXPECT_NE(platform::SharedBlockNamespaceProblem().find("found \"" + std::string(64, 'n') + "...\""),
+            std::string::npos)
+      << platform::SharedBlockNamespaceProblem();
+  setenv(kLinkNamespaceVariable, "a\"b\\c\x1b", 1);
+  EXPECT_NE(platform::SharedBlockNamespaceProblem().find("found \"a\\x22b\\x5Cc\\x1B\""), std::string::npos)
+      << platform::SharedBlockNamespaceProblem();
+  if (saved) setenv(kLinkNamespaceVariable, saved->c_str(), 1);
+  else unsetenv(kLinkNamespaceVariable);
+}
+}  // namespace
+#endif

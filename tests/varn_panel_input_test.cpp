@@ -1,0 +1,34 @@
+// A script piped into varn-panel is bounded as a script file is: more than
+// the limit is refused with one message before anything runs.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "host/platform.h"
+#include "panel_run.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+TEST(VarnPanelInput, AScriptOnStandardInputPastTheLimitIsRefused) {
+  const fs::path dir = platform::MakePrivateDir("varn-panel-input");
+  ASSERT_FALSE(dir.empty());
+  const fs::path empty = dir / "empty.vps", big = dir / "big.vps";
+  std::ofstream{empty};
+  {
+    // 9 MB of comment lines: nothing but their size is wrong.
+    std::ofstream out(big, std::ios::binary);
+    const std::string line = "# nothing to do\n";
+    for (size_t n = 0; n < 9000000; n += line.size()) out << line;
+  }
+  const PanelRun nothing = RunPanel("run --no-sound --script - <" + empty.string());
+  EXPECT_EQ(nothing.status, 0) << "an empty script runs: " << nothing.err;
+  const PanelRun over = RunPanel("run --no-sound --script - <" + big.string());
+  EXPECT_EQ(over.status, 2) << over.err;
+  EXPECT_EQ(over.err, "standard input: expected a script of at most 8 MiB\n");
+  EXPECT_EQ(over.out, "") << "nothing ran";
+  fs::remove_all(dir);
+}
+}  // namespace
