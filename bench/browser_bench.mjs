@@ -4,6 +4,9 @@
 // - click to frame: from the page sending a press of a page key (ENG and BRK
 //   by turns) to the first frame drawn that touches the key's lamp, p50 and
 //   p95 over N presses;
+// - the page's part: each frame's decoding (in the page's worker), drawing
+//   (on its main thread) and time from arrival to drawn, p50 and p95, over
+//   the frames of the clicks and of the stretch below;
 // - server CPU: the serving process's user and system time over a stretch
 //   of wall time with one page at 18 frames a second, the default flight
 //   running at 1x.
@@ -12,6 +15,7 @@
 // Needs tests/browser's packages (npm ci there) and the plain build.
 import { readFileSync } from 'node:fs';
 import { launchBrowser, openCockpit, startServer, windowPoint } from '../tests/browser/harness.mjs';
+import { drawFigures } from './draw_figures.mjs';
 
 const presses = Number(process.argv[2] || 100);
 const seconds = Number(process.argv[3] || 30);
@@ -35,6 +39,7 @@ const keys = [['Page Keys', 56, 32], ['Page Keys', 164, 32]];  // ENG, BRK: 26x1
 const targets = [];
 for (const [gauge, x, y] of keys) targets.push(await windowPoint(page, gauge, x, y));
 const latencies = [];
+await page.evaluate(() => window.varnCockpit.drawTimes());
 for (let i = 0; i < presses; ++i) {
   const t = targets[i % 2];
   const ms = await page.evaluate(async (k) => {
@@ -48,6 +53,7 @@ for (let i = 0; i < presses; ++i) {
   await page.waitForTimeout(30 + Math.random() * 60);
 }
 latencies.sort((a, b) => a - b);
+const clickTimes = await page.evaluate(() => window.varnCockpit.drawTimes());
 console.log(`click to frame over ${presses} presses: p50 ${percentile(latencies, 50).toFixed(1)} ms, ` +
   `p95 ${percentile(latencies, 95).toFixed(1)} ms, worst ${latencies[latencies.length - 1].toFixed(1)} ms`);
 
@@ -61,9 +67,13 @@ await page.waitForTimeout(seconds * 1000);
 const ticks1 = cpuTicks(server.child.pid);
 const wall1 = performance.now();
 const frames1 = Number(await page.evaluate(() => document.body.dataset.frames));
+const flightTimes = await page.evaluate(() => window.varnCockpit.drawTimes());
 const cpu = ((ticks1 - ticks0) / ticksPerSecond) / ((wall1 - wall0) / 1000);
 console.log(`server CPU with one page: ${(cpu * 100).toFixed(1)} % of one core over ${seconds} s, ` +
   `${((frames1 - frames0) / ((wall1 - wall0) / 1000)).toFixed(1)} frames a second`);
+
+console.log(`the page's part of a frame, during the clicks (${clickTimes.length} frames): ${drawFigures(clickTimes)}`);
+console.log(`  and during the flight at 1x (${flightTimes.length} frames): ${drawFigures(flightTimes)}`);
 
 await browser.close();
 await server.stop();

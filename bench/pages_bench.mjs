@@ -2,8 +2,10 @@
 // against varn-panel serve on the default panel:
 //
 // - 8 pages at max pace: the frames each page draws a second (each page says
-//   it drew a frame before it is sent more than two), and the cycles the
-//   cockpit runs a second meanwhile, the default flight on a loop;
+//   it drew a frame before it is sent more than two), the cycles the cockpit
+//   runs a second meanwhile, the default flight on a loop, and each frame's
+//   decoding (in the page's worker), drawing (on its main thread) and time
+//   from arrival to drawn, p50 and p95 over every page's frames;
 // - 32 connections that send nothing and one that sends its headers a byte
 //   at a time: how long a new page takes to load and draw every window.
 //
@@ -11,6 +13,7 @@
 // Needs tests/browser's packages (npm ci there) and the plain build.
 import net from 'node:net';
 import { launchBrowser, openCockpit, startServer } from '../tests/browser/harness.mjs';
+import { drawFigures } from './draw_figures.mjs';
 
 const seconds = Number(process.argv[2] || 20);
 
@@ -28,6 +31,7 @@ async function cycle(base) {
   await pages[0].evaluate(() => { window.varnCockpit.control('pace max'); window.varnCockpit.control('script loop'); });
   await pages[0].waitForTimeout(3000);
   const drawn = async () => Promise.all(pages.map((p) => p.evaluate(() => Number(document.body.dataset.frames))));
+  for (const p of pages) await p.evaluate(() => window.varnCockpit.drawTimes());
   const frames0 = await drawn();
   const cycle0 = await cycle(server.base);
   const wall0 = performance.now();
@@ -35,10 +39,13 @@ async function cycle(base) {
   const frames1 = await drawn();
   const cycle1 = await cycle(server.base);
   const wall = (performance.now() - wall0) / 1000;
+  const times = [];
+  for (const p of pages) times.push(...await p.evaluate(() => window.varnCockpit.drawTimes()));
   const rates = frames1.map((f, i) => (f - frames0[i]) / wall);
   console.log(`8 pages at max pace over ${wall.toFixed(1)} s: frames drawn a second per page ` +
     `min ${Math.min(...rates).toFixed(1)}, max ${Math.max(...rates).toFixed(1)}; ` +
     `${Math.round((cycle1 - cycle0) / wall)} cycles a second`);
+  console.log(`  each frame, over the ${times.length} drawn: ${drawFigures(times)}`);
   await browser.close();
   await server.stop();
 }

@@ -11,6 +11,7 @@
 #include "host/io/panel.h"
 #include "host/mouse.h"
 #include "host/serve/messages.h"
+#include "host/serve/png.h"
 #include "host/words.h"
 #include "host/serve/flight_state.h"
 
@@ -271,8 +272,11 @@ void Cockpit::ApiWindow(int window, ReplyFn reply) {
       return;
     }
     renderer_.DrawWindows(host_);
-    std::vector<FramePatch> whole = WindowFrames::Whole(renderer_, {titles_[*found]});
-    reply(ApiReply{200, "image/png", whole.empty() ? std::string() : std::move(whole[0].png)});
+    cairo_surface_t* picture = renderer_.WindowPicture(titles_[*found]);
+    reply(ApiReply{200, "image/png",
+                   picture == nullptr ? std::string()
+                                      : EncodePng(picture, 0, 0, cairo_image_surface_get_width(picture),
+                                                  cairo_image_surface_get_height(picture))});
   });
 }
 

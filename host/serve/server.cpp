@@ -259,18 +259,19 @@ struct PageSession : std::enable_shared_from_this<PageSession> {
     if (!merged) merged.emplace();
     size_t at = 4 + length;
     for (const Json& p : header["patches"]) {
-      FramePatch patch{p[0].get<int>(), p[1].get<int>(), p[2].get<int>(), p[3].get<int>(), p[4].get<int>(), {}};
+      FramePatch patch{p[0].get<int>(), p[1].get<int>(), p[2].get<int>(), p[3].get<int>(), p[4].get<int>(), {},
+                       p.size() > 6 && p[6].get<int>() != 0};
       const size_t n = p[5].get<size_t>();
       if (n > data.size() - at) return false;
-      patch.png = data.substr(at, n);
+      patch.pixels = data.substr(at, n);
       at += n;
       std::erase_if(merged->patches, [&](const FramePatch& q) {
         const bool covered = q.window == patch.window && q.x >= patch.x && q.y >= patch.y &&
                              q.x + q.w <= patch.x + patch.w && q.y + q.h <= patch.y + patch.h;
-        if (covered) merged->bytes -= q.png.size();
+        if (covered) merged->bytes -= q.pixels.size();
         return covered;
       });
-      merged->bytes += patch.png.size();
+      merged->bytes += patch.pixels.size();
       merged->patches.push_back(std::move(patch));
     }
     merged->cycle = header.value("cycle", int64_t{0});

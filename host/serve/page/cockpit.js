@@ -77,8 +77,7 @@
     ws.onmessage = (event) => {
       if (typeof event.data === 'string') onText(JSON.parse(event.data));
       else {
-        const data = event.data;
-        frameChain = frameChain.then(() => drawFrame(data)).catch(() => {}).then(() => acknowledge(data));
+        onFrame(event.data);
       }
     };
     ws.onclose = () => {
@@ -161,8 +160,7 @@
   // slower than frames come gets fewer instead of falling behind.
   function acknowledge(buffer) {
     try {
-      const length = new DataView(buffer).getUint32(0, true);
-      const header = JSON.parse(new TextDecoder().decode(new Uint8Array(buffer, 4, length)));
+      const { header } = codec.frameHeader(buffer);
       if (Number.isInteger(header.seq)) control('drawn ' + header.seq);
     } catch (e) { /* not a frame: nothing to acknowledge */ }
   }
@@ -220,32 +218,110 @@
   new ResizeObserver(relayout).observe($('windows'));
   window.addEventListener('orientationchange', relayout);
 
-  async function drawFrame(buffer) {
-    const view = new DataView(buffer);
-    const length = view.getUint32(0, true);
-    const header = JSON.parse(new TextDecoder().decode(new Uint8Array(buffer, 4, length)));
-    let offset = 4 + length;
-    const pictures = await Promise.all(header.patches.map((p) => {
-      const bytes = new Uint8Array(buffer, offset, p[5]);
-      offset += p[5];
-      // A page of one window decodes that window's patches alone.
+  // ---- the frames: decoded off the main thread, drawn in order ---------------------------
+
+  // frames.js inflates a frame's pixels, in a worker of the page where the
+  // browser starts one, else here. A frame's decoding starts as it
+  // comes, whatever is still being drawn; frames are drawn in the order they
+  // came, each acknowledged once drawn.
+  const codec = window.Varn.frames;
+  let worker = null;
+  let nextJob = 1;
+  const jobs = new Map();  // id -> {buffer, shown, resolve}: frames in the worker
+  function startWorker() {
+    // ?worker=0 decodes on the page itself, as a browser without workers does.
+    if (typeof Worker === 'undefined' || query.get('worker') === '0') return;
+    try {
+      worker = new Worker(withToken('/frames.js'));
+    } catch (e) {
+      worker = null;
+      return;
+    }
+    worker.onmessage = (event) => {
+      const job = jobs.get(event.data.id);
+      if (!job) return;
+      jobs.delete(event.data.id);
+      if (!event.data.error) body.dataset.workerFrames = String(Number(body.dataset.workerFrames || 0) + 1);
+      job.resolve(event.data.error ? decodeHere(job.buffer, job.shown) : event.data);
+    };
+    // A worker that cannot run (its script refused, say): the page decodes
+    // its frames itself, those already handed over included.
+    worker.onerror = (event) => {
+      if (event && event.preventDefault) event.preventDefault();
+      worker.terminate();
+      worker = null;
+      for (const [, job] of jobs) job.resolve(decodeHere(job.buffer, job.shown));
+      jobs.clear();
+    };
+  }
+  startWorker();
+
+  // Null for a message that is not a frame (drawFrame then fails, and the
+  // frame is passed over).
+  async function decodeHere(buffer, shown) {
+    try {
+      const started = performance.now();
+      const { header, patches } = await codec.decodeFrame(buffer, shown);
+      return { header, patches, decodeMs: performance.now() - started };
+    } catch (e) {
+      return null;
+    }
+  }
+
+  // The windows this page shows, by their place in the hello.
+  function shownWindows() {
+    const list = [];
+    windows.forEach((w, i) => { if (w.shown) list.push(i); });
+    return list;
+  }
+
+  // A small frame (a click's lamp, a needle at 1x) comes as pixels and is
+  // drawn at once: handing it to the worker and back can wait longer than
+  // that on a busy machine. A large one (max pace, every window whole) comes
+  // deflated and is inflated in the worker.
+  function decode(buffer) {
+    const shown = shownWindows();
+    let inWorker = false;
+    try {
+      inWorker = worker !== null && codec.deflated(codec.frameHeader(buffer).header, shown);
+    } catch (e) { /* not a frame: decodeHere says so */ }
+    if (!inWorker) return decodeHere(buffer, shown);
+    return new Promise((resolve) => {
+      const id = nextJob++;
+      jobs.set(id, { buffer, shown, resolve });
+      // A copy goes to the worker: the page keeps the frame in case the
+      // worker fails.
+      worker.postMessage({ id, buffer, shown });
+    });
+  }
+
+  function onFrame(buffer) {
+    const arrived = performance.now();
+    const decoded = decode(buffer);
+    frameChain = frameChain.then(() => decoded).then((d) => drawFrame(d, arrived)).catch(() => {})
+      .then(() => acknowledge(buffer));
+  }
+
+  const drawTimes = [];  // for the benchmarks: [decode ms, draw ms, arrival to drawn ms, patches] a frame
+  async function drawFrame(decoded, arrived) {
+    const { header, patches } = decoded;
+    const started = performance.now();
+    patches.forEach((p) => {
       const w = windows[p[0]];
-      return w && w.shown ? createImageBitmap(new Blob([bytes], { type: 'image/png' })) : null;
-    }));
-    header.patches.forEach((p, i) => {
-      const w = windows[p[0]];
-      if (!w || !pictures[i]) return;
-      w.ctx.drawImage(pictures[i], p[1], p[2]);
-      pictures[i].close();
+      if (!w) return;
+      w.ctx.putImageData(new ImageData(p[5], p[3], p[4]), p[1], p[2]);
       w.canvas.dataset.drawn = String(Number(w.canvas.dataset.drawn) + 1);
     });
+    const now = performance.now();
+    drawTimes.push([decoded.decodeMs, now - started, now - arrived, header.patches.length]);
+    if (drawTimes.length > 4000) drawTimes.splice(0, 2000);
     frames += 1;
     body.dataset.frames = frames;
     noteFrame(header);
     body.dataset.cycle = header.cycle;
+    body.dataset.seq = header.seq;
     if (header.full) body.dataset.whole = String(Number(body.dataset.whole || 0) + 1);
     $('cycle').textContent = 'cycle ' + header.cycle;
-    const now = performance.now();
     for (let i = patchWaiters.length - 1; i >= 0; --i) {
       const waiter = patchWaiters[i];
       if (header.patches.some((p) => p[0] === waiter.window && p[1] < waiter.x + waiter.w && waiter.x < p[1] + p[3] &&
@@ -633,6 +709,9 @@
     nextPatch(window, x, y, w, h) {
       return new Promise((resolve) => patchWaiters.push({ window, x, y, w, h, resolve }));
     },
+    // The decode and draw times of the frames drawn since the last call.
+    drawTimes: () => drawTimes.splice(0),
+    hello: () => hello,
     gauges: () => (hello ? hello.gauges : []),
     recording: () => recording.request(control),
     relayout,
