@@ -84,6 +84,22 @@ describe('the cockpit page', () => {
     await page.close();
   });
 
+  // At max pace a frame's log holds the cues of thousands of cycles: the
+  // page plays them within a moment, a few of each at once, instead of
+  // spreading them over seconds at the spacing of 16x.
+  test('at max pace the page\'s cues stay few and close to the panel', async () => {
+    const own = await startServer();
+    const page = await openCockpit(browser.context, own.url);
+    await page.evaluate(() => { window.varnCockpit.control('pace max'); window.varnCockpit.control('script loop'); });
+    await waitInPage(page, 'many cues at max pace', () => Number(document.body.dataset.cues || 0) > 200);
+    const most = Number(await page.evaluate(() => document.body.dataset.soundingMost));
+    const ahead = Number(await page.evaluate(() => document.body.dataset.cueAheadMost));
+    assert.ok(most <= 7 * 4, `at most four sources of each of the seven cues at once, not ${most}`);
+    assert.ok(ahead <= 0.25 + 1e-9, `no cue set more than a quarter of a second ahead, not ${ahead} s`);
+    await page.close();
+    await own.stop();
+  });
+
   test('a click on BRK makes the system display show the brakes page, and its cue is heard', async () => {
     const page = await openCockpit(browser.context, server.url);
     const dump = await state(server);

@@ -613,21 +613,39 @@
   }
 
   // Cues of one frame keep their spacing in cycles at the running pace.
+  const CUE_SPREAD = 0.25;      // seconds
+  const MOST_OF_ONE_CUE = 4;    // sources of one cue scheduled or sounding at once
+  const sounding = new Map();   // cue -> its sources scheduled or sounding
   function playCues(sounds) {
     if (!audio || sounds.length === 0) return;
     if (audio.state !== 'running') {
       showAudioState();
       return;
     }
+    // The cues keep their spacing at the pace, but a message's cues are
+    // heard within a quarter of a second (at max pace they came from
+    // thousands of cycles that took a moment), and a cue already sounding
+    // a few times over is not started again: otherwise a page at max pace
+    // piles up hundreds of sources, seconds behind the panel.
     const pace = state && state.pace !== 'max' ? Number(state.pace) : 16;
     const first = sounds[0][0];
+    const span = sounds[sounds.length - 1][0] - first;
+    const perCycle = Math.min(1 / (CYCLES_PER_SECOND * pace), span > 0 ? CUE_SPREAD / span : 0);
     for (const [cycle, cue] of sounds) {
       const buffer = buffers[cue];
-      if (!buffer) continue;
+      if (!buffer || (sounding.get(cue) || 0) >= MOST_OF_ONE_CUE) continue;
       const source = audio.createBufferSource();
       source.buffer = buffer;
       source.connect(analyser);
-      source.start(audio.currentTime + (cycle - first) / (CYCLES_PER_SECOND * pace));
+      sounding.set(cue, (sounding.get(cue) || 0) + 1);
+      source.onended = () => sounding.set(cue, sounding.get(cue) - 1);
+      const ahead = (cycle - first) * perCycle;
+      source.start(audio.currentTime + ahead);
+      // For the tests: the most sources at once, and the furthest ahead a cue was set.
+      let now = 0;
+      for (const n of sounding.values()) now += n;
+      body.dataset.soundingMost = String(Math.max(now, Number(body.dataset.soundingMost || 0)));
+      body.dataset.cueAheadMost = String(Math.max(ahead, Number(body.dataset.cueAheadMost || 0)));
       body.dataset.lastCue = cue;
       body.dataset.cues = String(Number(body.dataset.cues || 0) + 1);
       heard.add(cue);
