@@ -16,6 +16,7 @@
 
 #include "host/platform.h"
 #include "host/serve/server.h"
+#include "plain_page.h"
 #include "serving.h"
 
 namespace {
@@ -181,107 +182,6 @@ TEST(ServeBounds, TheFaviconIsTheCockpitsIcon) {
   EXPECT_EQ(a.body.substr(0, 6), std::string("\0\0\1\0\1\0", 6)) << "an icon file with one picture";
   EXPECT_EQ(a.body.substr(22, 4), "\x89PNG");
 }
-
-// ---- a page over a plain socket ---------------------------------------------------
-
-// The smallest WebSocket client: text lines out (masked), messages in.
-class PlainPage {
- public:
-  explicit PlainPage(uint16_t port) : fd_(Connect(port)) {
-    SendAll(fd_, Get(port, "/ws",
-                     "Upgrade: websocket\r\nConnection: Upgrade\r\nSec-WebSocket-Version: 13\r\n"
-                     "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\n"));
-    while (in_.find("\r\n\r\n") == std::string::npos && More()) {
-    }
-    upgraded_ = in_.starts_with("HTTP/1.1 101 ");
-    in_.erase(0, in_.find("\r\n\r\n") + 4);
-  }
-  ~PlainPage() { close(fd_); }
-  bool upgraded() const { return upgraded_; }
-
-  void Line(const std::string& text) {
-    std::string frame = {static_cast<char>(0x81), static_cast<char>(0x80 | text.size())};
-    const char mask[4] = {1, 2, 3, 4};
-    frame.append(mask, 4);
-    for (size_t i = 0; i < text.size(); ++i) frame += static_cast<char>(text[i] ^ mask[i % 4]);
-    SendAll(fd_, frame);
-  }
-
-  struct Message {
-    bool binary = false;
-    nlohmann::json json;  // a text message, or a frame's header
-  };
-  // The next text or binary message (pings are skipped); false at the end.
-  bool Next(Message& m) {
-    // A long message comes in fragments: its first frame carries the
-    // opcode, continuations (opcode 0) follow until the one marked final.
-    std::string message;
-    int kind = 0;
-    for (;;) {
-      while (in_.size() < 2 && More()) {
-      }
-      if (in_.size() < 2) return false;
-      const bool final = (static_cast<unsigned char>(in_[0]) & 0x80) != 0;
-      const int opcode = in_[0] & 0x0F;
-      uint64_t length = static_cast<unsigned char>(in_[1]) & 0x7F;
-      size_t at = 2;
-      if (length >= 126) {
-        const size_t bytes = length == 126 ? 2 : 8;
-        while (in_.size() < 2 + bytes && More()) {
-        }
-        length = 0;
-        for (size_t i = 0; i < bytes; ++i) length = (length << 8) | static_cast<unsigned char>(in_[2 + i]);
-        at += bytes;
-      }
-      while (in_.size() < at + length && More()) {
-      }
-      if (in_.size() < at + length) return false;
-      const std::string payload = in_.substr(at, length);
-      in_.erase(0, at + length);
-      if (opcode == 8) return false;
-      if (opcode == 1 || opcode == 2) {
-        kind = opcode;
-        message = payload;
-      } else if (opcode == 0 && kind != 0) {
-        message += payload;
-      } else {
-        continue;  // a ping or a pong
-      }
-      if (!final) continue;
-      if (kind == 1) {
-        m = Message{false, nlohmann::json::parse(message)};
-        return true;
-      }
-      const uint32_t n = static_cast<unsigned char>(message[0]) | static_cast<unsigned char>(message[1]) << 8 |
-                         static_cast<unsigned char>(message[2]) << 16 |
-                         static_cast<uint32_t>(static_cast<unsigned char>(message[3])) << 24;
-      m = Message{true, nlohmann::json::parse(message.substr(4, n))};
-      return true;
-    }
-  }
-  // Messages up to the next state message; the frames among them.
-  std::vector<nlohmann::json> FramesUntilState() {
-    std::vector<nlohmann::json> frames;
-    for (Message m; Next(m);) {
-      if (m.binary) frames.push_back(m.json);
-      else if (m.json["t"] == "state") return frames;
-    }
-    ADD_FAILURE() << "the connection ended";
-    return frames;
-  }
-
- private:
-  bool More() {
-    char buffer[65536];
-    const ssize_t n = recv(fd_, buffer, sizeof buffer, 0);
-    if (n <= 0) return false;
-    in_.append(buffer, static_cast<size_t>(n));
-    return true;
-  }
-  int fd_;
-  std::string in_;
-  bool upgraded_ = false;
-};
 
 TEST(ServeBounds, APageThatDoesNotSayItDrewIsSentFewerFramesEachTheChangesItMissed) {
   Serving s;
