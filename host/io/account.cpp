@@ -3,14 +3,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 #include <map>
 #include <ostream>
 #include <string_view>
 
 #include "host/host.h"
 #include "host/devices/link_blocks.h"
-#include "host/io/text.h"
 
 namespace {
 // Two pictures taking turns this often: a flashing lamp.
