@@ -9,6 +9,8 @@
 #include <cstring>
 #include <functional>
 #include <limits>
+#include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -74,6 +76,60 @@ TEST(SoakChecks, EachBrokenRuleIsNamedInTheCycleItHappens) {
       {"two copies that differ", true,
        [](Host& h) { std::strcpy(reinterpret_cast<StringElement*>(FindView(*h.Find("Clock", 1), "window")->element)->text, "99"); },
        "Clock copy 1 element 1 shows \"99\""},
+      {"a text without its buffer", false,
+       [](Host& h) { reinterpret_cast<StringElement*>(FindView(*h.Find("Clock"), "window")->element)->text = nullptr; },
+       "Clock (Main) element 1 (StringElement): no text buffer"},
+      {"an icon picture the module has no bitmap for", false,
+       [](Host& h) {
+         ElementView& selector = *FindView(*h.Find("Baro"), "unit selector");
+         reinterpret_cast<Icon*>(selector.element)->picture_count = 100000;
+         selector.picture = 99999;
+       },
+       "Baro (Main) element 2 (Icon): picture 99999 is no bitmap of the module"},
+      {"a needle turned to no angle", false,
+       [](Host& h) {
+         for (ElementView& view : h.Find("Baro")->views) {
+           if (view.element->kind != ElementKind::Needle) continue;
+           auto* needle = reinterpret_cast<Needle*>(view.element);
+           needle->host_work[0] = 1;
+           needle->host_angle = INFINITY;
+           view.value = std::nan("");  // the renderer keeps the angle it has
+         }
+       },
+       ": the needle's angle became inf (value nan)"},
+      {"a message in no priority's colour", false, [](Host& h) { ShowLine(*h.Find("E/WD"), 0, "STALL", 0x123456); },
+       "message line 0 shows \"STALL\" in "},
+      {"a copy hidden", true,
+       [](Host& h) {
+         FindView(*h.Find("Clock"), "window")->element->flags &= ~DRAW_HIDDEN;
+         FindView(*h.Find("Clock", 1), "window")->element->flags |= DRAW_HIDDEN;
+       },
+       "Clock copy 1 element 1 is hidden, the first copy's is not"},
+      {"a copy shown", true,
+       [](Host& h) {
+         FindView(*h.Find("Clock"), "window")->element->flags |= DRAW_HIDDEN;
+         FindView(*h.Find("Clock", 1), "window")->element->flags &= ~DRAW_HIDDEN;
+       },
+       "Clock copy 1 element 1 is shown, the first copy's is not"},
+      {"a copy lit", true,
+       [](Host& h) {
+         FindView(*h.Find("Clock"), "window")->element->flags &= ~DRAW_LIT;
+         FindView(*h.Find("Clock", 1), "window")->element->flags |= DRAW_LIT;
+       },
+       "Clock copy 1 element 1 is lit, the first copy's is not"},
+      {"a copy with another value", true,
+       [](Host& h) {
+         FindView(*h.Find("Clock", 1), "window")->value = FindView(*h.Find("Clock"), "window")->value + 1.5;
+       },
+       "Clock copy 1 element 1 has value "},
+      {"a copy in another colour", true,
+       [](Host& h) {
+         auto colour = [&](int copy) -> uint32_t& {
+           return reinterpret_cast<StringElement*>(FindView(*h.Find("Clock", copy), "window")->element)->colour;
+         };
+         colour(1) = colour(0) ^ 0x10;
+       },
+       "Clock copy 1 element 1 is coloured "},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.rule);
@@ -97,6 +153,70 @@ TEST(SoakChecks, EachBrokenRuleIsNamedInTheCycleItHappens) {
     EXPECT_NE(checker.violation()->find(c.expected), std::string::npos) << *checker.violation();
     EXPECT_EQ(checker.violation_cycle(), bed.host.cycle());
   }
+}
+
+// The "Page Keys" gauge switches the panel lighting off in its turn when the
+// electrical master reads 0: a copy after it may be dark where the copy
+// before it is lit, and only then.
+TEST(SoakChecks, ACopyMayGoDarkOnlyAfterThePanelLightingWentOut) {
+  struct Case {
+    const char* what;
+    bool page_keys_between;
+    bool broken;
+  } cases[] = {
+      {"the lighting cut between the copies", true, false},
+      {"no lighting cut between them", false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TestBed bed;
+    bed.Place("Clock");
+    if (c.page_keys_between) bed.Place("Page Keys");
+    bed.Place("Clock");
+    bed.PowerUp();
+    bool armed = false;
+    const CycleSubscription tampering = bed.host.SubscribeCycleEnd([&](Host& h) {
+      if (!armed) return;
+      h.sim().vars.Set(364, 0.0);  // the electrical master
+      FindView(*h.Find("Clock"), "window")->element->flags |= DRAW_LIT;
+      FindView(*h.Find("Clock", 1), "window")->element->flags &= ~DRAW_LIT;
+    });
+    SoakChecker checker(bed.host, SoakRules{true}, VARN_ART_DIR);
+    bed.Update(3);
+    EXPECT_FALSE(checker.violation()) << *checker.violation();
+    armed = true;
+    bed.Update();
+    EXPECT_EQ(checker.violation().has_value(), c.broken) << checker.violation().value_or("");
+    if (c.broken && checker.violation()) {
+      EXPECT_NE(checker.violation()->find("Clock copy 1 element 1 is dark, the first copy's is not"), std::string::npos)
+          << *checker.violation();
+    }
+  }
+}
+
+// A click's events count against the click's own budget as well; only the
+// first broken rule is kept.
+TEST(SoakChecks, AClickMaySendMoreThanACycleButNotABurst) {
+  TestBed bed;
+  bed.Place("Baro");
+  bed.PowerUp();
+  SoakChecker checker(bed.host, SoakRules{}, VARN_ART_DIR);
+  checker.SetClicking(true);
+  for (int i = 0; i < kEventsPerPlacementCycle + kEventsPerClick; ++i) bed.host.OnTriggerKeyEvent(events::kBaroSettingUp, 0);
+  checker.CheckEvents();
+  EXPECT_FALSE(checker.violation()) << *checker.violation();
+  for (int i = 0; i < 20; ++i) bed.host.OnTriggerKeyEvent(events::kBaroSettingUp, 0);
+  bed.host.OnTriggerKeyEvent(events::kBaroSettingDown, 0);
+  checker.CheckEvents();
+  ASSERT_TRUE(checker.violation());
+  EXPECT_EQ(*checker.violation(), "a burst of 21 events in one cycle (at most 12 for 1 placements and a click): 20 x " +
+                                      std::to_string(events::kBaroSettingUp) + ", 1 x " +
+                                      std::to_string(events::kBaroSettingDown));
+  const std::string first = *checker.violation();
+  checker.SetClicking(false);
+  for (int i = 0; i < 30; ++i) bed.host.OnTriggerKeyEvent(events::kBaroSettingUp, 0);
+  checker.CheckEvents();
+  EXPECT_EQ(*checker.violation(), first) << "the first broken rule is kept";
 }
 
 // The standby attitude's ball turns by its bank slot. Two copies that the
@@ -186,3 +306,75 @@ TEST(SoakCommand, RunsCleanAndRefusesMistakes) {
   EXPECT_EQ(out, "/nonexistent.cfg: cannot open the panel file: No such file or directory\n");
   std::remove(repro.c_str());
 }
+
+#if defined(VARN_BURST_MODULE_PATH)
+// The soak over a module that breaks a rule: the report names the rule, the
+// seed and the cycle, and the script it writes breaks the same rule at the
+// same cycle when the soak replays it, and runs as a plain script too. The
+// soak loads the module beside its program, so the test sets up a program
+// folder of its own: varn-panel, the broken module as VARN.gau, the sounds
+// and the artwork.
+TEST(SoakCommand, ABrokenRuleIsReportedWithAScriptThatReproducesIt) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::path(testing::TempDir()) / ("soak_burst_" + std::to_string(getpid()));
+  fs::create_directories(dir);
+  std::error_code ec;
+  fs::create_hard_link(VARN_PANEL_PATH, dir / "varn-panel", ec);
+  if (ec) fs::copy_file(VARN_PANEL_PATH, dir / "varn-panel");
+  fs::copy_file(VARN_BURST_MODULE_PATH, dir / "VARN.gau");
+  fs::create_symlink(VARN_SOUND_LIBRARY, dir / fs::path(VARN_SOUND_LIBRARY).filename());
+  fs::create_directory_symlink(fs::path(VARN_SOUND_ROOT) / "Sound", dir / "Sound");
+  fs::create_directory_symlink(VARN_ART_DIR, dir / "art");
+  const std::string panel = (dir / "burst.cfg").string(), repro = (dir / "burst.vps").string();
+  std::ofstream(panel) << "[Window Titles]\nWindow00=Main\n\n[Window00]\nsize_mm=200,150\n"
+                          "gauge00=VARN!Burst, 10, 10, 40, 40\n";
+  auto run = [&](const std::string& args, std::string& out) {
+    out.clear();
+    FILE* pipe = popen(((dir / "varn-panel").string() + " " + args + " 2>&1").c_str(), "r");
+    char buffer[4096];
+    size_t n;
+    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
+    const int status = pclose(pipe);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  };
+  std::string out;
+  ASSERT_EQ(run("soak --panel " + panel + " --cycles 50000 --seed 4 --repro " + repro, out), 1) << out;
+  // varn-panel soak: seed 4, after N cycles (episode 1, its cycle C): VIOLATION
+  // The script that reproduces it: FILE
+  const std::string opening = "varn-panel soak: seed 4, after ";
+  ASSERT_EQ(out.rfind(opening, 0), 0u) << out;
+  const size_t its = out.find("its cycle ");
+  const size_t colon = out.find("): ", its);
+  const size_t end = out.find('\n', colon);
+  ASSERT_TRUE(its != std::string::npos && colon != std::string::npos && end != std::string::npos) << out;
+  const std::string cycle = out.substr(its + 10, colon - its - 10);
+  const std::string violation = out.substr(colon + 3, end - colon - 3);
+  EXPECT_EQ(out.substr(end), "\nThe script that reproduces it: " + repro + "\n");
+  EXPECT_EQ(violation.rfind("a burst of ", 0), 0u) << violation;
+  EXPECT_NE(violation.find(" events in one cycle (at most "), std::string::npos) << violation;
+  EXPECT_NE(violation.find(" x 126991"), std::string::npos) << violation;  // the flood's event
+
+  std::ifstream file(repro);
+  std::stringstream text;
+  text << file.rdbuf();
+  const std::string script = text.str();
+  EXPECT_EQ(script.rfind("# varn-panel soak, seed 4 (episode seed ", 0), 0u) << script;
+  EXPECT_NE(script.find("episode cycle " + cycle + ":\n# " + violation + "\n"), std::string::npos) << script;
+  EXPECT_NE(script.find("# Replay: varn-panel run --panel " + panel + " --script " + repro + "\n"), std::string::npos)
+      << script;
+  EXPECT_NE(script.find("# Check:  varn-panel soak --replay " + repro + " --panel " + panel + "\n"),
+            std::string::npos)
+      << script;
+  EXPECT_NE(script.find("\nset 4000 "), std::string::npos) << "the value that set the flood off";
+  EXPECT_EQ(script.substr(script.size() - 6), "\ndump\n");
+
+  // The replay with the checks breaks the same rule in the same cycle.
+  EXPECT_EQ(run("soak --replay " + repro + " --panel " + panel, out), 1) << out;
+  EXPECT_EQ(out.rfind(repro + ":", 0), 0u) << out;
+  EXPECT_NE(out.find(": cycle " + cycle + ": " + violation + "\n"), std::string::npos) << out << "\n" << violation;
+  // As a plain script it runs to its end and dumps.
+  EXPECT_EQ(run("run --panel " + panel + " --script " + repro, out), 0) << out;
+  EXPECT_NE(out.find("Burst"), std::string::npos) << out;
+  fs::remove_all(dir, ec);
+}
+#endif
