@@ -9,6 +9,9 @@
 // dump lines go to standard output; everything else goes to standard error.
 // `render` runs the script (the default flight without one) and writes one
 // picture per panel window into --out (default ./varn-render/).
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <iostream>
 #include <map>
@@ -205,7 +208,13 @@ Script ReadStandardInputScript() {
     if (text.size() > kMaxTextFileBytes)
       throw UserError("standard input", 0, "expected a script of at most " + std::to_string(kMaxTextFileBytes >> 20) + " MiB");
   }
-  if (std::cin.bad()) throw UserError("standard input", 0, "cannot read the script");
+  // A read that fails (standard input a folder) ends the stream as its end
+  // would; the C stream behind it keeps the error.
+  if (std::cin.bad() || std::ferror(stdin)) {
+    const int error = errno;
+    throw UserError("standard input", 0,
+                    "cannot read the script" + (error != 0 ? ": " + std::string(std::strerror(error)) : std::string()));
+  }
   return ParseScript(text, "standard input");
 }
 

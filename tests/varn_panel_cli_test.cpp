@@ -31,6 +31,9 @@ TEST(VarnPanel, HelpGoesToStandardOutputWithStatusZero) {
       {"gauges --help", {"--json"}},
       {"events --help", {"usage: varn-panel events"}},
       {"help gauges", {"usage: varn-panel gauges"}},
+      {"help", {"usage: varn-panel run", "varn-panel soak"}},
+      {"help fly", {"usage: varn-panel run", "varn-panel soak"}},
+      {"soak -h", {"usage: varn-panel soak [--panel FILE]", "--replay SCRIPT"}},
   };
   for (const Case& c : cases) {
     const PanelRun r = RunPanel(c.args);
@@ -55,6 +58,10 @@ TEST(VarnPanel, CommandLineMistakesSayWhatWasExpected) {
       {"events --json", "varn-panel: unknown option \"--json\" of events"},
       {"run --panel " + folder, folder + ": is a folder; expected a panel file\n"},
       {"run --script " + folder, folder + ": is a folder; expected a script\n"},
+      {"run --screen", "varn-panel: expected WxH after --screen\n"},
+      {"render --screen --night", "varn-panel: expected WxH after --screen\n"},
+      {"gauges --module " + folder, folder + ": is a folder; expected a module file\n"},
+      {"gauges --module " + folder + "/none.gau", folder + "/none.gau: no such module file\n"},
   };
   for (const Case& c : cases) {
     const PanelRun r = RunPanel(c.args);

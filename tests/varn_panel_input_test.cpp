@@ -31,4 +31,18 @@ TEST(VarnPanelInput, AScriptOnStandardInputPastTheLimitIsRefused) {
   EXPECT_EQ(over.out, "") << "nothing ran";
   fs::remove_all(dir);
 }
+
+#ifndef _WIN32
+// Standard input that cannot be read is a mistake, never an empty script
+// that runs.
+TEST(VarnPanelInput, StandardInputThatCannotBeReadIsRefused) {
+  const fs::path dir = platform::MakePrivateDir("varn-panel-input");
+  ASSERT_FALSE(dir.empty());
+  const PanelRun folder = RunPanel("run --no-sound --script - <" + dir.string());
+  EXPECT_EQ(folder.status, 2) << folder.err;
+  EXPECT_EQ(folder.err, "standard input: cannot read the script: Is a directory\n");
+  EXPECT_EQ(folder.out, "") << "nothing ran";
+  fs::remove_all(dir);
+}
+#endif
 }  // namespace
