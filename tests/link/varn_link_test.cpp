@@ -117,6 +117,9 @@ TEST_F(CompanionLink, VarnLinkMistakesExitWithStatusTwo) {
       {"set Heading 90", "varn-link: expected a field (NDMode, MapMode, Item, Range, FDMode), found \"Heading\"\n"},
       {"watch --interval 0", "varn-link: expected a whole number from 1 to 60000 after --interval\n"},
       {"watch --often", "varn-link: unknown option \"--often\"\n"},
+      {"watch --changes", "varn-link: expected a whole number from 1 to 1000000 after --changes\n"},
+      {"watch --interval 60001", "varn-link: expected a whole number from 1 to 60000 after --interval\n"},
+      {"watch --interval 5 --changes 1x", "varn-link: expected a whole number from 1 to 1000000 after --changes\n"},
   };
   for (const Case& c : cases) {
     const CommandRun r = VarnLink(c.args);
@@ -125,7 +128,34 @@ TEST_F(CompanionLink, VarnLinkMistakesExitWithStatusTwo) {
   }
   EXPECT_EQ(VarnLink("").status, 2);
   EXPECT_EQ(VarnLink("show extra").status, 2);
+  EXPECT_EQ(VarnLink("set Range").status, 2);
+  EXPECT_EQ(VarnLink("remove extra").status, 2);
   EXPECT_FALSE(ReadLinkBlock(kNdPassData)) << "nothing written";
+}
+
+// A block whose name is taken cannot be written: a failure, status 1.
+TEST_F(CompanionLink, VarnLinkSetThatCannotWriteTheBlockFails) {
+  Obstruct(kPassData);
+  const CommandRun r = VarnLink("set FDMode 1");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out.rfind("varn-link: cannot open the shared block PassData: ", 0), 0u) << r.out;
+}
+
+// A block that goes (or comes) is one change, printed as `show` prints it.
+// (Its removal is one step; a block being made could be seen half made.)
+TEST_F(CompanionLink, VarnLinkWatchSeesABlockGo) {
+  Companion(kPassData, "FDMode", "2");
+  FILE* watch = popen(VARN_LINK_PATH " watch --interval 5 --changes 1", "r");
+  ASSERT_NE(watch, nullptr);
+  char line[256];
+  std::string seen;
+  for (int i = 0; i < 2 && fgets(line, sizeof line, watch) != nullptr; ++i) seen += line;
+  EXPECT_EQ(seen, "NDPassData absent\nPassData FDMode=2\n");
+  RemoveLinkBlock(kPassData);
+  ASSERT_NE(fgets(line, sizeof line, watch), nullptr);
+  EXPECT_STREQ(line, "PassData absent\n");
+  EXPECT_EQ(fgets(line, sizeof line, watch), nullptr) << "stops after one change";
+  EXPECT_EQ(pclose(watch), 0);
 }
 
 TEST_F(CompanionLink, VarnLinkWatchPrintsEachChange) {
