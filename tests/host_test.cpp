@@ -328,6 +328,41 @@ TEST(Script, SetPinsAgainstTheModelUntilUnset) {
   EXPECT_EQ(StoredInt(bed.Get(tokens::kComActive)), 0x1234);
 }
 
+// A token above the host's table (a gauge may look up any number) is kept
+// as a table token is: 0 until written, the model's writes held off while
+// it is pinned, events and scripts written all the same, and a slot filled
+// with the value and the one before.
+TEST(Variables, TokensAboveTheTableBehaveAsTableTokens) {
+  for (const uint32_t token : {uint32_t{tokens::kIndicatedAltitude}, uint32_t{4000}, uint32_t{0xFFFFFFF0}}) {
+    SCOPED_TRACE(token);
+    VariableStore vars;
+    SimVar slot{token, 0, 0, -1.0, -1.0};
+    vars.Fill(slot);
+    EXPECT_EQ(slot.value, 0.0);
+    EXPECT_EQ(slot.previous, 0.0);
+    EXPECT_EQ(vars.Get(token), 0.0);
+    EXPECT_FALSE(vars.Pinned(token));
+    vars.Unpin(token);  // nothing to release
+    vars.SetModel(token, 5.0);
+    EXPECT_EQ(vars.Get(token), 5.0);
+    vars.Pin(token, 7.0);
+    EXPECT_TRUE(vars.Pinned(token));
+    vars.SetModel(token, 9.0);
+    EXPECT_EQ(vars.Get(token), 7.0) << "pinned against the model";
+    vars.Set(token, 8.0);
+    EXPECT_EQ(vars.Get(token), 8.0) << "an event still changes it";
+    vars.Unpin(token);
+    EXPECT_FALSE(vars.Pinned(token));
+    vars.SetModel(token, 10.0);
+    vars.Fill(slot);
+    EXPECT_EQ(slot.value, 10.0);
+    EXPECT_EQ(slot.previous, 8.0);
+    std::vector<std::pair<uint32_t, double>> written;
+    vars.ForEach([&](uint32_t t, double v) { written.emplace_back(t, v); });
+    EXPECT_EQ(written, (std::vector<std::pair<uint32_t, double>>{{token, 10.0}}));
+  }
+}
+
 // The aircraft line takes the room a value needs: 1e300 ft is 301 digits,
 // and the line still ends where it should.
 TEST(Account, TheAircraftLineIsWholeWhateverTheValues) {
