@@ -11,6 +11,7 @@
 #include "host/errors.h"
 #include "host/io/panel.h"
 #include "host/io/script.h"
+#include "host/sim/systems.h"
 #include "test_bed.h"
 
 namespace {
@@ -284,6 +285,95 @@ TEST(FlightControls, ValuesOutsideTheTravelAreRefusedWithTheRange) {
       EXPECT_EQ(std::string(e.what()), c.message);
     }
   }
+}
+
+// The brakes on the ground: the pedals, the autobrake's setting once the
+// ground spoilers are out and the wheels turn, RTO on a take-off rejected
+// above 72 kt with the levers at idle, the parking brake over all; nothing
+// brakes in the air but the pedals.
+TEST(FlightModel, TheBrakesFollowThePedalsTheAutobrakeAndTheParkingBrake) {
+  const struct {
+    const char* what;
+    double setting;
+    bool spoilers_out;
+    double ias;
+    double levers;
+    double pedals;
+    bool parking;
+    bool on_ground;
+    double pressure;
+  } cases[] = {
+      {"LO", 2, true, 100, 0, 0, false, true, 10000},
+      {"MED", 3, true, 100, 0, 0, false, true, 16000},
+      {"MAX", 5, true, 100, 0, 0, false, true, 26000},
+      {"off", 1, true, 100, 0, 0, false, true, 0},
+      {"MAX before the spoilers deploy", 5, false, 100, 0, 0, false, true, 0},
+      {"MAX stopped", 5, true, 0.5, 0, 0, false, true, 0},
+      {"RTO above 72 kt at idle", 0, false, 100, 0, 0, false, true, 32767},
+      {"RTO with thrust on", 0, false, 100, 0.5, 0, false, true, 0},
+      {"RTO below 72 kt", 0, false, 60, 0, 0, false, true, 0},
+      {"the pedals above LO", 2, true, 100, 0, 1, false, true, 32767},
+      {"the pedals below MAX", 5, true, 100, 0, 0.5, false, true, 26000},
+      {"the parking brake", 1, false, 0, 0, 0, true, true, 32767},
+      {"MAX in the air", 5, true, 150, 0, 0, false, false, 0},
+      {"the pedals in the air", 5, true, 150, 0, 0.5, false, false, 0.5 * 32767},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Sim sim;
+    sim.vars.Set(kAutobrake, c.setting);
+    sim.vars.Set(kSpoilerLeft, c.spoilers_out ? 16383 : 0);
+    sim.vars.Set(kSpoilerRight, c.spoilers_out ? 16383 : 0);
+    sim.vars.Set(kParkingBrake, c.parking ? 32767 : 0);
+    sim.vars.Set(kOnGround, c.on_ground ? 1 : 0);
+    for (int e = 0; e < 4; ++e) sim.vars.Set(EngineToken(kThrottleLever, e), c.levers);
+    sim.aircraft.ias_kt = c.ias;
+    sim.aircraft.wheel_brakes = c.pedals;
+    EXPECT_EQ(FlyingBrakePressure(sim), c.pressure);
+  }
+}
+
+// The controls' setters keep to each control's travel and leave a control
+// where it is for a value that is no number.
+TEST(FlightControls, TheSettersKeepToTheTravelAndIgnoreWhatIsNoNumber) {
+  Sim sim;
+  Aircraft& a = sim.aircraft;
+  SetThrustLever(sim, -1, 0.25);
+  SetPitchTarget(a, 5.0);
+  SetBankTarget(a, 10.0);
+  SetPitchTrim(sim, 0.1);
+  SetWheelBrakes(a, 0.5);
+  for (const double nan : {std::nan(""), double{INFINITY}, -double{INFINITY}}) {
+    SetThrustLever(sim, -1, nan);
+    SetPitchTarget(a, nan);
+    SetBankTarget(a, nan);
+    SetPitchTrim(sim, nan);
+    SetWheelBrakes(a, nan);
+  }
+  for (int e = 0; e < 4; ++e) EXPECT_EQ(sim.vars.Get(EngineToken(kThrottleLever, e)), 0.25);
+  EXPECT_EQ(a.pitch_target_deg, 5.0);
+  EXPECT_EQ(a.bank_target_deg, 10.0);
+  EXPECT_EQ(sim.vars.Get(kPitchTrim), 0.1);
+  EXPECT_EQ(a.wheel_brakes, 0.5);
+  SetThrustLever(sim, 1, 7.0);
+  SetPitchTarget(a, 90.0);
+  SetBankTarget(a, -90.0);
+  SetPitchTrim(sim, 1.0);
+  SetWheelBrakes(a, 3.0);
+  EXPECT_EQ(sim.vars.Get(EngineToken(kThrottleLever, 1)), 1.0);
+  EXPECT_EQ(sim.vars.Get(EngineToken(kThrottleLever, 0)), 0.25) << "only the engine named";
+  EXPECT_EQ(a.pitch_target_deg, 30.0);
+  EXPECT_EQ(a.bank_target_deg, -67.0);
+  EXPECT_EQ(sim.vars.Get(kPitchTrim), 0.3);
+  EXPECT_EQ(a.wheel_brakes, 1.0);
+  SetThrustLever(sim, 2, -7.0);
+  SetPitchTarget(a, -90.0);
+  SetPitchTrim(sim, -1.0);
+  SetWheelBrakes(a, -3.0);
+  EXPECT_EQ(sim.vars.Get(EngineToken(kThrottleLever, 2)), -1.0);
+  EXPECT_EQ(a.pitch_target_deg, -15.0);
+  EXPECT_EQ(sim.vars.Get(kPitchTrim), -0.3);
+  EXPECT_EQ(a.wheel_brakes, 0.0);
 }
 
 // ---- a whole flight from a script ----
