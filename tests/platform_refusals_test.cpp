@@ -5,11 +5,14 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 
 #include "fcu/link_layout.h"
 #include "host/platform.h"
+#include "panel_run.h"
 
 #if !defined(_WIN32)
 #include <unistd.h>
@@ -67,6 +70,33 @@ TEST(PlatformRefusals, AnInvalidNamespaceNamesNoBlock) {
       << platform::SharedBlockNamespaceProblem();
   if (saved) setenv(kLinkNamespaceVariable, saved->c_str(), 1);
   else unsetenv(kLinkNamespaceVariable);
+}
+// Where the temporary folder cannot hold a private folder (missing, a file,
+// a file system that makes none), none is made, and the soak, which runs
+// every episode on a private copy of the module, says so before it starts.
+TEST(PlatformRefusals, NoPrivateFolderWhereTheTemporaryFolderCannotHoldOne) {
+  const char* const now = std::getenv("TMPDIR");
+  const std::optional<std::string> saved = now != nullptr ? std::optional<std::string>(now) : std::nullopt;
+  const std::string file = testing::TempDir() + "not_a_folder_" + std::to_string(platform::ProcessId());
+  std::ofstream(file) << "x";
+  for (const std::string& tmp : {std::string("/nonexistent-varn-tmp"), file, std::string("/proc")}) {
+    SCOPED_TRACE(tmp);
+    setenv("TMPDIR", tmp.c_str(), 1);
+    EXPECT_EQ(platform::MakePrivateDir("varn-refusal"), std::filesystem::path());
+    const PanelRun soak = RunPanel("soak --cycles 1");
+    EXPECT_EQ(soak.status, 2);
+    EXPECT_NE(soak.err.find("VARN.gau: cannot make a private copy\n"), std::string::npos) << soak.err;
+  }
+  if (saved) setenv("TMPDIR", saved->c_str(), 1);
+  else unsetenv("TMPDIR");
+  std::remove(file.c_str());
+}
+
+// A command a signal ended has no exit status.
+TEST(PlatformRefusals, ACommandEndedByASignalHasNoStatus) {
+  const platform::CommandResult r = platform::RunCommand("echo started; kill -9 $$");
+  EXPECT_EQ(r.status, -1);
+  EXPECT_EQ(r.out, "started\n");
 }
 }  // namespace
 #endif
