@@ -333,6 +333,60 @@ TEST(FlightModel, TheBrakesFollowThePedalsTheAutobrakeAndTheParkingBrake) {
   }
 }
 
+// Without the flying model the aircraft follows the script's targets: while
+// it slows on the ground the autobrake's setting gives the pressure (RTO
+// and MAX alike, a setting of none its own), the parking brake over it.
+TEST(FlightModel, WhileTheTargetsSlowItTheAutobrakeSettingBrakes) {
+  const struct {
+    double setting;
+    bool parking;
+    double target_ias;
+    double pressure;
+  } cases[] = {
+      {2, false, 0, 10000}, {3, false, 0, 16000}, {5, false, 0, 26000}, {0, false, 0, 26000},
+      {1, false, 0, 12000}, {2, true, 0, 32767},  {2, false, 100, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.setting) + (c.parking ? " parked" : "") + " to " + std::to_string(c.target_ias));
+    Sim sim;
+    sim.vars.Set(kOnGround, 1);
+    sim.vars.Set(kAutobrake, c.setting);
+    sim.vars.Set(kParkingBrake, c.parking ? 32767 : 0);
+    sim.aircraft.ias_kt = 100;
+    sim.aircraft.target_ias_kt = c.target_ias;
+    sim.Advance(1.0 / kCyclesPerSecond);
+    EXPECT_EQ(sim.vars.Get(kLeftBrake), c.pressure);
+    EXPECT_EQ(sim.vars.Get(kRightBrake), c.pressure);
+  }
+}
+
+// The flying model takes over the targets' flight as it is: in the air on
+// the path the vertical speed gives and the bank held, on the ground level.
+TEST(FlightModel, TheFlyingModelTakesOverTheFlightAsItIs) {
+  for (const bool on_ground : {false, true}) {
+    SCOPED_TRACE(on_ground ? "on the ground" : "in the air");
+    Sim sim;
+    Aircraft& a = sim.aircraft;
+    sim.vars.Set(kOnGround, on_ground ? 1 : 0);
+    a.altitude_ft = on_ground ? 0 : 10000;
+    a.ias_kt = on_ground ? 0 : 250;
+    a.vs_fpm = on_ground ? 0 : 1500;
+    sim.vars.Set(kBank, 10);
+    sim.vars.Set(kPitch, 4);
+    a.flies = true;
+    AdvanceFlyingAircraft(sim, 0.0);  // no time passes
+    EXPECT_TRUE(a.flying);
+    EXPECT_EQ(a.pitch_target_deg, 4.0);
+    EXPECT_EQ(a.bank_target_deg, on_ground ? 0.0 : 10.0);
+    if (on_ground) {
+      EXPECT_EQ(a.flight_path_deg, 0.0);
+    } else {
+      EXPECT_GT(a.flight_path_deg, 1.0);
+      EXPECT_LT(a.flight_path_deg, 6.0);
+    }
+  }
+}
+
 // The controls' setters keep to each control's travel and leave a control
 // where it is for a value that is no number.
 TEST(FlightControls, TheSettersKeepToTheTravelAndIgnoreWhatIsNoNumber) {

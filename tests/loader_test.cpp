@@ -81,12 +81,21 @@ TEST_F(Loader, NamesWhatAForeignFileIs) {
       {"other.gau", other_machine, "is a library built for another machine"},
       {"empty.gau", "", "is empty; expected a gauge module"},
       {"text.gau", "[Window00]\n", "is not a gauge module: not a shared library"},
+      {"one_byte.gau", "M", "is not a gauge module: not a shared library (no ELF header)"},
+      {"mq.gau", "MQ" + std::string(100, '\0'), "is not a gauge module: not a shared library (no ELF header)"},
+      {"three_bytes.gau", "\x7f" "EL", "is not a gauge module: not a shared library (no ELF header)"},
+      {"elf_typo.gau", "\x7f" "ELG" + std::string(100, '\0'), "is not a gauge module: not a shared library (no ELF header)"},
   };
   for (const Case& c : cases) {
     const fs::path file = dir_ / c.name;
     WriteAll(file, c.bytes);
     EXPECT_EQ(Refusal(file).rfind(file.string() + ": " + c.message, 0), 0u) << Refusal(file);
   }
+}
+
+// A device is no module file: its size cannot be read as a file's.
+TEST_F(Loader, RefusesADeviceForAModule) {
+  EXPECT_EQ(Refusal("/dev/null").rfind("/dev/null: cannot be read: ", 0), 0u) << Refusal("/dev/null");
 }
 
 TEST_F(Loader, ChecksTheRecordsBeforeCallingInit) {

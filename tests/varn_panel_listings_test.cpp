@@ -43,4 +43,15 @@ TEST(VarnPanelListings, EventsPrintsOneLinePerEventOfTheTable) {
   EXPECT_EQ(ids.size(), n) << "each id once";
   for (const EventRow& row : EventTable()) EXPECT_EQ(ids.count(row.id), 1u) << row.name;
 }
+
+#ifndef _WIN32
+// A listing that cannot reach standard output is a failure, not a success.
+TEST(VarnPanelListings, AListingThatCannotBeWrittenIsAFailure) {
+  for (const char* command : {"gauges", "gauges --json", "events", "panel"}) {
+    const PanelRun r = RunPanel(std::string(command) + " >/dev/full");
+    EXPECT_EQ(r.status, 1) << command;
+    EXPECT_EQ(r.err, "varn-panel: cannot write to standard output\n") << command;
+  }
+}
+#endif
 }  // namespace
