@@ -715,11 +715,13 @@ int Soak(const SoakSettings& s) {
     const bool held = episode.Run(std::min(s.episode, s.cycles - done), done);
     max_events = std::max(max_events, episode.checker().max_events_in_a_cycle());
     if (!held) {
+      // The broken rule is told first: a script that cannot be written
+      // does not lose it.
       const std::string& violation = *episode.checker().violation();
-      WriteRepro(s, episode_seed, violation, episode.checker().violation_cycle(), episode.Script());
       std::cout << "varn-panel soak: seed " << s.seed << ", after " << done << " cycles (episode " << episodes
-                << ", its cycle " << episode.checker().violation_cycle() << "): " << violation
-                << "\nThe script that reproduces it: " << s.repro.string() << "\n";
+                << ", its cycle " << episode.checker().violation_cycle() << "): " << violation << std::endl;
+      WriteRepro(s, episode_seed, violation, episode.checker().violation_cycle(), episode.Script());
+      std::cout << "The script that reproduces it: " << s.repro.string() << "\n";
       return 1;
     }
   }

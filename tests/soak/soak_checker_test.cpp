@@ -375,6 +375,20 @@ TEST(SoakCommand, ABrokenRuleIsReportedWithAScriptThatReproducesIt) {
   // As a plain script it runs to its end and dumps.
   EXPECT_EQ(run("run --panel " + panel + " --script " + repro, out), 0) << out;
   EXPECT_NE(out.find("Burst"), std::string::npos) << out;
+
+  // Short episodes with the copies compared break it too; a script that
+  // cannot be written is a failure that still tells the broken rule.
+  const std::string nowhere = (dir / "missing" / "burst.vps").string();
+  EXPECT_EQ(run("soak --panel " + panel + " --cycles 50000 --episode 400 --check-copies --seed 4 --repro " + nowhere,
+                out),
+            1)
+      << out;
+  EXPECT_EQ(out.rfind(opening, 0), 0u) << out;
+  EXPECT_NE(out.find("): a burst of "), std::string::npos) << out;
+  EXPECT_NE(out.find("\nvarn-panel: cannot write the script that reproduces it to " + nowhere + "\n"), std::string::npos)
+      << out;
+  EXPECT_EQ(out.find("The script that reproduces it"), std::string::npos) << out;
+  EXPECT_FALSE(fs::exists(dir / "missing"));
   fs::remove_all(dir, ec);
 }
 #endif
