@@ -126,6 +126,28 @@ TEST(PanelFile, UnknownGaugeOfTheModuleNamesTheNearestAndEveryGauge) {
   EXPECT_EQ(NearestNames("stdby altimeter", {"Airspeed", "Stdby Altimeter"}), std::vector<std::string>{"Stdby Altimeter"});
   EXPECT_EQ(NearestNames("Altimeter", {"Airspeed", "Stdby Altimeter"}), std::vector<std::string>{"Stdby Altimeter"});
   EXPECT_TRUE(NearestNames("Xyzzy", {"Baro", "FCU"}).empty());
+  EXPECT_TRUE(NearestNames(std::string(65, 'B'), {"Baro", std::string(65, 'B')}).empty()) << "too long to compare";
+  EXPECT_EQ(NearestNames("SDD", {"SD", "DDRMI", "FD", "ND"}), (std::vector<std::string>{"SD"}));
+  EXPECT_EQ(NearestNames("XD", {"Baro", "SD", "FD", "ND", "ED"}), (std::vector<std::string>{"SD", "FD", "ND"}))
+      << "all at the least distance, at most three";
+  // Nothing near: no guess, the whole list.
+  try {
+    bed.host.Place("Xyzzy", 0, 0);
+    ADD_FAILURE();
+  } catch (const UserError& e) {
+    EXPECT_EQ(std::string(e.what()), "Xyzzy: the module has no gauge of this name");
+  }
+  auto refusal = [&](const std::string& name) {
+    try {
+      bed.host.PlacePanel(ParsePanel("[Window Titles]\nWindow00=Main\n[Window00]\ngauge00=VARN!" + name + ", 1, 2\n", "p.cfg"));
+    } catch (const UserError& e) {
+      return std::string(e.what());
+    }
+    return std::string("placed");
+  };
+  EXPECT_EQ(refusal("Qwertyuiop").rfind("p.cfg:4: the module has no gauge named \"Qwertyuiop\"? The gauges are: Baro,", 0), 0u)
+      << refusal("Qwertyuiop");
+  EXPECT_NE(refusal("F").find("; did you mean \"FCU\" or \"FD\""), std::string::npos) << refusal("F");
 }
 
 TEST(PanelFile, PlacementsKeepPanelOrderAndTheirParameterTexts) {
