@@ -456,6 +456,58 @@ TEST(Script, ServiceCodesReachEveryPlacement) {
 // (or is reset, or moved from) stops its observer at once, also one that
 // leaves while the host is telling it; one that arrives then hears the next
 // cycle; and a handle may outlive its host.
+// ---- the logs ---------------------------------------------------------------
+
+// A log keeps every entry at its absolute index however its ring grew,
+// wrapped round and gave its room back after a burst the readers took.
+TEST(HostLogs, KeepTheirPlaceAcrossGrowingWrappingAndGivingRoomBack) {
+  HostLog<int64_t> log;
+  int64_t next = 0;
+  auto push = [&](int n) {
+    for (int i = 0; i < n; ++i) log.push_back(next++);
+  };
+  auto holds = [&](uint64_t from, uint64_t to) {
+    for (uint64_t i = from; i < to; ++i) {
+      if (log.at(i) != static_cast<int64_t>(i)) return false;
+    }
+    return true;
+  };
+  push(70000);
+  log.DropBefore(30000);  // the ring keeps its room
+  push(80000);            // and wraps round its end
+  EXPECT_EQ(log.first_index(), 30000u);
+  EXPECT_EQ(log.end_index(), 150000u);
+  EXPECT_TRUE(holds(30000, 150000));
+  log.DropBefore(149900);  // the room goes back, the wrapped entries kept in order
+  EXPECT_EQ(log.size(), 100u);
+  EXPECT_TRUE(holds(149900, 150000));
+  push(50);
+  EXPECT_TRUE(holds(149900, 150050));
+  log.DropBefore(10);  // before what is kept: nothing goes
+  EXPECT_EQ(log.first_index(), 149900u);
+  log.DropBefore(1u << 30);  // past the end: everything, no more
+  EXPECT_TRUE(log.empty());
+  EXPECT_EQ(log.first_index(), 150050u);
+  push(1);
+  EXPECT_EQ(log.at(150050), 150050);
+}
+
+// The logs are kept for their readers: a reader that let go holds nothing
+// back, while one that still reads keeps what it has not taken.
+TEST(HostLogs, AReaderThatLetGoHoldsNothingBack) {
+  TestBed bed(false);
+  const std::shared_ptr<LogCursor> reading = bed.host.OpenLogCursor();
+  std::shared_ptr<LogCursor> gone = bed.host.OpenLogCursor(true);
+  for (uint32_t i = 0; i < 5; ++i) bed.host.OnTriggerKeyEvent(events::kBaroSettingUp, i);
+  bed.Update();
+  EXPECT_EQ(bed.host.events.size(), 5u) << "both readers still to take them";
+  gone.reset();
+  reading->events = bed.host.events.end_index() - 2;  // took three
+  bed.Update();
+  EXPECT_EQ(bed.host.events.first_index(), 3u);
+  EXPECT_EQ(bed.host.events.at(3).value, 3u);
+}
+
 TEST(UpdateCycle, SubscribersHearEveryCycleEndUntilTheirHandleGoes) {
   for (const bool account_first : {true, false}) {
     SCOPED_TRACE(account_first ? "account first" : "account second");
