@@ -92,6 +92,23 @@ TEST(PlatformRefusals, NoPrivateFolderWhereTheTemporaryFolderCannotHoldOne) {
   std::remove(file.c_str());
 }
 
+// A private copy cut short (here by a file-size limit below the module's
+// size, as a full disk would) is refused with the reason, and the private
+// folder goes with it.
+TEST(PlatformRefusals, APrivateCopyThatCannotBeWrittenLeavesNothing) {
+  const std::filesystem::path tmp = platform::MakePrivateDir("varn-refusal");
+  ASSERT_FALSE(tmp.empty());
+  const uintmax_t module = std::filesystem::file_size(std::filesystem::path(VARN_PANEL_PATH).parent_path() / "VARN.gau");
+  // bash counts the limit in KiB; a write past it fails (EFBIG) once SIGXFSZ is ignored.
+  const std::string command = "bash -c \"ulimit -f " + std::to_string(module / 1024 - 1) + "; trap '' XFSZ; TMPDIR=" +
+                              tmp.string() + " " VARN_PANEL_PATH " soak --cycles 1\" 2>&1";
+  const platform::CommandResult r = platform::RunCommand(command);
+  EXPECT_EQ(r.status, 2) << r.out;
+  EXPECT_NE(r.out.find("VARN.gau: cannot make a private copy: "), std::string::npos) << r.out;
+  EXPECT_TRUE(std::filesystem::is_empty(tmp)) << "the private folder is removed";
+  std::filesystem::remove_all(tmp);
+}
+
 // A command a signal ended has no exit status.
 TEST(PlatformRefusals, ACommandEndedByASignalHasNoStatus) {
   const platform::CommandResult r = platform::RunCommand("echo started; kill -9 $$");
