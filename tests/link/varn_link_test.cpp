@@ -141,6 +141,17 @@ TEST_F(CompanionLink, VarnLinkSetThatCannotWriteTheBlockFails) {
   EXPECT_EQ(r.out.rfind("varn-link: cannot open the shared block PassData: ", 0), 0u) << r.out;
 }
 
+// A value the field cannot carry is refused before anything is written: a
+// zero byte (which would end the text early), or more than the field's room.
+TEST_F(CompanionLink, AValueTheFieldCannotCarryIsNotWritten) {
+  const LinkFieldLayout& range = *FindLinkFieldLayout(kNdPassData, "Range");
+  EXPECT_EQ(WriteLinkField(kNdPassData, range, std::string("8\0" "0", 3)), "the value holds a zero byte");
+  EXPECT_EQ(WriteLinkField(kNdPassData, range, "1234"), "Range= leaves room for 3 characters, found \"1234\"");
+  EXPECT_FALSE(ReadLinkBlock(kNdPassData)) << "no block made";
+  EXPECT_EQ(WriteLinkField(kNdPassData, range, "080"), "");
+  EXPECT_EQ(Field(kNdPassData, 3), "Range=080");
+}
+
 // A block that goes (or comes) is one change, printed as `show` prints it.
 // (Its removal is one step; a block being made could be seen half made.)
 TEST_F(CompanionLink, VarnLinkWatchSeesABlockGo) {
