@@ -108,3 +108,36 @@ TEST(AutopilotFlight, FliesNothingWithoutLeaveOrDisengaged) {
     EXPECT_NEAR(sim.vars.Get(tokens::kIndicatedAltitude), 5000.0, 1e-6) << flies;
   }
 }
+
+// The track mode steers to the course; a selected value that is no number
+// (a broken simulator's) leaves the target where it was, and the vertical
+// speed knob alone flies a selected altitude that is no number as it is.
+TEST(AutopilotFlight, TrackModeAndSelectionsThatAreNoNumber) {
+  {
+    Sim sim = Airborne(true);
+    sim.vars.Set(tokens::kCourse, 123.0);
+    sim.vars.Set(tokens::kApTrackHold, 1.0);
+    Fly(sim, 0.1);
+    EXPECT_EQ(sim.aircraft.target_heading_deg, 123.0);
+  }
+  {
+    Sim sim = Airborne(true);
+    sim.aircraft.target_vs_fpm = 700.0;
+    sim.vars.Set(tokens::kApSelectedSpeed, std::nan(""));
+    sim.vars.Set(tokens::kAutothrottle, 1.0);
+    sim.vars.Set(tokens::kApSelectedAltitude, std::nan(""));
+    sim.vars.Set(tokens::kApSelectedVs, std::nan(""));
+    sim.vars.Set(tokens::kApAltitudeHold, 1.0);
+    sim.Advance(kCycle);
+    EXPECT_EQ(sim.aircraft.target_ias_kt, 250.0);
+    EXPECT_EQ(sim.aircraft.target_vs_fpm, 700.0) << "no altitude to go to";
+  }
+  {
+    Sim sim = Airborne(true);
+    sim.vars.Set(tokens::kApSelectedAltitude, std::nan(""));
+    sim.vars.Set(tokens::kApSelectedVs, -900.0);
+    sim.Advance(kCycle);
+    EXPECT_EQ(sim.aircraft.target_vs_fpm, -900.0);
+    EXPECT_EQ(sim.vars.Get(tokens::kApAltitudeHold), 0.0) << "nothing captured";
+  }
+}
