@@ -387,6 +387,22 @@ TEST(FlightModel, TheFlyingModelTakesOverTheFlightAsItIs) {
   }
 }
 
+// A heading handed over beyond a whole turn either way is flown on within
+// 0 to 360 degrees.
+TEST(FlightModel, AHeadingBeyondAWholeTurnIsFlownWithinOne) {
+  const struct {
+    double given, flown;
+  } cases[] = {{725.0, 5.0}, {-725.0, 355.0}, {-5.0, 355.0}, {360.0, 0.0}, {1e6, std::fmod(1e6, 360.0)}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.given);
+    Sim sim;
+    sim.aircraft.flies = true;
+    sim.vars.Set(kHeading, c.given);
+    AdvanceFlyingAircraft(sim, 1.0 / kCyclesPerSecond);
+    EXPECT_NEAR(sim.vars.Get(kHeading), c.flown, 1e-6);
+  }
+}
+
 // The controls' setters keep to each control's travel and leave a control
 // where it is for a value that is no number.
 TEST(FlightControls, TheSettersKeepToTheTravelAndIgnoreWhatIsNoNumber) {
