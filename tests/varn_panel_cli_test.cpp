@@ -130,6 +130,11 @@ TEST(VarnPanel, DefaultFlightWorksOnlyThePlacedGaugesAndSaysSoOnce) {
   EXPECT_NE(r.err.find("Autopilot2"), std::string::npos) << r.err;
   EXPECT_EQ(r.err.find("Baro,"), std::string::npos) << "Baro is placed: " << r.err;
   EXPECT_NE(r.out.find("== Cruise"), std::string::npos) << "the whole flight is flown";
+  const PanelRun quiet = RunPanel("run --panel " VARN_FIXTURES "/baro_panel.cfg --no-sound --quiet --out " + out);
+  fs::remove_all(out);
+  ASSERT_EQ(quiet.status, 0) << quiet.err;
+  EXPECT_EQ(Count(quiet.err, "default flight:"), 0u) << "--quiet leaves it out: " << quiet.err;
+  EXPECT_EQ(quiet.out, r.out);
 }
 
 TEST(VarnPanel, APanelWithoutVarnGaugesIsAWarning) {
