@@ -385,6 +385,45 @@ TEST(Variables, TokensAboveTheTableBehaveAsTableTokens) {
   }
 }
 
+// The events step what the variables hold whatever they hold: a heading
+// that is no number becomes 0, one below 0 wraps to 359; a simulation
+// rate that is no positive number starts from real time; flap detents no
+// handle could have are the default six.
+TEST(Events, StepFromWhatTheVariablesHoldWhateverItIs) {
+  const double nan = std::nan("");
+  const double inf = std::numeric_limits<double>::infinity();
+  const struct {
+    const char* what;
+    uint32_t token;
+    double held;
+    uint32_t event;
+    double after;
+  } cases[] = {
+      {"a heading that is no number", tokens::kApSelectedHeading, nan, events::kHeadingUp, 0.0},
+      {"a course that is no number", tokens::kCourse, inf, events::kCourseDown, 0.0},
+      {"a heading from 0 down", tokens::kApSelectedHeading, 0.0, events::kHeadingDown, 359.0},
+      {"a heading past a turn", tokens::kApSelectedHeading, 719.5, events::kHeadingUp, 0.0},
+      {"a rate that is no number", tokens::kSimulationRate, nan, events::kSimRateDouble, 2.0},
+      {"a rate of 0", tokens::kSimulationRate, 0.0, events::kSimRateHalve, 0.5},
+      {"an endless rate", tokens::kSimulationRate, inf, events::kSimRateDouble, 2.0},
+      {"a negative rate", tokens::kSimulationRate, -4.0, events::kSimRateDouble, 2.0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Sim sim;
+    sim.vars.Set(c.token, c.held);
+    ApplyEvent(sim, c.event, 0);
+    EXPECT_EQ(sim.vars.Get(c.token), c.after);
+  }
+  for (const double detents : {nan, 0.0, 1.0, 101.0, inf}) {
+    SCOPED_TRACE(detents);
+    Sim sim;
+    sim.aircraft.flap_detents = detents;
+    ApplyEvent(sim, events::kFlapsIncr, 0);
+    EXPECT_EQ(sim.vars.Get(tokens::kFlapHandle), 16384.0 / 5) << "one of the default six detents out";
+  }
+}
+
 // The aircraft line takes the room a value needs: 1e300 ft is 301 digits,
 // and the line still ends where it should.
 TEST(Account, TheAircraftLineIsWholeWhateverTheValues) {
