@@ -108,10 +108,26 @@ TEST_F(Loader, ChecksTheRecordsBeforeCallingInit) {
       {VARN_RECORDS_SMALL_LINKAGE_PATH, "not a gauge module: Linkage is 4 bytes, expected at least " + least},
       {VARN_RECORDS_WRONG_IDENTIFIER_PATH, "not a gauge module: Linkage's identifier is 1094795585, expected 19"},
       {VARN_RECORDS_ENDLESS_GAUGES_PATH, "not a gauge module: Linkage's gauge list has no end within the record"},
+      {VARN_SOUND_LIBRARY, "not a gauge module: Linkage or ImportTable missing"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Refusal(c.library), std::string(c.library) + ": " + c.message);
   }
+}
+
+// Only the panels' entry of the import table is given the service table,
+// and a table without its null entry is read no further than it reaches.
+TEST_F(Loader, GivesTheServicesToThePanelsEntryAlone) {
+  ServiceSlot services[SERVICE_TABLE_SLOTS] = {};
+  LoadedModule module = LoadModule(VARN_RECORDS_OTHER_IMPORTS_PATH, services, false);
+  EXPECT_EQ(module.imports->entries[0].id, 0x22u);
+  EXPECT_EQ(module.imports->entries[0].pointer, nullptr);
+  EXPECT_EQ(module.imports->entries[1].id, IMPORT_PANELS);
+  EXPECT_EQ(module.imports->entries[1].pointer, services);
+  EXPECT_EQ(*LinkageGauges(*module.linkage), nullptr) << "no gauges";
+  UnloadModule(module);
+  EXPECT_EQ(module.handle, nullptr);
+  UnloadModule(module);  // once unloaded, nothing more to do
 }
 
 TEST_F(Loader, ACutModuleIsAUserErrorOfVarnPanel) {

@@ -22,5 +22,13 @@ __attribute__((visibility("default"))) unsigned ImportTable[4] = {0x0F, 0, 0, 0}
 // for one entry.
 __attribute__((visibility("default"))) unsigned long Linkage[8] = {0x13, 0, 0, 0, 0, 0, 0, 0};
 __attribute__((visibility("default"))) unsigned char ImportTable[2] = {0x0F, 0};
+#elif defined(VARN_RECORDS_OTHER_IMPORTS)
+// A sound Linkage with an empty gauge list, and an ImportTable that asks for
+// something else first and ends without its null entry.
+__attribute__((visibility("default"))) unsigned long Linkage[8] = {0x13, 0, 0, 0, 0, 0, 0, 0};
+__attribute__((visibility("default"))) struct {
+  unsigned id;
+  void* pointer;
+} ImportTable[2] = {{0x22, nullptr}, {0x0F, nullptr}};
 #endif
 }
