@@ -744,6 +744,25 @@ TEST(MouseRouting, ClickAreasAgreeWithThePressAtEveryWindowPixel) {
 
 // Two windows of one title are two windows: a press finds the gauges of the
 // one it is in, and a copy placed by a script goes into its gauge's window.
+// A click or a hold on a gauge the panel does not place reaches nothing
+// (the hold's cycles still run); a placement of no size takes no click.
+TEST(MouseRouting, WhatIsNotPlacedOrHasNoSizeTakesNoClick) {
+  TestBed bed(false);
+  bed.host.PlacePanel(ParsePanel("[Window Titles]\nWindow00=Main\n"
+                                 "[Window00]\ngauge00=VARN!Baro, 0, 0, 60, 60\ngauge01=VARN!Clock, 100, 0, 60, 60\n",
+                                 "flat"));
+  bed.host.placements()[0]->w = 0;  // squeezed to nothing
+  EXPECT_FALSE(bed.host.Click("FCU", 10, 10));
+  const int64_t before = bed.host.cycle();
+  EXPECT_FALSE(bed.host.Hold("FCU", 10, 10, 3));
+  EXPECT_EQ(bed.host.cycle(), before + 3);
+  EXPECT_TRUE(bed.host.events.empty());
+  auto own = [](const Placement& p) { return std::pair{p.w, p.h}; };
+  const std::vector<ClickArea> areas = ClickAreas(bed.host, "Main", own);
+  ASSERT_FALSE(areas.empty());
+  for (const ClickArea& a : areas) EXPECT_EQ(a.placement->name, "Clock") << "the Baro of no width takes none";
+}
+
 TEST(MouseRouting, AWindowPointFindsThePlacementOfItsOwnWindow) {
   TestBed bed(false);
   bed.host.PlacePanel(ParsePanel("[Window Titles]\nWindow00=Panel\nWindow01=Panel\n"
