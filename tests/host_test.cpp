@@ -495,6 +495,37 @@ TEST(Script, ServiceCodesReachEveryPlacement) {
 // (or is reset, or moved from) stops its observer at once, also one that
 // leaves while the host is telling it; one that arrives then hears the next
 // cycle; and a handle may outlive its host.
+// ---- the services -------------------------------------------------------------
+
+// The panel services reach the host driving the module; a lookup without a
+// slot, or any call once no host is there, is ignored.
+TEST(Services, ACallWithoutASlotOrAHostIsIgnored) {
+  ServiceSlot table[SERVICE_TABLE_SLOTS];
+  auto lookup = [&](SimVar* var) { reinterpret_cast<LookupVarService>(table[SERVICE_LOOKUP_VAR])(var); };
+  auto send = [&](uint32_t id) { reinterpret_cast<TriggerKeyEventService>(table[SERVICE_TRIGGER_KEY_EVENT])(id, 0); };
+  auto list0 = [&] { return reinterpret_cast<ElementListService0>(table[SERVICE_ELEMENT_LIST[0]])(nullptr); };
+  auto list1 = [&] { return reinterpret_cast<ElementListService1>(table[SERVICE_ELEMENT_LIST[1]])(nullptr, 7); };
+  SimVar altitude{tokens::kIndicatedAltitude, 0, 0, -1.0, -1.0};
+  {
+    TestBed bed(false);
+    std::copy(bed.host.services(), bed.host.services() + SERVICE_TABLE_SLOTS, table);
+    bed.Set(tokens::kIndicatedAltitude, 1500.0);
+    lookup(nullptr);
+    lookup(&altitude);
+    EXPECT_EQ(altitude.value, 1500.0);
+    send(events::kBaroSettingUp);
+    EXPECT_EQ(bed.host.events.size(), 1u);
+    EXPECT_EQ(list0(), 1000u);
+    EXPECT_EQ(list1(), 2007u);
+  }
+  altitude.value = -1.0;
+  lookup(&altitude);
+  EXPECT_EQ(altitude.value, -1.0) << "no host to fill it";
+  send(events::kBaroSettingUp);
+  EXPECT_EQ(list0(), 0u);
+  EXPECT_EQ(list1(), 0u);
+}
+
 // ---- the logs ---------------------------------------------------------------
 
 // A log keeps every entry at its absolute index however its ring grew,
