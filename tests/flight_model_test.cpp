@@ -403,6 +403,25 @@ TEST(FlightModel, AHeadingBeyondAWholeTurnIsFlownWithinOne) {
   }
 }
 
+// The model's targets by name: every listed name is taken, another is not;
+// "flight" flies the aircraft at 1 (and gives it to the autopilot), and at
+// anything below one half, NaN among them, leaves it to the targets.
+TEST(FlightControls, ModelTargetsAreSetByTheirNames) {
+  Aircraft a;
+  for (const std::string& name : AircraftTargetNames()) EXPECT_TRUE(SetAircraftTarget(a, name, 0.0)) << name;
+  EXPECT_FALSE(SetAircraftTarget(a, "warp", 9.0));
+  EXPECT_EQ(a.target_ias_kt, 0.0) << "nothing changed";
+  EXPECT_FALSE(a.flies);
+  EXPECT_TRUE(SetAircraftTarget(a, "flight", 1.0));
+  EXPECT_TRUE(a.flies);
+  EXPECT_TRUE(a.autopilot_flies);
+  for (const double off : {0.4, -1.0, std::nan("")}) {
+    SetAircraftTarget(a, "flight", 1.0);
+    EXPECT_TRUE(SetAircraftTarget(a, "flight", off));
+    EXPECT_FALSE(a.flies) << off;
+  }
+}
+
 // The controls' setters keep to each control's travel and leave a control
 // where it is for a value that is no number.
 TEST(FlightControls, TheSettersKeepToTheTravelAndIgnoreWhatIsNoNumber) {
