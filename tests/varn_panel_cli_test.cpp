@@ -31,9 +31,11 @@ TEST(VarnPanel, HelpGoesToStandardOutputWithStatusZero) {
       {"gauges --help", {"--json"}},
       {"events --help", {"usage: varn-panel events"}},
       {"help gauges", {"usage: varn-panel gauges"}},
-      {"help", {"usage: varn-panel run", "varn-panel soak"}},
-      {"help fly", {"usage: varn-panel run", "varn-panel soak"}},
-      {"soak -h", {"usage: varn-panel soak [--panel FILE]", "--replay SCRIPT"}},
+      {"help", {"usage: varn-panel run", "varn-panel events"}},
+      {"help fly", {"usage: varn-panel run", "varn-panel events"}},
+#ifndef _WIN32
+      {"soak -h", {"usage: varn-panel soak [--panel FILE]", "--replay SCRIPT"}},  // the Windows host has no soak
+#endif
   };
   for (const Case& c : cases) {
     const PanelRun r = RunPanel(c.args);
