@@ -422,6 +422,45 @@ TEST(FlightControls, ModelTargetsAreSetByTheirNames) {
   }
 }
 
+// The autothrottle flies only with an engine running (past light-off, its
+// master on) and the levers forward, and never above the levers.
+TEST(FlightModel, TheAutothrottleNeedsARunningEngineAndTheLeversForward) {
+  const struct {
+    const char* what;
+    double master, n2, lever;
+    bool flies;
+  } cases[] = {
+      {"engines running, levers forward", 1, 20, 0.6, true},
+      {"levers at idle", 1, 20, 0.0, false},
+      {"levers in reverse", 1, 20, -0.5, false},
+      {"masters off", 0, 20, 0.6, false},
+      {"below light-off", 1, 5, 0.6, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Sim sim;
+    Aircraft& a = sim.aircraft;
+    a.flies = a.autopilot_flies = true;
+    a.altitude_ft = 10000;
+    a.ias_kt = a.target_ias_kt = 250;
+    sim.vars.Set(kOnGround, 0);
+    sim.vars.Set(kAutothrottle, 1);
+    sim.vars.Set(kApEngaged, 1);
+    for (int e = 0; e < 4; ++e) {
+      sim.vars.Set(EngineToken(kEngineMaster, e), c.master);
+      sim.vars.Set(EngineToken(kN2, e), c.n2);
+      sim.vars.Set(EngineToken(kThrottleLever, e), c.lever);
+    }
+    AdvanceFlyingAircraft(sim, 1.0 / kCyclesPerSecond);
+    if (c.flies) {
+      EXPECT_GE(a.athr_thrust, 0.0);
+      EXPECT_LE(a.athr_thrust, c.lever);
+    } else {
+      EXPECT_EQ(a.athr_thrust, -1.0);
+    }
+  }
+}
+
 // The controls' setters keep to each control's travel and leave a control
 // where it is for a value that is no number.
 TEST(FlightControls, TheSettersKeepToTheTravelAndIgnoreWhatIsNoNumber) {
