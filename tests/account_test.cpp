@@ -110,4 +110,70 @@ TEST(Account, TellsAnElementAsTheKindItIsAtEachUpdate) {
       });
   EXPECT_NE(Line(account, "  Baro moved: ").find("needle 0 10 to 30"), std::string::npos) << account;
 }
+
+// Every display colour by its name and any other as #RRGGBB; a readout that
+// went through more texts than are told, by its first and its last; an
+// event the host's table lacks, by its number.
+TEST(Account, TellsEachColourByNameAndManyTextsByTheirFirstAndLast) {
+  Watched colours_seen;
+  auto& window = *reinterpret_cast<StringElement*>(FindView(colours_seen.baro, "window")->element);
+  const uint32_t shown[] = {colours::kRed, colours::kYellow, colours::kWhite, colours::kBlue, 0x123456, colours::kCyan};
+  const uint32_t own_colour = window.colour;
+  char* const own = window.text;
+  static char text[16];
+  const std::string coloured = colours_seen.Phase(
+      static_cast<int>(std::size(shown)),
+      [&](int update) {
+        std::snprintf(text, sizeof text, "A");
+        window.text = text;
+        window.colour = shown[update];
+        if (update == 0) colours_seen.bed.host.events.push_back({colours_seen.bed.host.cycle(), 0xABCDE, 1});
+      },
+      [&] {
+        window.text = own;
+        window.colour = own_colour;
+      });
+  EXPECT_EQ(Line(coloured, "  Baro: "), "  Baro: \"A\" (red, then yellow, then white, then blue, then #563412, then cyan)")
+      << coloured;
+  EXPECT_NE(Line(coloured, "  events: ").find(" 703710 x1"), std::string::npos) << coloured;
+
+  Watched many;
+  auto& many_window = *reinterpret_cast<StringElement*>(FindView(many.baro, "window")->element);
+  char* const many_own = many_window.text;
+  const std::string texts = many.Phase(
+      9,
+      [&](int update) {
+        std::snprintf(text, sizeof text, "T%d", update + 1);
+        many_window.text = text;
+      },
+      [&] { many_window.text = many_own; });
+  EXPECT_EQ(Line(texts, "  Baro: "), "  Baro: \"T1\" .. \"T9\"") << texts;
+}
+
+// An element listed as one kind and found as another is looked at as what
+// it is: a readout turned icon shows its pictures; what a needle turned
+// static image holds is not told.
+TEST(Account, ReadoutsAndNeedlesThatTurnAnotherKindAreToldAsThatKind) {
+  Watched w;
+  ElementView& window = *FindView(w.baro, "window");
+  ElementView& needle = *FindView(w.baro, "knob cap");
+  const std::string account = w.Phase(
+      4,
+      [&](int update) {
+        if (update == 0) return;
+        window.element->kind = ElementKind::Icon;
+        window.picture = update;
+        if (update == 3) {
+          needle.element->kind = ElementKind::StaticImage;
+          needle.value = 500;
+        }
+      },
+      [&] {
+        window.element->kind = ElementKind::StringElement;
+        window.picture = 0;
+        needle.element->kind = ElementKind::Needle;
+      });
+  EXPECT_NE(Line(account, "  Baro pictures: ").find("showed pictures 1, 2, 3"), std::string::npos) << account;
+  EXPECT_EQ(Line(account, "  Baro moved: ").find("500"), std::string::npos) << account;
+}
 }  // namespace
