@@ -104,4 +104,36 @@ TEST(Dump, WrittenAgainIsTheLineWrittenAfresh) {
     EXPECT_EQ(Kept(line), Kept(Line(dumper, bed.host))) << c.what << ", written twice";
   }
 }
+
+// A log longer than the dumper's piece is written whole, in one line; a
+// reader that asked for at most the newest few gets those; colours are
+// written as the display shows them, #RRGGBB of a 0x00BBGGRR word.
+TEST(Dump, ALongLogIsOneWholeLineAndOnlyTheNewestAreKeptWhenAsked) {
+  TestBed bed(false);
+  bed.Place("Baro");
+  Dumper dumper;
+  Line(dumper, bed.host);
+  for (int i = 0; i < 3000; ++i) bed.host.sounds.push_back({bed.host.cycle(), "SND_A_LONG_CUE_NAME_" + std::to_string(i)});
+  const std::string line = Line(dumper, bed.host);
+  EXPECT_GT(line.size(), size_t{64 * 1024});
+  EXPECT_EQ(line.find('\n'), line.size() - 1);
+  const Json long_log = Json::parse(line);
+  ASSERT_EQ(long_log["sounds"].size(), 3000u);
+  EXPECT_EQ(long_log["sounds"][2999]["cue"], "SND_A_LONG_CUE_NAME_2999");
+
+  for (uint32_t i = 0; i < 5; ++i) {
+    bed.host.events.push_back({bed.host.cycle(), 1000 + i, i});
+    bed.host.sounds.push_back({bed.host.cycle(), "SND_" + std::to_string(i)});
+  }
+  dumper.KeepAtMost(bed.host, 2);
+  const Json newest = Json::parse(Line(dumper, bed.host));
+  ASSERT_EQ(newest["events"].size(), 2u);
+  EXPECT_EQ(newest["events"][0]["id"], 1003);
+  EXPECT_EQ(newest["events"][1]["id"], 1004);
+  ASSERT_EQ(newest["sounds"].size(), 2u);
+  EXPECT_EQ(newest["sounds"][0]["cue"], "SND_3");
+
+  EXPECT_EQ(ColourText(0x3287FF), "#FF8732");
+  EXPECT_EQ(ColourText(0x00D17812), "#1278D1");
+}
 }  // namespace
