@@ -413,6 +413,21 @@ TEST(PanelDesign, EachWayIntoAFrameWarningIsSaidWithItsLine) {
                                                 "file_12345678=x\n",
        "gauge00=VARN!FD, 1, 1\n", "[Window00] has no size_mm=: its design size 80 x 60 is its background's, \"art/w800.bmp\"",
        80, 60},
+      {"the first of the file_NNN= the screen holds, in the keys' order", "file_1000=art/w800.bmp\nfile_1600=x\nfile_600=x\n",
+       "gauge00=VARN!FD, 1, 1\n", "[Window00] has no size_mm=: its design size 80 x 60 is its background's, \"art/w800.bmp\"",
+       80, 60},
+      {"a file name of one letter", "size_mm=100,100\nfile=x\n", "gauge00=VARN!FD, 1, 1\n",
+       "[Window00] background file=\"x\" is not in the panel's folder \"" + folder.path.string() +
+           "\"; the window is drawn without it"},
+      {"a height beyond the bound", "size_mm=400,99999999999\n", "gauge00=VARN!Baro, 0, 0, 92, 107\n",
+       "[Window00] has a size_mm= without two positive sizes (\"400,99999999999\"): its design size 92 x 107 is what "
+       "its gauges cover"},
+      {"a gauge wholly left of the window", "size_mm=100,100\n", "gauge00=VARN!FD, -30, 10, 20, 20\n",
+       "VARN!FD at -30,10 (20 x 20) lies wholly outside [Window00] (100 x 100): left of x 0; the simulator shows none "
+       "of it"},
+      {"a gauge wholly below the window", "size_mm=100,100\n", "gauge00=VARN!FD, 10, 100, 20, 20\n",
+       "VARN!FD at 10,100 (20 x 20) lies wholly outside [Window00] (100 x 100): to y 120 past the height 100; the "
+       "simulator shows none of it"},
       {"only a file_NNN= wider than the screen", "file_1600=art/w1600.bmp\n", "gauge00=VARN!FD, 1, 1\n",
        "[Window00] has no size_mm=: its design size 160 x 120 is its background's, \"art/w1600.bmp\"", 160, 120},
       {"empty folder names on the way", "size_mm=100,100\nfile=art\\\\.\\w800.bmp\n", "gauge00=VARN!FD, 1, 1\n", "", 100, 100},
@@ -477,6 +492,7 @@ TEST(PanelDesign, APlaceThatIsNoPlaceFallsBackAsInTheSimulator) {
     int x, y, w, h;
   } cases[] = {
       {"window_size=0,0.5\nposition=4\n", 312, 234, 400, 300},
+      {"window_size=0.5,0\nposition=4\n", 312, 234, 400, 300},
       {"window_size=0.5\nposition=4\n", 312, 234, 400, 300},
       {"window_size=inf,0.5\nposition=4\n", 312, 234, 400, 300},
       {"position=9\n", 0, 0, 400, 300},

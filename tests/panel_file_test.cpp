@@ -215,6 +215,10 @@ TEST(PanelFile, EachWayIntoAWarningIsSaidWithItsLine) {
        "p.cfg:5: [Window05] is not shown: it has no title line Window05= in [Window Titles]"},
       {"VARN lines only in windows the simulator does not create", kTitles + "[Window01]\ngauge00=VARN!FD, 1, 1\n",
        "p.cfg: the panel places no VARN gauge"},
+      {"sections that are no virtual cockpit", kTitles + "[Window00]\ngauge00=VARN!FD, 1, 1\n[Vcockpit]\ngauge00=VARN!SD, 1, 1\n"
+                                                "[VcockpitX1]\ngauge00=VARN!SD, 1, 1\n[Vcockpit123456]\ngauge00=VARN!SD, 1, 1\n",
+       "p.cfg: the panel places FD but no Autopilot2: Autopilot2 loads the sound library for every VARN gauge at its "
+       "install and releases it at its kill, so without it every gauge is silent"},
       {"a virtual cockpit of two gauges and no texture, its section twice",
        kTitles + "[Window00]\ngauge00=VARN!FD, 1, 1\n[VCockpit01]\ngauge00=VARN!Baro, 1, 1\n[Vcockpit01]\n"
                  "gauge01=VARN!Clock, 1, 1\n[Vcockpit123456]\ngauge00=VARN!SD, 1, 1\n",
@@ -228,6 +232,12 @@ TEST(PanelFile, EachWayIntoAWarningIsSaidWithItsLine) {
     EXPECT_NE(std::find(panel.warnings.begin(), panel.warnings.end(), c.warning), panel.warnings.end())
         << ::testing::PrintToString(panel.warnings);
   }
+  // A width left empty is none, and a comma at the end an empty parameter text.
+  const PanelConfig empty_width = ParsePanel(w + "gauge00=VARN!FD, 1, 1, , 20,\n", "p.cfg");
+  const PanelGauge& g = empty_width.windows.at(0).gauges.at(0);
+  EXPECT_FALSE(g.w);
+  EXPECT_EQ(g.h, 20);
+  EXPECT_EQ(g.parameters, "");
 }
 
 TEST(PanelFile, ANulByteOrUtf16IsAMistakeOfItsLine) {
@@ -252,6 +262,8 @@ TEST(PanelFile, ANulByteOrUtf16IsAMistakeOfItsLine) {
             (std::vector<std::string>{"Main:FD"}));
   EXPECT_EQ(ParsePanel("x", "n.cfg").warnings.front(), "n.cfg:1: line before the first [section] skipped")
       << "one byte is no UTF-16";
+  for (const char* ansi : {"\xFFx", "\xFEx"})
+    EXPECT_EQ(ParsePanel(ansi, "n.cfg").warnings.front(), "n.cfg:1: line before the first [section] skipped") << ansi;
 }
 
 // Windows that share a title are told apart by their sections; an empty
@@ -271,8 +283,10 @@ TEST(PanelFile, WindowNamesAreTheirTitlesAndSectionsWhereTitlesRepeat) {
 TEST(PanelFile, TheReportCountsAnotherModulesLinesPastTheFifth) {
   std::string text = kTitles + "[Window00]\ngauge00=VARN!FD, 1, 1\n";
   for (int i = 1; i <= 7; ++i) text += "gauge0" + std::to_string(i) + "=" + (i % 2 ? "Other" : "OTHER") + "!X, 0, 0\n";
+  text += "gauge08=Third!Y, 0, 0\n";
   const PanelConfig panel = ParsePanel(text, "r.cfg");
   const std::vector<std::string> report = PanelReport(panel, false);
+  EXPECT_EQ(report.back(), "r.cfg: 1 gauge of module \"Third\" skipped (line 12): another module's gauges are its own");
   EXPECT_NE(std::find(report.begin(), report.end(),
                       "r.cfg: 7 gauges of module \"Other\" skipped (lines 5, 6, 7, 8, 9 and 2 more): another module's "
                       "gauges are its own"),
@@ -300,5 +314,25 @@ TEST(PanelFile, TextIsUtf8OnlyWhenEverySequenceIsWhole) {
       {"\xF8!", "\xC3\xB8!"},                                    // no such first byte
   };
   for (const Case& c : cases) EXPECT_EQ(Utf8FromAnsi(c.text), c.read) << Quoted(c.text);
+}
+}  // namespace
+
+namespace {
+// The report puts what is about VARN and the windows first, in the file's
+// order, those about the whole panel after them; without --quiet the
+// panel's other warnings follow.
+TEST(PanelFile, TheReportTellsWhatMattersFirstInTheFilesOrder) {
+  const PanelConfig panel = ParsePanel(
+      "[Window Titles] ;\nWindow00=Main\n[Window00] x\nsize_mm=100,100\nwindow_pos=0.95,0\ngauge00=VARN!Baro, 1, 1\n"
+      "gauge01=VARN!FD, 90, 90, 20, 20\n",
+      "o.cfg");
+  const std::vector<std::string> quiet = PanelReport(panel, true);
+  ASSERT_EQ(quiet.size(), 3u) << ::testing::PrintToString(quiet);
+  EXPECT_EQ(quiet[0].rfind("o.cfg:3: [Window00] would be off the 1024 x 768 screen: 100 x 100 at 973,0", 0), 0u);
+  EXPECT_EQ(quiet[1].rfind("o.cfg:7: VARN!FD at 90,90 (20 x 20) lies partly outside", 0), 0u);
+  EXPECT_EQ(quiet[2].rfind("o.cfg: the panel places Baro, FD but no Autopilot2", 0), 0u);
+  const std::vector<std::string> all = PanelReport(panel, false);
+  ASSERT_EQ(all.size(), 4u);
+  EXPECT_EQ(all[3], "o.cfg:3: text after the section name ignored");
 }
 }  // namespace
