@@ -90,6 +90,20 @@ TEST(Dump, WrittenAgainIsTheLineWrittenAfresh) {
          h.sim().vars.Pin(tokens::kComActive, static_cast<double>(0x1234));
          h.sim().vars.Pin(tokens::kIndicatedAirspeed, nan);
        }},
+      {"a variable handed back and one pinned again",
+       [&](Host& h) {
+         h.sim().vars.Unpin(5000);
+         h.sim().vars.Pin(700, 2.5);
+       }},
+      {"a placement moved", [&](Host& h) { h.Find("Baro")->x += 5; }},
+      {"moved down", [&](Host& h) { h.Find("Baro")->y += 5; }},
+      {"resized", [&](Host& h) {
+         h.Find("Baro")->w += 1;
+         h.Find("Baro")->h += 2;
+       }},
+      {"taller alone", [&](Host& h) { h.Find("Baro")->h += 1; }},
+      {"into another window", [&](Host& h) { h.Find("Baro")->window = "Second"; }},
+      {"another parameter text", [&](Host& h) { h.Find("Baro")->parameters = "1"; }},
       {"a placement killed", [&](Host& h) { h.Kill(*h.Find("Clock")); }},
       {"one placed, with parameters that are not UTF-8",
        [&](Host& h) { h.Place("Clock", 5, 6, std::string("caf\xe9 \xff"), "Second"); }},

@@ -108,6 +108,10 @@ TEST(GaugeReference, AGaugeThatTellsNothingIsShownWithQuestionMarksAndNone) {
       {MOUSE_PARENT, 0, 0, 40, 40, CURSOR_HAND, 0, MOUSE_LEFT_CLICK, 0, nullptr, 0},
       {MOUSE_CHILD, 1, 2, 10, 10, CURSOR_NONE, 0, 0x1234, 0xFFFF, nullptr, 0},
       {MOUSE_CHILD, 30, 15, 20, 20, 7, 0, MOUSE_LEFT_REPEAT, 0, Ignored, 0},
+      {MOUSE_CHILD, -1, 0, 5, 5, CURSOR_HAND, 0, MOUSE_LEFT_CLICK, 0, Ignored, 0},
+      {MOUSE_CHILD, 0, -1, 5, 5, CURSOR_HAND, 0, MOUSE_LEFT_CLICK, 0, Ignored, 0},
+      {MOUSE_CHILD, 0, 30, 5, 20, CURSOR_HAND, 0, MOUSE_LEFT_CLICK, 0, Ignored, 0},
+      {MOUSE_CHILD, 35, 35, 5, 5, CURSOR_HAND, 0, MOUSE_LEFT_CLICK, 0, Ignored, 0},
       {MOUSE_END_PARENT, 0, 0, 0, 0, 0, 0, 0, 0, nullptr, 0},
       {MOUSE_END, 0, 0, 0, 0, 0, 0, 0, 0, nullptr, 0},
   };
@@ -127,7 +131,11 @@ TEST(GaugeReference, AGaugeThatTellsNothingIsShownWithQuestionMarksAndNone) {
   EXPECT_EQ(g["panel_line"], "gaugeNN=VARN!Odd|One, x, y, 40, 40");
   EXPECT_TRUE(g["variables"].empty() && g["reads"].empty() && g["sends"].empty());
   EXPECT_TRUE(g["link_block"].is_null());
-  ASSERT_EQ(g["mouse_areas"].size(), 2u);
+  ASSERT_EQ(g["mouse_areas"].size(), 6u);
+  // Past the left, the top, the bottom; the last wholly inside, to its corner.
+  std::vector<bool> inside;
+  for (size_t i = 2; i < 6; ++i) inside.push_back(g["mouse_areas"][i]["inside"].get<bool>());
+  EXPECT_EQ(inside, (std::vector<bool>{false, false, false, true}));
   const Json& unknown = g["mouse_areas"][0];
   EXPECT_EQ(unknown["cursor"], "none");
   EXPECT_EQ(unknown["mouse"], "0x00001234");

@@ -23,7 +23,7 @@ std::string Mistake(const std::string& text) {
 TEST(ScriptValues, WellFormedValuesAreTaken) {
   for (const char* line : {"set 23 0XfF\n", "set 23 0xFFFFFFFF\n", "set 23 0x0\n", "failure 1 on\n", "failure 7 off\n",
                            "link-bytes NDPassData Range aBcDeF0123\n", "link-bytes NDPassData Range \"\"\n",
-                           "\tset\t23\t1\r\n", "set 23 1# a comment\n", "set 23 \"0x10\"\n"})
+                           "\tset\t23\t1\r\n", "set 23 1# a comment\n", "set 23 1e-400\n", "set 23 012\n", "set 23 \"0x10\"\n"})
     EXPECT_EQ(Mistake(line), "") << line;
 }
 
