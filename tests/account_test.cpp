@@ -4,6 +4,7 @@
 // an element whose kind changes is told as what it is at each update.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <iterator>
@@ -175,5 +176,29 @@ TEST(Account, ReadoutsAndNeedlesThatTurnAnotherKindAreToldAsThatKind) {
       });
   EXPECT_NE(Line(account, "  Baro pictures: ").find("showed pictures 1, 2, 3"), std::string::npos) << account;
   EXPECT_EQ(Line(account, "  Baro moved: ").find("500"), std::string::npos) << account;
+}
+
+// The attitude ball's sweep: its shift and its turn, told when either moved;
+// a value that is no number widens nothing; a readout hidden at its first
+// sight did not flash.
+TEST(Account, TheBallsShiftAndTurnAreToldAndValuesThatAreNoNumbersAreNot) {
+  Watched w;
+  Placement& attitude = w.bed.Place("Standby Attitude");
+  ElementView& ball = *FindView(attitude, "ball");
+  auto& window = *reinterpret_cast<StringElement*>(FindView(w.baro, "window")->element);
+  // From where it stood when the phase began (0, 0); the sights with a value
+  // that is no number would widen the sweep to 50 and 1000.
+  const double shifts[] = {3, 3, std::nan(""), 50, 3}, turns[] = {-20, 5, 1000, std::nan(""), 40};
+  const std::string account = w.Phase(
+      static_cast<int>(std::size(turns)),
+      [&](int update) {
+        ball.value_y = shifts[update];
+        ball.value_r = turns[update];
+        if (update == 0) window.header.flags |= DRAW_HIDDEN;
+      },
+      [&] { window.header.flags &= ~DRAW_HIDDEN; });
+  const std::string moved = Line(account, "  Standby Attitude moved: ");
+  EXPECT_NE(moved.find("shift 0 to 3, turn -20 to 40"), std::string::npos) << account;
+  EXPECT_EQ(Line(account, "  Baro: ").find("flashing"), std::string::npos) << account;
 }
 }  // namespace

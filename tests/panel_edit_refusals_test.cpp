@@ -109,6 +109,11 @@ TEST(PanelEditRefusals, ASaveThatCannotWriteItsFilesLeavesThePanelAsItWas) {
     EXPECT_EQ(Read(blocked / "kept"), "kept");
     fs::remove_all(blocked);
   }
+  // A panel file gone since it was read is not made again.
+  fs::remove(panel);
+  EXPECT_EQ(Refusal([&] { SavePanelFile(panel, old, old); }),
+            panel.string() + ": not saved: expected the panel file to be a regular file (not a link or a folder)");
+  EXPECT_FALSE(fs::exists(panel));
   fs::remove_all(dir);
 }
 
