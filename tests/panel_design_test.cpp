@@ -417,8 +417,8 @@ TEST(PanelDesign, EachWayIntoAFrameWarningIsSaidWithItsLine) {
        "gauge00=VARN!FD, 1, 1\n", "[Window00] has no size_mm=: its design size 80 x 60 is its background's, \"art/w800.bmp\"",
        80, 60},
       {"a file name of one letter", "size_mm=100,100\nfile=x\n", "gauge00=VARN!FD, 1, 1\n",
-       "[Window00] background file=\"x\" is not in the panel's folder \"" + folder.path.string() +
-           "\"; the window is drawn without it"},
+       "[Window00] background file=\"x\" is not in the panel's folder " + Quoted(folder.path.string()) +
+           "; the window is drawn without it"},
       {"a height beyond the bound", "size_mm=400,99999999999\n", "gauge00=VARN!Baro, 0, 0, 92, 107\n",
        "[Window00] has a size_mm= without two positive sizes (\"400,99999999999\"): its design size 92 x 107 is what "
        "its gauges cover"},
