@@ -333,6 +333,16 @@ TEST(Script, ARunCarriesOutWhatTheParserCannotCheck) {
   EXPECT_EQ(steps, 1);
   EXPECT_EQ(watched.line(), 2);
   EXPECT_EQ(bed.host.cycle(), 1) << "the update after the stop never ran";
+
+  // A looping script of a bare update, or of a hold, goes round.
+  for (const char* text : {"update\n", "hold Clock 1 1 2\n"}) {
+    const Script looping = ParseScript(text, "loop");
+    ScriptRunner looper(bed.host, out, nullptr);
+    looper.Start(looping, true);
+    const int64_t from = bed.host.cycle();
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(looper.Step()) << text;
+    EXPECT_EQ(bed.host.cycle(), from + 3) << text;
+  }
 }
 
 // A hold ends with its placement: killed while the hold runs (by a command
