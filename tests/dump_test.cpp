@@ -147,6 +147,14 @@ TEST(Dump, ALongLogIsOneWholeLineAndOnlyTheNewestAreKeptWhenAsked) {
   ASSERT_EQ(newest["sounds"].size(), 2u);
   EXPECT_EQ(newest["sounds"][0]["cue"], "SND_3");
 
+  // An element of a kind the host does not know is written as such.
+  ElementHeader& background = *bed.View("Baro", "background").element;
+  background.kind = static_cast<ElementKind>(77);
+  bed.host.Touch();
+  const std::string unknown = Line(dumper, bed.host);
+  background.kind = ElementKind::StaticImage;
+  EXPECT_NE(unknown.find("\"kind\":\"Unknown\""), std::string::npos) << unknown.substr(0, 300);
+
   EXPECT_EQ(ColourText(0x3287FF), "#FF8732");
   EXPECT_EQ(ColourText(0x00D17812), "#1278D1");
 }
