@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "host/io/account.h"
+#include "host/io/script.h"
 #include "test_bed.h"
 
 namespace {
@@ -200,5 +201,24 @@ TEST(Account, TheBallsShiftAndTurnAreToldAndValuesThatAreNoNumbersAreNot) {
   const std::string moved = Line(account, "  Standby Attitude moved: ");
   EXPECT_NE(moved.find("shift 0 to 3, turn -20 to 40"), std::string::npos) << account;
   EXPECT_EQ(Line(account, "  Baro: ").find("flashing"), std::string::npos) << account;
+}
+
+// A gauge killed in a phase takes its account along: a gauge placed after it
+// is told what it showed itself, never what the killed one showed, also when
+// the phase ends right after the kill.
+TEST(Account, AGaugeKilledInAPhaseTakesItsAccountAlong) {
+  TestBed bed(false);
+  bed.Place("Baro");
+  std::ostringstream text, dumps;
+  Account account(text);
+  RunScript(bed.host,
+            ParseScript("phase \"one\"\nupdate 2\nplace Clock 0 0\nupdate 2\nkill Baro\nphase \"two\"\nplace Baro 0 0\n"
+                        "update 2\nkill Clock\nupdate\nphase \"three\"\nupdate\n",
+                        "s"),
+            dumps, &account);
+  EXPECT_EQ(text.str(),
+            "== one (0 s) ==\n  aircraft: 0 ft indicated, 0 kt, on the ground\n  Clock: \"07:45\"\n"
+            "== two (0 s) ==\n  aircraft: 0 ft indicated, 0 kt, on the ground\n  Baro: \" 1013\"\n"
+            "== three (0 s) ==\n  aircraft: 0 ft indicated, 0 kt, on the ground\n");
 }
 }  // namespace
