@@ -56,6 +56,9 @@ TEST(ServeApi, ACommandLineActsAndTheStateIsADumpLine) {
   const Answer dumped = s.Command("dump");
   EXPECT_EQ(dumped.status, 200);
   EXPECT_EQ(nlohmann::json::parse(dumped.body)["cycle"], cycle + 5);
+  // A line as a Windows client ends it.
+  ASSERT_EQ(s.Command("set 61 7\r\n").status, 200);
+  EXPECT_EQ(s.State()["vars"]["61"], 7);
 }
 
 TEST(ServeApi, EventsAndSoundsAreThoseSinceThePreviousState) {
@@ -158,6 +161,9 @@ TEST(ServeApi, OnlyItsOwnFilesAreServed) {
   EXPECT_EQ(s.Request("POST", "/", "x").status, 405);
   EXPECT_EQ(s.Request("GET", "/api/command").status, 405);
   EXPECT_EQ(s.Request("DELETE", "/api/state").status, 405);
+  const Answer picture = s.Request("POST", "/api/window/1.png", "x");
+  EXPECT_EQ(picture.status, 405);
+  EXPECT_NE(picture.headers.find("Allow: GET"), std::string::npos) << picture.headers;
 }
 
 TEST(ServeApi, AForeignHostOrOriginIsRefused) {

@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 
 #include <chrono>
@@ -91,6 +92,9 @@ TEST(ServeBounds, ASlowHeaderGetsA408AndIdleConnectionsMakeRoomForANewClient) {
 
 TEST(ServeBounds, HeadersHaveAShortDeadline) {
   Serving s;
+  // One that sends nothing at all, beside the slow one: closed without a word.
+  const int silent = Connect(s.port());
+  ASSERT_GE(silent, 0);
   const int slow = Connect(s.port());
   ASSERT_GE(slow, 0);
   const auto start = std::chrono::steady_clock::now();
@@ -98,6 +102,9 @@ TEST(ServeBounds, HeadersHaveAShortDeadline) {
   const Answer a = Parse(ReadToEnd(slow));
   const auto waited = std::chrono::steady_clock::now() - start;
   close(slow);
+  EXPECT_EQ(ReadToEnd(silent), "");
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(kHeaderSeconds + 5));
+  close(silent);
   EXPECT_EQ(a.status, 408);
   EXPECT_EQ(a.body, "the request took too long: its headers must come within " + std::to_string(kHeaderSeconds) +
                         " s, its body within " + std::to_string(kBodySeconds) + " s more\n");
@@ -120,6 +127,40 @@ TEST(ServeBounds, OneAddressCannotTakeEveryPlace) {
   for (int fd : first) close(fd);
   for (int fd : second) close(fd);
   close(more);
+}
+
+TEST(ServeBounds, WhenEveryConnectionIsBusyANewOneIsToldSoAndNoneIsDropped) {
+  Serving s;
+  ASSERT_EQ(s.Control("pause").status, 200);
+  // Every place taken by requests the cockpit has yet to answer: the first
+  // ones run the longest updates the API takes, the others wait behind them.
+  std::vector<int> busy;
+  for (const char* source : {"127.0.0.4", "127.0.0.5"}) {
+    for (int i = 0; i < kMaxConnectionsPerAddress; ++i) {
+      const int fd = Connect(s.port(), source);
+      ASSERT_GE(fd, 0);
+      const std::string line = busy.size() < 8 ? "update 10000" : "note waiting";
+      SendAll(fd, "POST /api/command HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(s.port()) +
+                      "\r\nConnection: close\r\nContent-Length: " + std::to_string(line.size()) + "\r\n\r\n" + line);
+      busy.push_back(fd);
+    }
+  }
+  // A full address, and a new address when the server is full: each told
+  // at once that the server is busy.
+  for (const char* source : {"127.0.0.4", "127.0.0.6"}) {
+    const int more = Connect(s.port(), source);
+    const Answer a = Parse(ReadToEnd(more));
+    close(more);
+    EXPECT_EQ(a.status, 503) << source;
+    EXPECT_EQ(a.body, "every connection of the server is busy\n") << source;
+  }
+  // And every busy one is answered in its turn.
+  for (int fd : busy) {
+    const Answer a = Parse(ReadToEnd(fd));
+    close(fd);
+    EXPECT_EQ(a.status, 200);
+    EXPECT_EQ(a.body, "ok\n");
+  }
 }
 
 TEST(ServeBounds, WithoutTheTokenAConnectionHoldsNoPlaceAfterItsFirstAnswer) {
@@ -307,5 +348,72 @@ TEST(ServeBounds, OutOfDescriptorsTheServerWaitsInsteadOfSpinning) {
   pclose(out);
   std::error_code ignored;
   std::filesystem::remove_all(dir, ignored);
+}
+}  // namespace
+
+namespace {
+// The same in this process, where its counters are kept: a descriptor table
+// filled to its limit, so that the server's next accept fails.
+TEST(ServeBounds, OutOfDescriptorsTheServerSaysSoOnceAndClosesAWaitingConnectionToAcceptAgain) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "a server out of descriptors is tested in the plain build";
+#endif
+  Serving s;
+  // Connections that wait for a request, accepted before the table fills.
+  // (Each accept that takes the last descriptor is followed by one that
+  // finds none: each such pause closes the oldest waiting connection.)
+  const int idle[2] = {Connect(s.port()), Connect(s.port())};
+  ASSERT_GE(idle[0], 0);
+  ASSERT_GE(idle[1], 0);
+  ASSERT_EQ(s.Request("GET", "/api/state").status, 200);
+  // What the server says goes to a file of the test's.
+  const std::filesystem::path dir = platform::MakePrivateDir("varn-serve-fd-own");
+  ASSERT_FALSE(dir.empty());
+  const int said = open((dir / "err.txt").c_str(), O_RDWR | O_CREAT | O_TRUNC, 0600);
+  ASSERT_GE(said, 0);
+  const int err = dup(2);
+  dup2(said, 2);
+  auto told = [&] {
+    char buffer[4096];
+    const ssize_t n = pread(said, buffer, sizeof buffer, 0);
+    return std::string(buffer, n > 0 ? static_cast<size_t>(n) : 0);
+  };
+  int highest = 0;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd"))
+    highest = std::max(highest, std::stoi(entry.path().filename().string()));
+  rlimit was{};
+  ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &was), 0);
+  rlimit low = was;
+  low.rlim_cur = static_cast<rlim_t>(highest) + 17;
+  ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &low), 0);
+  std::vector<int> filler;
+  for (int fd; filler.size() < 1000 && (fd = dup(said)) >= 0;) filler.push_back(fd);
+  // One left: the client's; the server's accept finds none.
+  close(filler.back());
+  filler.pop_back();
+  const int fresh = Connect(s.port());
+  std::string answer;
+  if (fresh >= 0) {
+    SendAll(fresh, Get(s.port(), "/api/state", "Connection: close\r\n"));
+    answer = ReadToEnd(fresh);
+    close(fresh);
+  }
+  const std::string idle_got = ReadToEnd(idle[0]) + ReadToEnd(idle[1]);
+  close(idle[0]);
+  close(idle[1]);
+  for (int fd : filler) close(fd);
+  setrlimit(RLIMIT_NOFILE, &was);
+  dup2(err, 2);
+  close(err);
+  const std::string message = told();
+  close(said);
+  std::filesystem::remove_all(dir);
+  ASSERT_GE(fresh, 0);
+  EXPECT_EQ(Parse(answer).status, 200) << "answered once the waiting connections gave their descriptors back";
+  EXPECT_EQ(idle_got, "") << "the waiting connections were closed without a word";
+  const std::string prefix = "varn-panel: out of file descriptors at ";
+  EXPECT_EQ(message.rfind(prefix, 0), 0u) << message;
+  EXPECT_NE(message.find(" connections; new connections wait until some close\n"), std::string::npos) << message;
+  EXPECT_EQ(message.find(prefix, 1), std::string::npos) << "said once";
 }
 }  // namespace
