@@ -4,9 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "host/platform.h"
+#include "plain_page.h"
 #include "serving.h"
 
 namespace {
@@ -43,5 +48,110 @@ TEST(ServeControls, ALinkFieldSetThroughTheApiIsInTheState) {
   const Answer bad = s.Command("link NDPassData Speed 1");
   EXPECT_EQ(bad.status, 400);
   EXPECT_EQ(bad.body.rfind("command:1: expected a field of NDPassData", 0), 0u) << bad.body;
+}
+
+// The next state message `done` accepts.
+nlohmann::json StateWhen(PlainPage& page, const std::function<bool(const nlohmann::json&)>& done) {
+  for (PlainPage::Message m; page.Next(m);) {
+    if (!m.binary && m.json["t"] == "state" && done(m.json)) return m.json;
+  }
+  ADD_FAILURE() << "the connection ended before the state came";
+  return {};
+}
+
+TEST(ServeControls, AFailureSetThroughTheApiIsInThePagesStateUntilItIsCleared) {
+  Serving s;
+  PlainPage page(s.port());
+  ASSERT_TRUE(page.upgraded());
+  StateWhen(page, [](const nlohmann::json& j) { return j["failures"].empty(); });
+  ASSERT_EQ(s.Command("failure 20 on").status, 200);
+  StateWhen(page, [](const nlohmann::json& j) { return j["failures"] == nlohmann::json::array({20}); });
+  ASSERT_EQ(s.Command("failure 21 on").status, 200);
+  ASSERT_EQ(s.Command("failure 20 off").status, 200);
+  StateWhen(page, [](const nlohmann::json& j) { return j["failures"] == nlohmann::json::array({21}); });
+  const Answer bad = s.Command("failure 0 on");
+  EXPECT_EQ(bad.status, 400);
+  EXPECT_EQ(bad.body.rfind("command:1: expected a failure key", 0), 0u) << bad.body;
+}
+
+// Steps `n` cycles while paused; the events they fired.
+size_t StepEvents(Serving& s, int n) {
+  const int64_t cycle = s.State()["cycle"];
+  for (int i = 0; i < n; ++i) EXPECT_EQ(s.Control("step").status, 200);
+  size_t events = 0;
+  for (int i = 0; i < 100000; ++i) {
+    const nlohmann::json state = s.State();
+    events += state["events"].size();
+    if (state["cycle"] >= cycle + n) break;
+  }
+  return events;
+}
+
+TEST(ServeControls, AHeldControlWhoseGaugeIsKilledFiresNoMore) {
+  Serving s;
+  ASSERT_EQ(s.Control("pause").status, 200);
+  // The V/S knob's upper half, held; paused, it counts the cycles stepped.
+  ASSERT_EQ(s.Control("press 0 450 46").status, 200);
+  s.State();  // the press's own event
+  EXPECT_GE(StepEvents(s, 6), 1u) << "held, it repeats";
+  ASSERT_EQ(s.Command("kill Autopilot2").status, 200);
+  EXPECT_EQ(StepEvents(s, 6), 0u) << "its gauge is gone";
+  EXPECT_EQ(s.Control("release").status, 200);
+}
+
+TEST(ServeControls, AScriptStartedAgainStartsOverAndTheCockpitFliesOnceItStops) {
+  const std::filesystem::path dir = platform::MakePrivateDir("varn-serve-again");
+  ASSERT_FALSE(dir.empty());
+  std::ofstream(dir / "long.vps") << "update 1000000\n";
+  ServeOptions options;
+  options.script_file = (dir / "long.vps").string();
+  Serving s(options);
+  std::filesystem::remove_all(dir);  // read at the start
+  PlainPage page(s.port());
+  ASSERT_TRUE(page.upgraded());
+  StateWhen(page, [](const nlohmann::json& j) { return j["flight"]["flies"] == true; });
+  ASSERT_EQ(s.Control("script loop").status, 200);
+  StateWhen(page, [](const nlohmann::json& j) { return j["script"]["running"] == true && j["flight"]["flies"] == false; });
+  // Started again while it runs: from its start, not looped.
+  ASSERT_EQ(s.Control("script start").status, 200);
+  StateWhen(page, [](const nlohmann::json& j) { return j["script"]["running"] == true && j["script"]["loop"] == false; });
+  ASSERT_EQ(s.Control("script stop").status, 200);
+  const nlohmann::json stopped = StateWhen(page, [](const nlohmann::json& j) { return j["script"]["running"] == false; });
+  EXPECT_EQ(stopped["flight"]["flies"], true) << "the cockpit's own model flies again";
+}
+
+// The inspector shows a display link block as the companion reads it, once
+// one is there.
+TEST(ServeControls, TheInspectorShowsALinkBlockOnceItIsThere) {
+  Serving s;
+  PlainPage page(s.port());
+  ASSERT_TRUE(page.upgraded());
+  EXPECT_TRUE(page.NextOf("vars")["links"]["NDPassData"]["texts"].is_null()) << "no gauge of the panel opens it";
+  ASSERT_EQ(s.Command("link NDPassData Range 40").status, 200);
+  for (PlainPage::Message m; page.Next(m);) {
+    if (m.binary || m.json["t"] != "vars" || m.json["links"]["NDPassData"]["texts"].is_null()) continue;
+    const nlohmann::json& texts = m.json["links"]["NDPassData"]["texts"];
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "Range=40"), texts.end()) << texts.dump();
+    return;
+  }
+  ADD_FAILURE() << "the connection ended before the block was shown";
+}
+
+// A panel without a VARN gauge is served, and no window of it is drawn.
+TEST(ServeControls, APanelWithoutAVarnGaugeHasNoWindowToShow) {
+  const std::filesystem::path dir = platform::MakePrivateDir("varn-serve-none");
+  ASSERT_FALSE(dir.empty());
+  const std::filesystem::path panel = dir / "none.cfg";
+  std::ofstream(panel) << "[Window Titles]\nWindow00=Main\n[Window00]\nsize_mm=100,100\ngauge00=OTHER!Gps, 0, 0\n";
+  {
+    ServeOptions options;
+    options.panel_file = panel.string();
+    Serving s(options);
+    const Answer none = s.Request("GET", "/api/window/0.png");
+    EXPECT_EQ(none.status, 404);
+    EXPECT_EQ(none.body, "no window 0 holds a VARN gauge; those that do: none\n");
+    EXPECT_TRUE(s.State()["gauges"].empty());
+  }
+  std::filesystem::remove_all(dir);
 }
 }  // namespace
