@@ -250,6 +250,13 @@ TEST(ServeBounds, APageThatDoesNotSayItDrewIsSentFewerFramesEachTheChangesItMiss
   }
   // Undrawn: the whole one and the first frame of changes; then none.
   ASSERT_EQ(sent.size(), static_cast<size_t>(kMaxUndrawnFrames - 1)) << nlohmann::json(sent).dump();
+  // Saying it drew none of them (a number before them) sends nothing more.
+  page.Line("drawn 0");
+  page.Line("frobnicate");
+  for (PlainPage::Message m; page.Next(m);) {
+    EXPECT_FALSE(m.binary) << m.json.dump().substr(0, 200);
+    if (!m.binary && m.json["t"] == "error") break;
+  }
   // Once it drew them, one frame with what changed since, numbered as the
   // last it missed: each window's regions once, the later over the earlier.
   page.Line("drawn " + std::to_string(sent.back()["seq"].get<uint64_t>()));

@@ -203,4 +203,60 @@ TEST(ServePages, APageFarBehindIsSentEveryWindowWholeOnceItDrewWhatItHad) {
   EXPECT_TRUE(after[0]["full"].get<bool>()) << "every window whole, not the changes merged";
   EXPECT_EQ(after[0]["patches"].size(), frames[0]["patches"].size());
 }
+
+// A page whose frames wait behind a long answer it has not read: once what
+// it missed outgrows every window whole, the frame still waiting is not
+// sent at all, and every window whole follows once it drew the rest.
+TEST(ServePages, AFrameStillWaitingForAPageFarBehindIsNeverSent) {
+  Serving s;
+  ASSERT_EQ(s.Control("pause").status, 200);
+  // A recording of about 128 kB.
+  for (int i = 0; i < 32; ++i) ASSERT_EQ(s.Command("note " + std::string(4000, 'a' + i % 26)).status, 200);
+  PlainPage watcher(s.port());
+  ASSERT_TRUE(watcher.upgraded());
+  PlainPage stalled(s.port(), 4096);
+  ASSERT_TRUE(stalled.upgraded());
+  uint64_t whole_seq = 0;
+  for (PlainPage::Message m; whole_seq == 0 && stalled.Next(m);)
+    if (m.binary) whole_seq = m.json["seq"];
+  // About 7.7 MB of answers it does not read: more than the system
+  // buffers, less than the bound. Its last line shows when they are made.
+  constexpr int kAsked = 60;
+  for (int i = 0; i < kAsked; ++i) stalled.Line("recording");
+  stalled.Line("pace 16");
+  auto wait_for_pace = [&](const std::string& pace) {
+    for (PlainPage::Message m; watcher.Next(m);) {
+      if (m.binary) watcher.Line("drawn " + std::to_string(m.json["seq"].get<uint64_t>()));
+      else if (m.json["t"] == "state" && m.json["pace"] == pace) return;
+    }
+    ADD_FAILURE() << "the watcher's connection ended";
+  };
+  wait_for_pace("16");
+  for (int i = 0; i < 20; ++i) {
+    const std::string where = std::to_string(10 + 24 * i) + " " + std::to_string(20 + 9 * (i % 3));
+    ASSERT_EQ(s.Command("place Baro " + where).status, 200) << where;
+    ASSERT_EQ(s.Command("update").status, 200);
+    const std::string pace = i % 2 == 0 ? "4" : "16";
+    ASSERT_EQ(s.Control("pace " + pace).status, 200);
+    wait_for_pace(pace);
+  }
+  // Now it reads: every answer, and no frame of changes.
+  int recordings = 0;
+  std::vector<nlohmann::json> frames;
+  stalled.Line("frobnicate");
+  for (PlainPage::Message m; stalled.Next(m);) {
+    if (m.binary) frames.push_back(m.json);
+    else if (m.json["t"] == "recording") ++recordings;
+    else if (m.json["t"] == "error") break;
+  }
+  EXPECT_EQ(recordings, kAsked);
+  EXPECT_TRUE(frames.empty()) << nlohmann::json(frames).dump().substr(0, 400);
+  stalled.Line("drawn " + std::to_string(whole_seq));
+  for (PlainPage::Message m; stalled.Next(m);) {
+    if (!m.binary) continue;
+    EXPECT_TRUE(m.json["full"].get<bool>());
+    return;
+  }
+  ADD_FAILURE() << "the connection ended before every window whole came";
+}
 }  // namespace
