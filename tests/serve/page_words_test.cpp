@@ -115,6 +115,7 @@ TEST(WindowPlaces, ASectionNumberAndAPlaceAreReadOnlyInTheirOwnForms) {
       {"Window12345", "0,0", "1,1", std::nullopt, true},
       {"Windiw01", "0,0", "1,1", std::nullopt, true},
       {"Window0a", "0,0", "1,1", std::nullopt, true},
+      {"Window0-", "0,0", "1,1", std::nullopt, true},
       {"Window01", "0.5", "1,1", 1, false},          // one fraction
       {"Window01", ",0.5", "1,1", 1, false},         // an empty one
       {"Window01", "nan,0.5", "1,1", 1, false},

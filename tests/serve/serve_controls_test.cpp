@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -97,6 +98,41 @@ TEST(ServeControls, AHeldControlWhoseGaugeIsKilledFiresNoMore) {
   ASSERT_EQ(s.Command("kill Autopilot2").status, 200);
   EXPECT_EQ(StepEvents(s, 6), 0u) << "its gauge is gone";
   EXPECT_EQ(s.Control("release").status, 200);
+  // A control that does not repeat is one click however long it is held:
+  // the brakes page key (Page Keys at 10,10 in the pedestal).
+  ASSERT_EQ(s.Control("press 1 187 50").status, 200);
+  StepEvents(s, 6);
+  EXPECT_EQ(s.Control("release").status, 200);
+  PlainPage page(s.port());
+  ASSERT_TRUE(page.upgraded());
+  page.NextOf("hello");  // a page is sent nothing before
+  page.Line("recording");
+  const std::string script = page.NextOf("recording")["script"];
+  const std::string click = "click \"Page Keys\" 177 40\n";
+  const size_t at = script.find(click);
+  EXPECT_NE(at, std::string::npos) << script;
+  EXPECT_EQ(script.find(click, at + 1), std::string::npos) << script;
+}
+
+// Faster than 1x, a held control counts the wall clock's cycles, also
+// while the cockpit sleeps between its cycles (at 4x) and across a long
+// update, which causes no burst after it.
+TEST(ServeControls, AtFourTimesAHeldControlRepeatsByTheWallClockThroughALongUpdate) {
+  Serving s;
+  ASSERT_EQ(s.Control("pace 4").status, 200);
+  s.State();
+  const auto start = std::chrono::steady_clock::now();
+  ASSERT_EQ(s.Control("press 0 450 46").status, 200);  // the V/S knob's upper half
+  size_t fired = 0;
+  for (int i = 0; i < 100000 && fired < 3; ++i) fired += s.State()["events"].size();
+  ASSERT_GE(fired, 3u) << "the press and its repeats";
+  ASSERT_EQ(s.Command("update 10000").status, 200);
+  fired += s.State()["events"].size();
+  ASSERT_EQ(s.Control("release").status, 200);
+  const double held = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  fired += s.State()["events"].size();
+  // The host's rule at 18 cycles a second: the press, then every third.
+  EXPECT_LE(static_cast<double>(fired), 2.0 + held * 6.0) << "held " << held << " s";
 }
 
 TEST(ServeControls, AScriptStartedAgainStartsOverAndTheCockpitFliesOnceItStops) {
@@ -118,6 +154,13 @@ TEST(ServeControls, AScriptStartedAgainStartsOverAndTheCockpitFliesOnceItStops) 
   ASSERT_EQ(s.Control("script stop").status, 200);
   const nlohmann::json stopped = StateWhen(page, [](const nlohmann::json& j) { return j["script"]["running"] == false; });
   EXPECT_EQ(stopped["flight"]["flies"], true) << "the cockpit's own model flies again";
+  // Handed to the targets first, it stays on them after the script.
+  ASSERT_EQ(s.Command("model flight 0").status, 200);
+  ASSERT_EQ(s.Control("script start").status, 200);
+  StateWhen(page, [](const nlohmann::json& j) { return j["script"]["running"] == true; });
+  ASSERT_EQ(s.Control("script stop").status, 200);
+  EXPECT_EQ(StateWhen(page, [](const nlohmann::json& j) { return j["script"]["running"] == false; })["flight"]["flies"],
+            false);
 }
 
 // The inspector shows a display link block as the companion reads it, once

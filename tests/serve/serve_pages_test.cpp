@@ -50,6 +50,13 @@ TEST(ServePages, EveryLineAPageSendsIsCarriedOutOrRefusedWithWhatWasExpected) {
       {"", every + "\""},
       {"pause now", every + "pause now\""},
       {"recording all", every + "recording all\""},
+      {"resume now", every + "resume now\""},
+      {"step 2", every + "step 2\""},
+      {"pace", every + "pace\""},
+      {"night", every + "night\""},
+      {"night dim", every + "night dim\""},
+      {"script", every + "script\""},
+      {"script again", every + "script again\""},
       {"pace 2", "control: expected pace 1, 4, 16 or max, found \"pace 2\""},
       {"pace fast", "control: expected pace 1, 4, 16 or max, found \"pace fast\""},
       {"press 0 1 y", "control: expected press WINDOW X Y (whole numbers), found \"press 0 1 y\""},
@@ -89,6 +96,14 @@ TEST(ServePages, EveryLineAPageSendsIsCarriedOutOrRefusedWithWhatWasExpected) {
   page.Line("frobnicate");
   EXPECT_EQ(page.NextOf("error")["message"], every + "frobnicate\"") << "the repeated lines were taken without a word";
   EXPECT_EQ(s.Control("step").status, 400) << "still running";
+  // Paused, steps sent in one go are each one cycle.
+  page.Line("pause");
+  StateWhen(page, [](const nlohmann::json& j) { return j["paused"] == true; });
+  const int64_t cycle = s.State()["cycle"];
+  for (int i = 0; i < 5; ++i) page.Line("step");
+  int64_t now = cycle;
+  for (int i = 0; i < 100000 && now < cycle + 5; ++i) now = s.State()["cycle"];
+  EXPECT_EQ(now, cycle + 5);
 }
 
 TEST(ServePages, AMessagePastTheBoundOrAHandshakeThatIsNoneEndsOnlyThatPage) {
