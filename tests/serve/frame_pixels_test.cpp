@@ -55,6 +55,10 @@ TEST(FramePixels, DeflatedPatchesInAnyOrderAreOneStreamOfTheirPixels) {
     std::string expected, stream;
     for (const FramePatch& p : patches) expected += p.pixels;
     DeflateLargeFrame(patches);  // more than a small frame's pixels
+    // Deflated once only: a patch already deflated is left as it is.
+    std::vector<FramePatch> again = patches;
+    DeflateLargeFrame(again);
+    for (size_t i = 0; i < patches.size(); ++i) EXPECT_EQ(again[i].pixels, patches[i].pixels);
     for (const FramePatch& p : patches) {
       ASSERT_TRUE(p.deflated);
       stream += p.pixels;

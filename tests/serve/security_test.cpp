@@ -112,6 +112,7 @@ TEST(ServeSecurity, TheQueryAndTheCookieAreReadPieceByPiece) {
       {"/?token=%4", "%4"},
       {"/?token=a%", "a%"},
       {"/?token=%zz%g1", "%zz%g1"},
+      {"/?token=%4g", "%4g"},
       {"/?a=%&token=%%41", "%A"},
   };
   for (const Query& q : queries) EXPECT_EQ(QueryParameter(q.target, "token"), q.token) << q.target;
