@@ -197,4 +197,32 @@ TEST(ServeControls, APanelWithoutAVarnGaugeHasNoWindowToShow) {
   }
   std::filesystem::remove_all(dir);
 }
+
+// A virtual cockpit's texture is drawn as a window of its own, but it is no
+// [WindowNN] of the panel: no window number reaches it.
+TEST(ServeControls, AVirtualCockpitsTextureIsShownButHasNoWindowNumber) {
+  const std::filesystem::path dir = platform::MakePrivateDir("varn-serve-vc");
+  ASSERT_FALSE(dir.empty());
+  const std::filesystem::path panel = dir / "vc.cfg";
+  std::ofstream(panel) << "[Window Titles]\nWindow00=Main\n[Window00]\nsize_mm=200,200\n"
+                          "gauge00=VARN!Baro, 0, 0, 92, 107\n[Vcockpit01]\nsize_mm=256,256\ntexture=$panel\n"
+                          "gauge00=VARN!Clock, 0, 0, 69, 69\n";
+  {
+    ServeOptions options;
+    options.panel_file = panel.string();
+    Serving s(options);
+    EXPECT_EQ(s.Request("GET", "/api/window/0.png").status, 200);
+    const Answer texture = s.Request("GET", "/api/window/1.png");
+    EXPECT_EQ(texture.status, 404);
+    EXPECT_EQ(texture.body, "no window 1 holds a VARN gauge; those that do: 0\n");
+    PlainPage page(s.port());
+    ASSERT_TRUE(page.upgraded());
+    const nlohmann::json windows = page.NextOf("hello")["windows"];
+    ASSERT_EQ(windows.size(), 2u);
+    EXPECT_EQ(windows[0]["number"], 0);
+    EXPECT_EQ(windows[1]["title"], "Vcockpit01");
+    EXPECT_FALSE(windows[1].contains("number"));
+  }
+  std::filesystem::remove_all(dir);
+}
 }  // namespace
