@@ -5,7 +5,9 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <chrono>
@@ -129,38 +131,104 @@ TEST(ServeBounds, OneAddressCannotTakeEveryPlace) {
   close(more);
 }
 
+// The cockpit held up by the page's script, whose dump goes into a pipe
+// that nobody reads (until the test does): every API request waits.
+class HeldCockpit {
+ public:
+  explicit HeldCockpit(const std::filesystem::path& dir) : fifo_(dir / "dump") {
+    if (mkfifo(fifo_.c_str(), 0600) != 0) return;
+    reader_ = open(fifo_.c_str(), O_RDONLY | O_NONBLOCK);
+    fcntl(reader_, F_SETPIPE_SZ, 4096);
+    std::ofstream(dir / "hold.vps") << "dump " << fifo_.string() << "\n";
+  }
+  ~HeldCockpit() { Release(); }
+  bool ready() const { return reader_ >= 0; }
+  // Once the pipe is full the dump's writer waits in the cockpit's thread.
+  bool WaitUntilHeld() {
+    for (int i = 0; i < 30000; ++i) {
+      int waiting = 0;
+      if (ioctl(reader_, FIONREAD, &waiting) == 0 && waiting >= 4096) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return false;
+  }
+  void Release() {
+    if (reader_ < 0) return;
+    fcntl(reader_, F_SETFL, 0);
+    char buffer[65536];
+    while (read(reader_, buffer, sizeof buffer) > 0) {
+    }
+    close(reader_);
+    reader_ = -1;
+  }
+
+ private:
+  std::filesystem::path fifo_;
+  int reader_ = -1;
+};
+
 TEST(ServeBounds, WhenEveryConnectionIsBusyANewOneIsToldSoAndNoneIsDropped) {
-  Serving s;
-  ASSERT_EQ(s.Control("pause").status, 200);
-  // Every place taken by requests the cockpit has yet to answer: the first
-  // ones run the longest updates the API takes, the others wait behind them.
-  std::vector<int> busy;
-  for (const char* source : {"127.0.0.4", "127.0.0.5"}) {
-    for (int i = 0; i < kMaxConnectionsPerAddress; ++i) {
-      const int fd = Connect(s.port(), source);
-      ASSERT_GE(fd, 0);
-      const std::string line = busy.size() < 8 ? "update 10000" : "note waiting";
-      SendAll(fd, "POST /api/command HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(s.port()) +
-                      "\r\nConnection: close\r\nContent-Length: " + std::to_string(line.size()) + "\r\n\r\n" + line);
-      busy.push_back(fd);
+  const std::filesystem::path dir = platform::MakePrivateDir("varn-serve-busy");
+  ASSERT_FALSE(dir.empty());
+  ServeOptions options;
+  options.script_file = (dir / "hold.vps").string();
+  HeldCockpit held(dir);
+  ASSERT_TRUE(held.ready());
+  Serving s(options);
+  // Released before the server stops, whatever happens.
+  struct Releaser {
+    HeldCockpit& held;
+    ~Releaser() { held.Release(); }
+  } releaser{held};
+  ASSERT_GT(s.Request("GET", "/api/state").body.size(), 8192u) << "a dump larger than the pipe";
+  {
+    HeldCockpit& hold = held;
+    ASSERT_EQ(s.Control("script start").status, 200);
+    ASSERT_TRUE(hold.WaitUntilHeld());
+    // A request answered by the server itself: once it is in, every request
+    // sent before it was read (and waits for the cockpit).
+    auto fence = [&] {
+      const int fd = Connect(s.port(), "127.0.0.7");
+      SendAll(fd, Get(s.port(), "/favicon.ico", "Connection: close\r\n"));
+      EXPECT_EQ(Parse(ReadToEnd(fd)).status, 200);
+      close(fd);
+    };
+    std::vector<int> busy;
+    auto make_busy = [&](const char* source, int n) {
+      for (int i = 0; i < n; ++i) {
+        const int fd = Connect(s.port(), source);
+        ASSERT_GE(fd, 0);
+        SendAll(fd, "POST /api/command HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(s.port()) +
+                        "\r\nConnection: close\r\nContent-Length: 12\r\n\r\nnote waiting");
+        busy.push_back(fd);
+      }
+    };
+    make_busy("127.0.0.5", kMaxConnectionsPerAddress);
+    fence();
+    make_busy("127.0.0.1", kMaxConnectionsPerAddress - 1);
+    fence();
+    // And a page: every place of the server and of this address taken.
+    PlainPage page(s.port());
+    ASSERT_TRUE(page.upgraded());
+    // A full address, and a new address when the server is full: each told
+    // at once that the server is busy.
+    for (const char* source : {"127.0.0.1", "127.0.0.6"}) {
+      const int more = Connect(s.port(), source);
+      const Answer a = Parse(ReadToEnd(more));
+      close(more);
+      EXPECT_EQ(a.status, 503) << source;
+      EXPECT_EQ(a.body, "every connection of the server is busy\n") << source;
+    }
+    // And every busy one is answered in its turn.
+    hold.Release();
+    for (int fd : busy) {
+      const Answer a = Parse(ReadToEnd(fd));
+      close(fd);
+      EXPECT_EQ(a.status, 200);
+      EXPECT_EQ(a.body, "ok\n");
     }
   }
-  // A full address, and a new address when the server is full: each told
-  // at once that the server is busy.
-  for (const char* source : {"127.0.0.4", "127.0.0.6"}) {
-    const int more = Connect(s.port(), source);
-    const Answer a = Parse(ReadToEnd(more));
-    close(more);
-    EXPECT_EQ(a.status, 503) << source;
-    EXPECT_EQ(a.body, "every connection of the server is busy\n") << source;
-  }
-  // And every busy one is answered in its turn.
-  for (int fd : busy) {
-    const Answer a = Parse(ReadToEnd(fd));
-    close(fd);
-    EXPECT_EQ(a.status, 200);
-    EXPECT_EQ(a.body, "ok\n");
-  }
+  std::filesystem::remove_all(dir);
 }
 
 TEST(ServeBounds, WithoutTheTokenAConnectionHoldsNoPlaceAfterItsFirstAnswer) {
