@@ -185,4 +185,33 @@ TEST(PageMessages, AValueThatIsNoNumberIsSentAsNull) {
   EXPECT_TRUE(vars["vars"][std::to_string(tokens::kPitch)].is_null());
   EXPECT_EQ(vars["links"], nlohmann::json::object());
 }
+
+// What the panel file does not say of a window is not in its hello: a box
+// without a rectangle has no cursor, and a window without a number, a
+// place or a stated screen has none of them. An event the host does not
+// name (another module's) is logged with an empty name.
+TEST(PageMessages, TheHelloSaysOfAWindowOnlyWhatThePanelFileSaid) {
+  const WindowPlace unnumbered{"Vcockpit01", std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt};
+  const std::vector<HelloWindow> windows = {
+      HelloWindow{"Texture", 64, 32, {ClickArea{1, 2, 3, 4, nullptr, nullptr}}, &unnumbered, nullptr},
+      HelloWindow{"Bare", 10, 10, {}, nullptr, nullptr}};
+  const std::vector<std::string> names = {"Baro", "Clock"};
+  const nlohmann::json hello = nlohmann::json::parse(HelloMessage(3, windows, {}, {}, "flight.vps", &names));
+  ASSERT_EQ(hello["windows"].size(), 2u);
+  const nlohmann::json& texture = hello["windows"][0];
+  EXPECT_EQ(texture["areas"], nlohmann::json::parse("[[1,2,3,4]]")) << "no cursor";
+  EXPECT_EQ(texture["section"], "Vcockpit01");
+  for (const char* absent : {"number", "place", "screen"}) EXPECT_FALSE(texture.contains(absent)) << absent;
+  for (const char* absent : {"section", "number", "place", "screen"})
+    EXPECT_FALSE(hello["windows"][1].contains(absent)) << absent;
+  EXPECT_EQ(hello["edit"], true);
+  EXPECT_EQ(hello["gaugeNames"], nlohmann::json(names));
+  EXPECT_FALSE(nlohmann::json::parse(HelloMessage(3, windows, {}, {}, "flight.vps")).contains("edit"));
+
+  TestBed bed;
+  bed.host.events.push_back(EventLogEntry{7, 0xFFFF0001u, 2});
+  const nlohmann::json log = nlohmann::json::parse(LogMessage(bed.host, 0, 0));
+  ASSERT_FALSE(log["events"].empty());
+  EXPECT_EQ(log["events"].back(), nlohmann::json::parse("[7, 4294901761, 2, \"\"]"));
+}
 }  // namespace
