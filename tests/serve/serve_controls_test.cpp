@@ -115,8 +115,8 @@ TEST(ServeControls, AHeldControlWhoseGaugeIsKilledFiresNoMore) {
 }
 
 // Faster than 1x, a held control counts the wall clock's cycles, also
-// while the cockpit sleeps between its cycles (at 4x) and across a long
-// update, which causes no burst after it.
+// while the cockpit sleeps between its cycles (at 4x) and across the
+// longest update the API runs: never more often than the host's rule.
 TEST(ServeControls, AtFourTimesAHeldControlRepeatsByTheWallClockThroughALongUpdate) {
   Serving s;
   ASSERT_EQ(s.Control("pace 4").status, 200);
