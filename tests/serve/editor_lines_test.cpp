@@ -82,7 +82,7 @@ TEST(LayoutEditorLines, LinesThatCannotBeCarriedOutSayWhatWasExpected) {
 
 // What is undone, or gone, leaves its line as it was: a parameter given and
 // taken away again (with nothing after the number, or only a space), and a
-// gauge moved (from a page) and then killed by a command.
+// gauge moved (from a page), sized and then killed by a command.
 TEST(LayoutEditorLines, WhatIsUndoneOrGoneLeavesItsLineAsItWas) {
   const fs::path dir = platform::MakePrivateDir("varn-editor-undone");
   ASSERT_FALSE(dir.empty());
@@ -114,6 +114,10 @@ TEST(LayoutEditorLines, WhatIsUndoneOrGoneLeavesItsLineAsItWas) {
     page.Line("edit move 5 x 1");
     EXPECT_EQ(page.NextOf("error")["message"],
               "edit: expected edit move N X Y (a placement and whole numbers), found \"edit move 5 x 1\"");
+    // Sized: its width and height change, its place stays.
+    ASSERT_EQ(s.Control("edit size 5 80 80").status, 200);
+    EXPECT_NE(s.Control("edit diff").body.find("+26: gauge10=VARN!Clock, 880, 690, 80, 80    ; runs past the bottom edge\n"),
+              std::string::npos);
     ASSERT_EQ(s.Command("kill Clock").status, 200);
     EXPECT_EQ(s.Control("edit diff").body, "no change\n") << "the killed gauge keeps its line";
   }

@@ -148,6 +148,7 @@ TEST(TokenNames, EveryWayOfShowingHasItsWordAndATokenNotNamedHasNoName) {
                {Shown::kAdf, "adf"},           {Shown::kCode, "code"},       {Shown::kFraction, "fraction"},
                {Shown::kScaled, "scaled"},     {Shown::kRankine, "rankine"}, {Shown::kRadians, "radians"}};
   for (const auto& w : words) EXPECT_STREQ(ShownWord(w.shown), w.word);
+  EXPECT_STREQ(ShownWord(static_cast<Shown>(99)), "plain") << "a way the page does not know is shown plain";
   const std::vector<TokenName>& names = TokenNames();
   ASSERT_FALSE(names.empty());
   EXPECT_EQ(FindTokenName(names.back().token + 1), nullptr) << "past the last";
