@@ -85,6 +85,9 @@ ServeSession::ServeSession(const ServeOptions& options, const fs::path& program_
     : parts_(std::make_unique<Parts>(options, program_dir)) {
   Parts& p = *parts_;
   const PanelConfig panel = LoadPanel(options, p.host);
+  // The pictures' bound, as run and render hold it: a panel past it is
+  // refused before anything is drawn.
+  CheckPictureMemory(panel);
   p.host.PlacePanel(panel);
   p.renderer.SetWindows(panel);
   // The script's gauges are checked when the page runs it: a panel without

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "host/serve/frames.h"
+#include "host/serve/png.h"
 
 namespace {
 std::string Inflate(const std::string& stream) {
@@ -54,6 +55,10 @@ TEST(FramePixels, DeflatedPatchesInAnyOrderAreOneStreamOfTheirPixels) {
     std::string expected, stream;
     for (const FramePatch& p : patches) expected += p.pixels;
     DeflateLargeFrame(patches);  // more than a small frame's pixels
+    // Deflated once only: a patch already deflated is left as it is.
+    std::vector<FramePatch> again = patches;
+    DeflateLargeFrame(again);
+    for (size_t i = 0; i < patches.size(); ++i) EXPECT_EQ(again[i].pixels, patches[i].pixels);
     for (const FramePatch& p : patches) {
       ASSERT_TRUE(p.deflated);
       stream += p.pixels;
@@ -69,5 +74,31 @@ TEST(FramePixels, DeflatedPatchesInAnyOrderAreOneStreamOfTheirPixels) {
   EXPECT_NE(message.find("\"patches\":[[1,3,4,5,6,120,0]]"), std::string::npos) << message.substr(4, 120);
   EXPECT_EQ(message.substr(message.size() - 120), small[0].pixels);
   cairo_surface_destroy(s);
+}
+
+// A region outside its picture, or a surface that holds no pixels, gives no
+// bytes rather than a read past the picture.
+TEST(FramePixels, ARegionOutsideItsPictureOrOfNoPictureGivesNothing) {
+  cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 40, 30);
+  cairo_surface_t* recording = cairo_recording_surface_create(CAIRO_CONTENT_COLOR, nullptr);
+  struct Region {
+    cairo_surface_t* surface;
+    int x, y, w, h;
+  } refused[] = {
+      {nullptr, 0, 0, 1, 1},   {recording, 0, 0, 1, 1}, {image, 0, 0, 0, 1},  {image, 0, 0, 1, -1},
+      {image, -1, 0, 1, 1},    {image, 0, -1, 1, 1},    {image, 1, 0, 40, 1}, {image, 0, 25, 1, 6},
+  };
+  for (const Region& r : refused) {
+    EXPECT_EQ(PatchPixels(r.surface, r.x, r.y, r.w, r.h), "") << r.x << "," << r.y << " " << r.w << "x" << r.h;
+    EXPECT_EQ(EncodePng(r.surface, r.x, r.y, r.w, r.h), "") << r.x << "," << r.y << " " << r.w << "x" << r.h;
+  }
+  // The whole picture is a PNG of its size.
+  const std::string png = EncodePng(image, 0, 0, 40, 30);
+  ASSERT_GT(png.size(), 24u);
+  EXPECT_EQ(png.substr(0, 8), "\x89PNG\r\n\x1a\n");
+  EXPECT_EQ(png.substr(16, 8), std::string("\0\0\0\x28\0\0\0\x1e", 8)) << "40 x 30";
+  EXPECT_EQ(PatchPixels(image, 39, 29, 1, 1).size(), 4u);
+  cairo_surface_destroy(recording);
+  cairo_surface_destroy(image);
 }
 }  // namespace

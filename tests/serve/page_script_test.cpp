@@ -97,6 +97,7 @@ TEST_F(PageScript, TheRecordingSaysHowToReplayItWithTheSameCockpit) {
       {false, VARN_MODULE_PATH, 1600, 1200,
        "  varn-panel run --script FILE --panel " + kPanel + " --no-sound --module " VARN_MODULE_PATH
        " --screen 1600x1200\n"},
+      {true, std::nullopt, 1024, 600, "  varn-panel run --script FILE --panel " + kPanel + " --screen 1024x600\n"},
   };
   for (const Case& c : cases) {
     ServeOptions options;

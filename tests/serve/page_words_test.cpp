@@ -3,11 +3,16 @@
 // the host's variables.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
 #include "host/io/panel.h"
 #include "host/io/script.h"
+#include "host/serve/flight_state.h"
+#include "host/serve/messages.h"
 #include "host/serve/recording.h"
 #include "host/serve/token_names.h"
 #include "host/serve/window_places.h"
@@ -94,5 +99,120 @@ TEST(TokenNames, EveryVariableTheAircraftModelHoldsHasANameAndAWayToBeShown) {
   const TokenName* n1 = FindTokenName(tokens::EngineToken(tokens::kN1, 3));
   ASSERT_NE(n1, nullptr);
   EXPECT_EQ(n1->name, "N1Engine4");
+}
+
+TEST(WindowPlaces, ASectionNumberAndAPlaceAreReadOnlyInTheirOwnForms) {
+  struct Case {
+    const char* section;
+    const char* pos;  // window_pos=, or none
+    const char* size;
+    std::optional<int> number;
+    bool placed;
+  } cases[] = {
+      {"Window07", "0.25,0.5", "0.5,0.5", 7, true},
+      {"WINDOW9999", "0.25 ,\t0.5\t", "0.5, 0.5 ", 9999, true},
+      {"Window", "0,0", "1,1", std::nullopt, true},
+      {"Window12345", "0,0", "1,1", std::nullopt, true},
+      {"Windiw01", "0,0", "1,1", std::nullopt, true},
+      {"Window0a", "0,0", "1,1", std::nullopt, true},
+      {"Window0-", "0,0", "1,1", std::nullopt, true},
+      {"Window01", "0.5", "1,1", 1, false},          // one fraction
+      {"Window01", ",0.5", "1,1", 1, false},         // an empty one
+      {"Window01", "nan,0.5", "1,1", 1, false},
+      {"Window01", "0.5,inf", "1,1", 1, false},
+      {"Window01", "-0.1,0.5", "1,1", 1, false},     // off the screen
+      {"Window01", "0.5x,0.5", "1,1", 1, false},
+      {"Window01", "0,0", "0,0.5", 1, false},        // no width
+      {"Window01", "0,0", "0.5,0", 1, false},        // no height
+      {"Window01", nullptr, "1,1", 1, false},
+  };
+  for (const Case& c : cases) {
+    PanelConfig panel;
+    PanelWindow w;
+    w.section = c.section;
+    w.title = "T";
+    if (c.pos != nullptr) w.keys["window_pos"] = c.pos;
+    w.keys["Window_Size"] = c.size;
+    panel.windows.push_back(w);
+    const WindowPlace place = WindowPlaces(panel).at("T");
+    EXPECT_EQ(place.number, c.number) << c.section;
+    EXPECT_EQ(place.x.has_value(), c.placed) << c.section << " " << (c.pos ? c.pos : "-") << " " << c.size;
+  }
+}
+
+TEST(TokenNames, EveryWayOfShowingHasItsWordAndATokenNotNamedHasNoName) {
+  const struct {
+    Shown shown;
+    const char* word;
+  } words[] = {{Shown::kPlain, "plain"},       {Shown::kOnOff, "onoff"},     {Shown::kFrequency, "frequency"},
+               {Shown::kAdf, "adf"},           {Shown::kCode, "code"},       {Shown::kFraction, "fraction"},
+               {Shown::kScaled, "scaled"},     {Shown::kRankine, "rankine"}, {Shown::kRadians, "radians"}};
+  for (const auto& w : words) EXPECT_STREQ(ShownWord(w.shown), w.word);
+  EXPECT_STREQ(ShownWord(static_cast<Shown>(99)), "plain") << "a way the page does not know is shown plain";
+  const std::vector<TokenName>& names = TokenNames();
+  ASSERT_FALSE(names.empty());
+  EXPECT_EQ(FindTokenName(names.back().token + 1), nullptr) << "past the last";
+  EXPECT_EQ(FindTokenName(0), nullptr) << "before the first";
+  for (size_t i = 1; i < names.size(); ++i) {
+    if (names[i].token > names[i - 1].token + 1) {
+      EXPECT_EQ(FindTokenName(names[i - 1].token + 1), nullptr) << "between " << names[i - 1].name << " and " << names[i].name;
+      break;
+    }
+  }
+}
+
+// A page reads JSON, which has no NaN: a value that is not a number is
+// null wherever a page is sent one.
+TEST(PageMessages, AValueThatIsNoNumberIsSentAsNull) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  TestBed bed;
+  bed.host.Run(2);
+  Sim& sim = bed.host.sim();
+  sim.vars.Set(tokens::kPitch, nan);
+  const nlohmann::json flight = FlightState(sim, std::numeric_limits<double>::infinity());
+  EXPECT_TRUE(flight["pitch"].is_null());
+  EXPECT_TRUE(flight["gained"].is_null());
+  EXPECT_TRUE(flight["bank"].is_number());
+
+  CockpitState state;  // no failures named
+  state.ias = nan;
+  state.flight = flight;
+  const nlohmann::json sent = nlohmann::json::parse(StateMessage(state));
+  EXPECT_EQ(sent["failures"], nlohmann::json::array());
+  EXPECT_TRUE(sent["model"]["ias"].is_null());
+  EXPECT_EQ(sent["model"]["vs"], 0.0);
+
+  const nlohmann::json vars = nlohmann::json::parse(InspectorMessage(sim.vars, {}));
+  EXPECT_TRUE(vars["vars"][std::to_string(tokens::kPitch)].is_null());
+  EXPECT_EQ(vars["links"], nlohmann::json::object());
+}
+
+// What the panel file does not say of a window is not in its hello: a box
+// without a rectangle has no cursor, and a window without a number, a
+// place or a stated screen has none of them. An event the host does not
+// name (another module's) is logged with an empty name.
+TEST(PageMessages, TheHelloSaysOfAWindowOnlyWhatThePanelFileSaid) {
+  const WindowPlace unnumbered{"Vcockpit01", std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt};
+  const std::vector<HelloWindow> windows = {
+      HelloWindow{"Texture", 64, 32, {ClickArea{1, 2, 3, 4, nullptr, nullptr}}, &unnumbered, nullptr},
+      HelloWindow{"Bare", 10, 10, {}, nullptr, nullptr}};
+  const std::vector<std::string> names = {"Baro", "Clock"};
+  const nlohmann::json hello = nlohmann::json::parse(HelloMessage(3, windows, {}, {}, "flight.vps", &names));
+  ASSERT_EQ(hello["windows"].size(), 2u);
+  const nlohmann::json& texture = hello["windows"][0];
+  EXPECT_EQ(texture["areas"], nlohmann::json::parse("[[1,2,3,4]]")) << "no cursor";
+  EXPECT_EQ(texture["section"], "Vcockpit01");
+  for (const char* absent : {"number", "place", "screen"}) EXPECT_FALSE(texture.contains(absent)) << absent;
+  for (const char* absent : {"section", "number", "place", "screen"})
+    EXPECT_FALSE(hello["windows"][1].contains(absent)) << absent;
+  EXPECT_EQ(hello["edit"], true);
+  EXPECT_EQ(hello["gaugeNames"], nlohmann::json(names));
+  EXPECT_FALSE(nlohmann::json::parse(HelloMessage(3, windows, {}, {}, "flight.vps")).contains("edit"));
+
+  TestBed bed;
+  bed.host.events.push_back(EventLogEntry{7, 0xFFFF0001u, 2});
+  const nlohmann::json log = nlohmann::json::parse(LogMessage(bed.host, 0, 0));
+  ASSERT_FALSE(log["events"].empty());
+  EXPECT_EQ(log["events"].back(), nlohmann::json::parse("[7, 4294901761, 2, \"\"]"));
 }
 }  // namespace

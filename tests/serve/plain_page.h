@@ -17,10 +17,13 @@
 
 class PlainPage {
  public:
-  explicit PlainPage(uint16_t port) {
+  // `receive_buffer`: the system's buffer for what the page is sent (0 its
+  // own choice), set small for a page that stops reading.
+  explicit PlainPage(uint16_t port, int receive_buffer = 0) {
     fd_ = socket(AF_INET, SOCK_STREAM, 0);
     const timeval limit{30, 0};
     setsockopt(fd_, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
+    if (receive_buffer > 0) setsockopt(fd_, SOL_SOCKET, SO_RCVBUF, &receive_buffer, sizeof receive_buffer);
     sockaddr_in to{};
     to.sin_family = AF_INET;
     to.sin_port = htons(port);
@@ -34,18 +37,35 @@ class PlainPage {
     upgraded_ = in_.starts_with("HTTP/1.1 101 ");
     in_.erase(0, in_.find("\r\n\r\n") + 4);
   }
-  ~PlainPage() { close(fd_); }
+  ~PlainPage() {
+    if (fd_ >= 0) close(fd_);
+  }
   PlainPage(const PlainPage&) = delete;
   PlainPage& operator=(const PlainPage&) = delete;
   bool upgraded() const { return upgraded_; }
 
   // A control line, as the page sends it (a masked text frame).
-  void Line(const std::string& text) {
-    std::string frame = {static_cast<char>(0x81), static_cast<char>(0x80 | text.size())};
+  void Line(const std::string& text) { SendMessage(0x1, text); }
+  // One masked message of any kind and length (opcode 1 text, 2 binary).
+  void SendMessage(int opcode, const std::string& payload) {
+    std::string frame = {static_cast<char>(0x80 | opcode)};
+    if (payload.size() < 126) {
+      frame += static_cast<char>(0x80 | payload.size());
+    } else {
+      frame += static_cast<char>(0x80 | 127);
+      for (int shift = 56; shift >= 0; shift -= 8) frame += static_cast<char>((uint64_t{payload.size()} >> shift) & 0xFF);
+    }
     const char mask[4] = {1, 2, 3, 4};
     frame.append(mask, 4);
-    for (size_t i = 0; i < text.size(); ++i) frame += static_cast<char>(text[i] ^ mask[i % 4]);
+    for (size_t i = 0; i < payload.size(); ++i) frame += static_cast<char>(payload[i] ^ mask[i % 4]);
     Send(frame);
+  }
+  // Gone at once, as a page whose network dropped: the connection reset.
+  void Vanish() {
+    const linger at_once{1, 0};
+    setsockopt(fd_, SOL_SOCKET, SO_LINGER, &at_once, sizeof at_once);
+    close(fd_);
+    fd_ = -1;
   }
 
   struct Message {

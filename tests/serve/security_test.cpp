@@ -3,8 +3,12 @@
 // Origin, and where a request may show the token (query, cookie, bearer).
 #include "host/serve/security.h"
 
+#include "host/platform.h"
+#include "host/serve/page_assets.h"
+
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <set>
 
 namespace {
@@ -108,6 +112,7 @@ TEST(ServeSecurity, TheQueryAndTheCookieAreReadPieceByPiece) {
       {"/?token=%4", "%4"},
       {"/?token=a%", "a%"},
       {"/?token=%zz%g1", "%zz%g1"},
+      {"/?token=%4g", "%4g"},
       {"/?a=%&token=%%41", "%A"},
   };
   for (const Query& q : queries) EXPECT_EQ(QueryParameter(q.target, "token"), q.token) << q.target;
@@ -166,5 +171,27 @@ TEST(ServeSecurity, TheTokenIsShownWholeInTheQueryTheCookieOrABearerHeader) {
   // Without a token (serving only this machine) nothing shows one.
   EXPECT_FALSE(RequestShowsToken(std::string(), std::string(), "Bearer ", ""));
   EXPECT_FALSE(TokenMatches("", ""));
+}
+
+// Only the page's own files are served, and the cues found beside the
+// program; /window/NAME is the page again, /window/ alone is nothing.
+TEST(ServeSecurity, OnlyThePagesOwnFilesAndTheCuesFoundAreServed) {
+  const std::filesystem::path empty = platform::MakePrivateDir("varn-assets");
+  ASSERT_FALSE(empty.empty());
+  const std::vector<Asset> without_cues = LoadAssets(empty);
+  std::filesystem::remove_all(empty);
+  const std::vector<Asset> with_cues = LoadAssets(VARN_SOUND_ROOT);
+  for (const Asset& a : without_cues) EXPECT_FALSE(a.path.starts_with("/sound/")) << a.path;
+  EXPECT_EQ(with_cues.size(), without_cues.size() + 7) << "the seven cues";
+  const Asset* page = FindAsset(without_cues, "/");
+  ASSERT_NE(page, nullptr);
+  EXPECT_EQ(page->type, "text/html; charset=utf-8");
+  EXPECT_EQ(FindAsset(without_cues, "/window/Pedestal"), page);
+  EXPECT_EQ(FindAsset(without_cues, "/window/"), nullptr);
+  EXPECT_EQ(FindAsset(without_cues, "/window"), nullptr);
+  const Asset* css = FindAsset(without_cues, "/cockpit.css");
+  ASSERT_NE(css, nullptr);
+  EXPECT_EQ(css->type, "text/css; charset=utf-8");
+  EXPECT_EQ(FindAsset(with_cues, "/sound/SND_CHIME.wav")->type, "audio/wav");
 }
 }  // namespace

@@ -56,6 +56,9 @@ TEST(ServeApi, ACommandLineActsAndTheStateIsADumpLine) {
   const Answer dumped = s.Command("dump");
   EXPECT_EQ(dumped.status, 200);
   EXPECT_EQ(nlohmann::json::parse(dumped.body)["cycle"], cycle + 5);
+  // A line as a Windows client ends it.
+  ASSERT_EQ(s.Command("set 61 7\r\n").status, 200);
+  EXPECT_EQ(s.State()["vars"]["61"], 7);
 }
 
 TEST(ServeApi, EventsAndSoundsAreThoseSinceThePreviousState) {
@@ -141,7 +144,8 @@ TEST(ServeApi, AWindowPictureIsAPngOfTheWindow) {
   // The pedestal holds Page Keys (10+222) and SD (10+78 high) and a margin.
   EXPECT_GE(w, 438);
   EXPECT_GE(h, 112);
-  for (const char* missing : {"/api/window/2.png", "/api/window/-1.png", "/api/window/x.png", "/api/window/.png"})
+  for (const char* missing :
+       {"/api/window/2.png", "/api/window/-1.png", "/api/window/x.png", "/api/window/.png", "/api/window/1x.png"})
     EXPECT_EQ(s.Request("GET", missing).status, 404) << missing;
 }
 
@@ -158,6 +162,9 @@ TEST(ServeApi, OnlyItsOwnFilesAreServed) {
   EXPECT_EQ(s.Request("POST", "/", "x").status, 405);
   EXPECT_EQ(s.Request("GET", "/api/command").status, 405);
   EXPECT_EQ(s.Request("DELETE", "/api/state").status, 405);
+  const Answer picture = s.Request("POST", "/api/window/1.png", "x");
+  EXPECT_EQ(picture.status, 405);
+  EXPECT_NE(picture.headers.find("Allow: GET"), std::string::npos) << picture.headers;
 }
 
 TEST(ServeApi, AForeignHostOrOriginIsRefused) {
@@ -192,6 +199,28 @@ TEST(ServeApi, MalformedAndOversizedRequestsGet4xx) {
   EXPECT_EQ(s.Request("GET", "/api/state", "", "X-Long: " + std::string(kMaxRequestHeader, 'a') + "\r\n").status,
             413);
   EXPECT_EQ(s.Command(std::string("set 61 1\0", 9)).status, 400);
+  // A body cut short by a client that has nothing more to send.
+  {
+    const int fd = socket(AF_INET, SOCK_STREAM, 0);
+    const timeval limit{30, 0};
+    setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
+    sockaddr_in to{};
+    to.sin_family = AF_INET;
+    to.sin_port = htons(s.port());
+    to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(connect(fd, reinterpret_cast<sockaddr*>(&to), sizeof to), 0);
+    const std::string cut = "POST /api/command HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(s.port()) +
+                            "\r\nContent-Length: 10\r\n\r\nset 6";
+    ASSERT_EQ(send(fd, cut.data(), cut.size(), MSG_NOSIGNAL), static_cast<ssize_t>(cut.size()));
+    shutdown(fd, SHUT_WR);
+    std::string raw;
+    char buffer[4096];
+    for (ssize_t n; (n = recv(fd, buffer, sizeof buffer, 0)) > 0;) raw.append(buffer, static_cast<size_t>(n));
+    close(fd);
+    const Answer a = Parse(raw);
+    EXPECT_EQ(a.status, 400);
+    EXPECT_EQ(a.body.rfind("malformed request: ", 0), 0u) << a.body;
+  }
   // None of it reached the cockpit.
   EXPECT_NE(s.State()["vars"]["61"], 1);
   EXPECT_GE(s.State()["cycle"], before);
@@ -290,3 +319,29 @@ TEST(ServeApi, WindowNumbersAreThePanelsOwnAndEachPictureItsDesignSize) {
   std::filesystem::remove(panel);
 }
 }  // namespace
+
+// Clients that vanish (a reset) just after sending a command, or in the
+// middle of its headers: the server forgets them and answers the next.
+TEST(ServeApi, ClientsThatVanishMidRequestLeaveTheServerAnswering) {
+  Serving s;
+  ASSERT_EQ(s.Control("pause").status, 200);
+  const std::string port = std::to_string(s.port());
+  for (const std::string& sent : {"POST /api/command HTTP/1.1\r\nHost: 127.0.0.1:" + port +
+                                      "\r\nContent-Length: 12\r\n\r\nupdate 10000",
+                                  "GET /api/state HTTP/1.1\r\nHost: 127.0.0.1:" + port + "\r\nX-Cut: a"}) {
+    for (int i = 0; i < 4; ++i) {
+      const int fd = socket(AF_INET, SOCK_STREAM, 0);
+      sockaddr_in to{};
+      to.sin_family = AF_INET;
+      to.sin_port = htons(s.port());
+      to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+      ASSERT_EQ(connect(fd, reinterpret_cast<sockaddr*>(&to), sizeof to), 0);
+      ASSERT_EQ(send(fd, sent.data(), sent.size(), MSG_NOSIGNAL), static_cast<ssize_t>(sent.size()));
+      const linger at_once{1, 0};
+      setsockopt(fd, SOL_SOCKET, SO_LINGER, &at_once, sizeof at_once);
+      close(fd);
+    }
+  }
+  EXPECT_EQ(s.Command("update 1").status, 200);
+  EXPECT_EQ(s.Request("GET", "/api/state").status, 200);
+}

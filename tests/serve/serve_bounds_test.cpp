@@ -5,6 +5,9 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <chrono>
@@ -91,6 +94,9 @@ TEST(ServeBounds, ASlowHeaderGetsA408AndIdleConnectionsMakeRoomForANewClient) {
 
 TEST(ServeBounds, HeadersHaveAShortDeadline) {
   Serving s;
+  // One that sends nothing at all, beside the slow one: closed without a word.
+  const int silent = Connect(s.port());
+  ASSERT_GE(silent, 0);
   const int slow = Connect(s.port());
   ASSERT_GE(slow, 0);
   const auto start = std::chrono::steady_clock::now();
@@ -98,6 +104,9 @@ TEST(ServeBounds, HeadersHaveAShortDeadline) {
   const Answer a = Parse(ReadToEnd(slow));
   const auto waited = std::chrono::steady_clock::now() - start;
   close(slow);
+  EXPECT_EQ(ReadToEnd(silent), "");
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(kHeaderSeconds + 5));
+  close(silent);
   EXPECT_EQ(a.status, 408);
   EXPECT_EQ(a.body, "the request took too long: its headers must come within " + std::to_string(kHeaderSeconds) +
                         " s, its body within " + std::to_string(kBodySeconds) + " s more\n");
@@ -120,6 +129,106 @@ TEST(ServeBounds, OneAddressCannotTakeEveryPlace) {
   for (int fd : first) close(fd);
   for (int fd : second) close(fd);
   close(more);
+}
+
+// The cockpit held up by the page's script, whose dump goes into a pipe
+// that nobody reads (until the test does): every API request waits.
+class HeldCockpit {
+ public:
+  explicit HeldCockpit(const std::filesystem::path& dir) : fifo_(dir / "dump") {
+    if (mkfifo(fifo_.c_str(), 0600) != 0) return;
+    reader_ = open(fifo_.c_str(), O_RDONLY | O_NONBLOCK);
+    fcntl(reader_, F_SETPIPE_SZ, 4096);
+    std::ofstream(dir / "hold.vps") << "dump " << fifo_.string() << "\n";
+  }
+  ~HeldCockpit() { Release(); }
+  bool ready() const { return reader_ >= 0; }
+  // Once the pipe is full the dump's writer waits in the cockpit's thread.
+  bool WaitUntilHeld() {
+    for (int i = 0; i < 30000; ++i) {
+      int waiting = 0;
+      if (ioctl(reader_, FIONREAD, &waiting) == 0 && waiting >= 4096) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return false;
+  }
+  void Release() {
+    if (reader_ < 0) return;
+    fcntl(reader_, F_SETFL, 0);
+    char buffer[65536];
+    while (read(reader_, buffer, sizeof buffer) > 0) {
+    }
+    close(reader_);
+    reader_ = -1;
+  }
+
+ private:
+  std::filesystem::path fifo_;
+  int reader_ = -1;
+};
+
+TEST(ServeBounds, WhenEveryConnectionIsBusyANewOneIsToldSoAndNoneIsDropped) {
+  const std::filesystem::path dir = platform::MakePrivateDir("varn-serve-busy");
+  ASSERT_FALSE(dir.empty());
+  ServeOptions options;
+  options.script_file = (dir / "hold.vps").string();
+  HeldCockpit held(dir);
+  ASSERT_TRUE(held.ready());
+  Serving s(options);
+  // Released before the server stops, whatever happens.
+  struct Releaser {
+    HeldCockpit& held;
+    ~Releaser() { held.Release(); }
+  } releaser{held};
+  ASSERT_GT(s.Request("GET", "/api/state").body.size(), 8192u) << "a dump larger than the pipe";
+  {
+    HeldCockpit& hold = held;
+    ASSERT_EQ(s.Control("script start").status, 200);
+    ASSERT_TRUE(hold.WaitUntilHeld());
+    // A request answered by the server itself: once it is in, every request
+    // sent before it was read (and waits for the cockpit).
+    auto fence = [&] {
+      const int fd = Connect(s.port(), "127.0.0.7");
+      SendAll(fd, Get(s.port(), "/favicon.ico", "Connection: close\r\n"));
+      EXPECT_EQ(Parse(ReadToEnd(fd)).status, 200);
+      close(fd);
+    };
+    std::vector<int> busy;
+    auto make_busy = [&](const char* source, int n) {
+      for (int i = 0; i < n; ++i) {
+        const int fd = Connect(s.port(), source);
+        ASSERT_GE(fd, 0);
+        SendAll(fd, "POST /api/command HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(s.port()) +
+                        "\r\nConnection: close\r\nContent-Length: 12\r\n\r\nnote waiting");
+        busy.push_back(fd);
+      }
+    };
+    make_busy("127.0.0.5", kMaxConnectionsPerAddress);
+    fence();
+    make_busy("127.0.0.1", kMaxConnectionsPerAddress - 1);
+    fence();
+    // And a page: every place of the server and of this address taken.
+    PlainPage page(s.port());
+    ASSERT_TRUE(page.upgraded());
+    // A full address, and a new address when the server is full: each told
+    // at once that the server is busy.
+    for (const char* source : {"127.0.0.1", "127.0.0.6"}) {
+      const int more = Connect(s.port(), source);
+      const Answer a = Parse(ReadToEnd(more));
+      close(more);
+      EXPECT_EQ(a.status, 503) << source;
+      EXPECT_EQ(a.body, "every connection of the server is busy\n") << source;
+    }
+    // And every busy one is answered in its turn.
+    hold.Release();
+    for (int fd : busy) {
+      const Answer a = Parse(ReadToEnd(fd));
+      close(fd);
+      EXPECT_EQ(a.status, 200);
+      EXPECT_EQ(a.body, "ok\n");
+    }
+  }
+  std::filesystem::remove_all(dir);
 }
 
 TEST(ServeBounds, WithoutTheTokenAConnectionHoldsNoPlaceAfterItsFirstAnswer) {
@@ -209,6 +318,13 @@ TEST(ServeBounds, APageThatDoesNotSayItDrewIsSentFewerFramesEachTheChangesItMiss
   }
   // Undrawn: the whole one and the first frame of changes; then none.
   ASSERT_EQ(sent.size(), static_cast<size_t>(kMaxUndrawnFrames - 1)) << nlohmann::json(sent).dump();
+  // Saying it drew none of them (a number before them) sends nothing more.
+  page.Line("drawn 0");
+  page.Line("frobnicate");
+  for (PlainPage::Message m; page.Next(m);) {
+    EXPECT_FALSE(m.binary) << m.json.dump().substr(0, 200);
+    if (!m.binary && m.json["t"] == "error") break;
+  }
   // Once it drew them, one frame with what changed since, numbered as the
   // last it missed: each window's regions once, the later over the earlier.
   page.Line("drawn " + std::to_string(sent.back()["seq"].get<uint64_t>()));
@@ -307,5 +423,72 @@ TEST(ServeBounds, OutOfDescriptorsTheServerWaitsInsteadOfSpinning) {
   pclose(out);
   std::error_code ignored;
   std::filesystem::remove_all(dir, ignored);
+}
+}  // namespace
+
+namespace {
+// The same in this process, where its counters are kept: a descriptor table
+// filled to its limit, so that the server's next accept fails.
+TEST(ServeBounds, OutOfDescriptorsTheServerSaysSoOnceAndClosesAWaitingConnectionToAcceptAgain) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "a server out of descriptors is tested in the plain build";
+#endif
+  Serving s;
+  // Connections that wait for a request, accepted before the table fills.
+  // (Each accept that takes the last descriptor is followed by one that
+  // finds none: each such pause closes the oldest waiting connection.)
+  const int idle[2] = {Connect(s.port()), Connect(s.port())};
+  ASSERT_GE(idle[0], 0);
+  ASSERT_GE(idle[1], 0);
+  ASSERT_EQ(s.Request("GET", "/api/state").status, 200);
+  // What the server says goes to a file of the test's.
+  const std::filesystem::path dir = platform::MakePrivateDir("varn-serve-fd-own");
+  ASSERT_FALSE(dir.empty());
+  const int said = open((dir / "err.txt").c_str(), O_RDWR | O_CREAT | O_TRUNC, 0600);
+  ASSERT_GE(said, 0);
+  const int err = dup(2);
+  dup2(said, 2);
+  auto told = [&] {
+    char buffer[4096];
+    const ssize_t n = pread(said, buffer, sizeof buffer, 0);
+    return std::string(buffer, n > 0 ? static_cast<size_t>(n) : 0);
+  };
+  int highest = 0;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd"))
+    highest = std::max(highest, std::stoi(entry.path().filename().string()));
+  rlimit was{};
+  ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &was), 0);
+  rlimit low = was;
+  low.rlim_cur = static_cast<rlim_t>(highest) + 17;
+  ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &low), 0);
+  std::vector<int> filler;
+  for (int fd; filler.size() < 1000 && (fd = dup(said)) >= 0;) filler.push_back(fd);
+  // One left: the client's; the server's accept finds none.
+  close(filler.back());
+  filler.pop_back();
+  const int fresh = Connect(s.port());
+  std::string answer;
+  if (fresh >= 0) {
+    SendAll(fresh, Get(s.port(), "/api/state", "Connection: close\r\n"));
+    answer = ReadToEnd(fresh);
+    close(fresh);
+  }
+  const std::string idle_got = ReadToEnd(idle[0]) + ReadToEnd(idle[1]);
+  close(idle[0]);
+  close(idle[1]);
+  for (int fd : filler) close(fd);
+  setrlimit(RLIMIT_NOFILE, &was);
+  dup2(err, 2);
+  close(err);
+  const std::string message = told();
+  close(said);
+  std::filesystem::remove_all(dir);
+  ASSERT_GE(fresh, 0);
+  EXPECT_EQ(Parse(answer).status, 200) << "answered once the waiting connections gave their descriptors back";
+  EXPECT_EQ(idle_got, "") << "the waiting connections were closed without a word";
+  const std::string prefix = "varn-panel: out of file descriptors at ";
+  EXPECT_EQ(message.rfind(prefix, 0), 0u) << message;
+  EXPECT_NE(message.find(" connections; new connections wait until some close\n"), std::string::npos) << message;
+  EXPECT_EQ(message.find(prefix, 1), std::string::npos) << "said once";
 }
 }  // namespace

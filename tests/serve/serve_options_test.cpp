@@ -2,13 +2,18 @@
 // --help on standard output, and each mistake one message with status 2
 // before anything is loaded or served.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
 
+#include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "host/errors.h"
 #include "host/serve/options.h"
 #include "panel_run.h"
+#include "serving.h"
 
 namespace {
 ServeOptions Parse(std::vector<std::string> args) {
@@ -69,6 +74,9 @@ TEST(ServeOptions, MistakesSayWhatWasExpectedWithStatus2) {
       {"serve --panel --night", "varn-panel: expected a file after --panel\n"},
       {"serve --script --edit", "varn-panel: expected a file after --script\n"},
       {"serve --module", "varn-panel: expected a file after --module\n"},
+      {"serve --script", "varn-panel: expected a file after --script\n"},
+      {"serve --listen", "varn-panel: expected an address after --listen\n"},
+      {"serve --screen --port 1", "varn-panel: expected WxH after --screen\n"},
       {"serve --listen --port 1", "varn-panel: expected an address after --listen\n"},
       {"serve --screen", "varn-panel: expected WxH after --screen\n"},
       {"serve --screen 100x100", "--screen: expected a screen size WIDTHxHEIGHT such as 1024x768"},
@@ -83,5 +91,54 @@ TEST(ServeOptions, MistakesSayWhatWasExpectedWithStatus2) {
     EXPECT_EQ(r.err.rfind(c.message, 0), 0u) << c.args << "\n" << r.err;
     EXPECT_EQ(r.out, "") << c.args << ": nothing was served";
   }
+}
+
+// Served until interrupted or terminated, then an orderly end with status
+// 0: also when started with both signals ignored, as a background job is.
+// With --listen the one URL printed carries the token.
+TEST(ServeOptions, ServedUntilASignalThenItEndsWithStatusZero) {
+  const std::filesystem::path dir = platform::MakePrivateDir("varn-serve-signal");
+  ASSERT_FALSE(dir.empty());
+  struct Case {
+    int signal;
+    const char* shell;  // before the program
+    const char* options;
+    const char* url;  // how the printed address starts
+  } cases[] = {
+      {SIGTERM, "", "", "http://127.0.0.1:"},
+      {SIGINT, "trap \"\" INT TERM; ", "", "http://127.0.0.1:"},
+      {SIGTERM, "", " --listen 127.0.0.1", "http://127.0.0.1:"},
+  };
+  for (const Case& c : cases) {
+    const std::string err = (dir / "err.txt").string();
+    const std::string command = "sh -c '" + std::string(c.shell) + "echo $$; exec " + VARN_PANEL_PATH +
+                                " serve --panel " + kPanel + " --no-sound --port 0" + c.options + "' 2>" + err;
+    FILE* out = popen(command.c_str(), "r");
+    ASSERT_NE(out, nullptr);
+    char line[512] = {};
+    ASSERT_NE(fgets(line, sizeof line, out), nullptr);
+    const long pid = std::stol(line);
+    // What it printed, and an answer from the address it printed.
+    const std::string said = fgets(line, sizeof line, out) != nullptr ? line : "";
+    EXPECT_EQ(said.rfind(std::string("serving ") + c.url, 0), 0u) << said;
+    const size_t colon = said.rfind(':');
+    const size_t query = said.find("?token=");
+    EXPECT_EQ(query != std::string::npos, std::string(c.options).find("--listen") != std::string::npos) << said;
+    if (colon != std::string::npos && said.size() > 9) {
+      const uint16_t port = static_cast<uint16_t>(std::stoi(said.substr(colon + 1)));
+      const std::string token = query != std::string::npos ? said.substr(query, said.size() - 1 - query) : "";
+      const Answer state = ::Parse(Exchange(port, "GET /api/state" + token + " HTTP/1.1\r\nHost: 127.0.0.1:" +
+                                                      std::to_string(port) + "\r\nConnection: close\r\n\r\n"));
+      EXPECT_EQ(state.status, 200) << said;
+    }
+    kill(static_cast<pid_t>(pid), c.signal);
+    char rest[256];
+    while (fgets(rest, sizeof rest, out) != nullptr) {
+    }
+    const int status = pclose(out);
+    EXPECT_TRUE(WIFEXITED(status)) << c.signal << c.shell;
+    EXPECT_EQ(WEXITSTATUS(status), 0) << c.signal << c.shell;
+  }
+  std::filesystem::remove_all(dir);
 }
 }  // namespace

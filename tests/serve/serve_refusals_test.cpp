@@ -7,12 +7,17 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <thread>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "host/errors.h"
+#include "host/io/panel.h"
+#include "host/platform.h"
 #include "host/serve/serve.h"
 #include "host/serve/server.h"
 #include "host/words.h"
@@ -162,5 +167,46 @@ TEST(ServeRefusals, ListeningOnIpv6LoopbackServesInBrackets) {
       Head(fd, "GET /api/state?token=" + s->token() + " HTTP/1.1\r\nHost: [::1]:" + port + "\r\n\r\n");
   EXPECT_EQ(head.rfind("HTTP/1.1 200", 0), 0u) << head;
   close(fd);
+}
+
+// The panel reader's bound on the pictures holds for serve as for run and
+// render: a panel whose windows and gauges would take more than it is
+// refused before anything is drawn (it once took gigabytes, then failed).
+TEST(ServeRefusals, APanelPastThePictureBoundIsRefusedBeforeAnythingIsDrawn) {
+  const std::filesystem::path dir = platform::MakePrivateDir("varn-serve-big");
+  ASSERT_FALSE(dir.empty());
+  const std::filesystem::path panel = dir / "big.cfg";
+  {
+    std::ofstream out(panel);
+    out << "[Window Titles]\n";
+    for (int i = 0; i < 6; ++i) out << "Window0" << i << "=W" << i << "\n";
+    for (int i = 0; i < 6; ++i) out << "[Window0" << i << "]\ngauge00=VARN!Baro, 0, 0, 8000, 8000\n";
+  }
+  ServeOptions options;
+  options.panel_file = panel.string();
+  options.port = 0;
+  const std::string message =
+      Message([&] { ServeSession session(options, std::filesystem::path(VARN_PANEL_PATH).parent_path()); });
+  EXPECT_EQ(message.rfind(panel.string() + ":13: expected the panel's pictures to fit in 1024 MB; with Baro", 0), 0u)
+      << message;
+  std::filesystem::remove_all(dir);
+}
+
+// Without --panel the default panel is served.
+TEST(ServeRefusals, WithoutAPanelFileTheDefaultPanelIsServed) {
+  ServeOptions options;
+  options.port = 0;
+  options.sound = false;
+  ServeSession session(options, std::filesystem::path(VARN_PANEL_PATH).parent_path());
+  std::thread run([&] { session.Run(); });
+  const Answer state = Parse(Exchange(session.port(), "GET /api/state HTTP/1.1\r\nHost: 127.0.0.1:" +
+                                                          std::to_string(session.port()) + "\r\nConnection: close\r\n\r\n"));
+  session.Stop();
+  run.join();
+  ASSERT_EQ(state.status, 200);
+  size_t placed = 0;
+  for (const PanelWindow& w : ParsePanel(kDefaultPanel, "default panel").windows) placed += w.gauges.size();
+  EXPECT_GT(placed, 4u) << "more than the serving panel's four";
+  EXPECT_EQ(nlohmann::json::parse(state.body)["gauges"].size(), placed);
 }
 }  // namespace
