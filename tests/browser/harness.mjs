@@ -148,6 +148,14 @@ export async function openCockpit(context, url) {
   return page;
 }
 
+// The page's windows drawn at `scale` (as a page at that many device pixels
+// per window pixel asks), once every shown one is.
+export async function askScale(page, scale) {
+  await page.evaluate((s) => window.varnCockpit.control('scale ' + s), scale);
+  await waitInPage(page, `every window drawn at scale ${scale}`,
+    (s) => [...document.querySelectorAll('#windows canvas')].every((c) => c.dataset.px === String(s)), scale);
+}
+
 // Whether the page is connected and has every shown window drawn whole at
 // the scale it asked the cockpit for (run in the page).
 export function drawnAtScale() {

@@ -40,6 +40,7 @@
   let pressing = false;
   let state = null;
   const patchWaiters = [];   // for the latency benchmark
+  let frameBytes = 0;        // of every frame received, for the benchmarks
 
   // ---- messages --------------------------------------------------------------
 
@@ -82,6 +83,7 @@
     ws.onmessage = (event) => {
       if (typeof event.data === 'string') onText(JSON.parse(event.data));
       else {
+        frameBytes += event.data.byteLength;
         onFrame(event.data);
       }
     };
@@ -770,6 +772,7 @@
     },
     // The decode and draw times of the frames drawn since the last call.
     drawTimes: () => drawTimes.splice(0),
+    frameBytes: () => frameBytes,
     hello: () => hello,
     gauges: () => (hello ? hello.gauges : []),
     recording: () => recording.request(control),
