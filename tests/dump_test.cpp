@@ -90,6 +90,20 @@ TEST(Dump, WrittenAgainIsTheLineWrittenAfresh) {
          h.sim().vars.Pin(tokens::kComActive, static_cast<double>(0x1234));
          h.sim().vars.Pin(tokens::kIndicatedAirspeed, nan);
        }},
+      {"a variable handed back and one pinned again",
+       [&](Host& h) {
+         h.sim().vars.Unpin(5000);
+         h.sim().vars.Pin(700, 2.5);
+       }},
+      {"a placement moved", [&](Host& h) { h.Find("Baro")->x += 5; }},
+      {"moved down", [&](Host& h) { h.Find("Baro")->y += 5; }},
+      {"resized", [&](Host& h) {
+         h.Find("Baro")->w += 1;
+         h.Find("Baro")->h += 2;
+       }},
+      {"taller alone", [&](Host& h) { h.Find("Baro")->h += 1; }},
+      {"into another window", [&](Host& h) { h.Find("Baro")->window = "Second"; }},
+      {"another parameter text", [&](Host& h) { h.Find("Baro")->parameters = "1"; }},
       {"a placement killed", [&](Host& h) { h.Kill(*h.Find("Clock")); }},
       {"one placed, with parameters that are not UTF-8",
        [&](Host& h) { h.Place("Clock", 5, 6, std::string("caf\xe9 \xff"), "Second"); }},
@@ -103,5 +117,45 @@ TEST(Dump, WrittenAgainIsTheLineWrittenAfresh) {
     EXPECT_EQ(Kept(line), Kept(Line(afresh, bed.host))) << c.what;
     EXPECT_EQ(Kept(line), Kept(Line(dumper, bed.host))) << c.what << ", written twice";
   }
+}
+
+// A log longer than the dumper's piece is written whole, in one line; a
+// reader that asked for at most the newest few gets those; colours are
+// written as the display shows them, #RRGGBB of a 0x00BBGGRR word.
+TEST(Dump, ALongLogIsOneWholeLineAndOnlyTheNewestAreKeptWhenAsked) {
+  TestBed bed(false);
+  bed.Place("Baro");
+  Dumper dumper;
+  Line(dumper, bed.host);
+  for (int i = 0; i < 3000; ++i) bed.host.sounds.push_back({bed.host.cycle(), "SND_A_LONG_CUE_NAME_" + std::to_string(i)});
+  const std::string line = Line(dumper, bed.host);
+  EXPECT_GT(line.size(), size_t{64 * 1024});
+  EXPECT_EQ(line.find('\n'), line.size() - 1);
+  const Json long_log = Json::parse(line);
+  ASSERT_EQ(long_log["sounds"].size(), 3000u);
+  EXPECT_EQ(long_log["sounds"][2999]["cue"], "SND_A_LONG_CUE_NAME_2999");
+
+  for (uint32_t i = 0; i < 5; ++i) {
+    bed.host.events.push_back({bed.host.cycle(), 1000 + i, i});
+    bed.host.sounds.push_back({bed.host.cycle(), "SND_" + std::to_string(i)});
+  }
+  dumper.KeepAtMost(bed.host, 2);
+  const Json newest = Json::parse(Line(dumper, bed.host));
+  ASSERT_EQ(newest["events"].size(), 2u);
+  EXPECT_EQ(newest["events"][0]["id"], 1003);
+  EXPECT_EQ(newest["events"][1]["id"], 1004);
+  ASSERT_EQ(newest["sounds"].size(), 2u);
+  EXPECT_EQ(newest["sounds"][0]["cue"], "SND_3");
+
+  // An element of a kind the host does not know is written as such.
+  ElementHeader& background = *bed.View("Baro", "background").element;
+  background.kind = static_cast<ElementKind>(77);
+  bed.host.Touch();
+  const std::string unknown = Line(dumper, bed.host);
+  background.kind = ElementKind::StaticImage;
+  EXPECT_NE(unknown.find("\"kind\":\"Unknown\""), std::string::npos) << unknown.substr(0, 300);
+
+  EXPECT_EQ(ColourText(0x3287FF), "#FF8732");
+  EXPECT_EQ(ColourText(0x00D17812), "#1278D1");
 }
 }  // namespace

@@ -1,6 +1,8 @@
 // The host's one look at its elements: what a reader that looked last at
 // look N has not seen is exactly what changed after it, whoever changed it.
+#include <cstdio>
 #include <cstring>
+#include <functional>
 
 #include "host/host.h"
 #include "host/sim/tokens.h"
@@ -64,5 +66,46 @@ TEST(ElementMarks, AReaderSeesWhatChangedAfterItsLastLookAndNothingElse) {
   bed.host.Look();
   for (size_t i = 0; i < baro.views.size(); ++i) EXPECT_TRUE(ChangedSince(baro, i, before_place)) << i;
   EXPECT_TRUE(AnyChangedSince(clock, 0));
+}
+
+// A text is the same only when its bytes are, wherever it is held: empty in
+// its own buffer, the same in another buffer, none at all; a longer text in
+// another buffer that begins with the same bytes is a change, and so is an
+// element moved.
+TEST(ElementMarks, ATextIsTheSameOnlyWhenItsBytesAreWhereverItIsHeld) {
+  TestBed bed(false);
+  Placement& clock = bed.Place("Clock");
+  ElementView& view = bed.View("Clock", "window");
+  const size_t window = IndexOf(clock, view);
+  auto& text = bed.Element<StringElement>("Clock", "window");
+  char* const own = text.text;
+  static char other[32];
+  bed.Update();
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+    bool changed;
+  } steps[] = {
+      {"its own buffer emptied", [&] { own[0] = '\0'; }, true},
+      {"empty again", [] {}, false},
+      {"another buffer, also empty", [&] { other[0] = '\0'; text.text = other; }, false},
+      {"AB there", [&] { std::snprintf(other, sizeof other, "AB"); }, true},
+      {"ABC in a third buffer", [&] { std::snprintf(own, 4, "ABC"); text.text = own; }, true},
+      {"AB in the other again", [&] { text.text = other; }, true},
+      {"no text", [&] { text.text = nullptr; }, true},
+      {"still none", [] {}, false},
+      {"a text again", [&] { text.text = other; }, true},
+      {"moved right", [&] { text.header.x += 1; }, true},
+      {"moved down", [&] { text.header.y += 1; }, true},
+  };
+  uint64_t seen = bed.host.Look();
+  for (const Step& s : steps) {
+    s.change();
+    bed.host.Touch();
+    const uint64_t look = bed.host.Look();
+    EXPECT_EQ(ChangedSince(clock, window, seen), s.changed) << s.what;
+    seen = look;
+  }
+  text.text = own;
 }
 }  // namespace

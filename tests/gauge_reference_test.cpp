@@ -97,4 +97,79 @@ TEST(GaugeReference, PlacesEveryGaugeAndSaysWhatEachMouseAreaDoes) {
   EXPECT_EQ(gauge("FD")["link_block"]["fields"][0]["key"], "FDMode");
   EXPECT_TRUE(gauge("Clock")["link_block"].is_null());
 }
+
+// A module's gauge that tells nothing of itself: no elements, no
+// declaration, areas without words, an event the table lacks. The
+// reference says "?" and "none" rather than guess.
+int32_t Ignored(MousePoint*, uint32_t) { return 0; }
+
+TEST(GaugeReference, AGaugeThatTellsNothingIsShownWithQuestionMarksAndNone) {
+  MouseRect areas[] = {
+      {MOUSE_PARENT, 0, 0, 40, 40, CURSOR_HAND, 0, MOUSE_LEFT_CLICK, 0, nullptr, 0},
+      {MOUSE_CHILD, 1, 2, 10, 10, CURSOR_NONE, 0, 0x1234, 0xFFFF, nullptr, 0},
+      {MOUSE_CHILD, 30, 15, 20, 20, 7, 0, MOUSE_LEFT_REPEAT, 0, Ignored, 0},
+      {MOUSE_CHILD, -1, 0, 5, 5, CURSOR_HAND, 0, MOUSE_LEFT_CLICK, 0, Ignored, 0},
+      {MOUSE_CHILD, 0, -1, 5, 5, CURSOR_HAND, 0, MOUSE_LEFT_CLICK, 0, Ignored, 0},
+      {MOUSE_CHILD, 0, 30, 5, 20, CURSOR_HAND, 0, MOUSE_LEFT_CLICK, 0, Ignored, 0},
+      {MOUSE_CHILD, 35, 35, 5, 5, CURSOR_HAND, 0, MOUSE_LEFT_CLICK, 0, Ignored, 0},
+      {MOUSE_END_PARENT, 0, 0, 0, 0, 0, 0, 0, 0, nullptr, 0},
+      {MOUSE_END, 0, 0, 0, 0, 0, 0, 0, 0, nullptr, 0},
+  };
+  GaugeHeader odd{}, bare{}, unnamed{};
+  odd.version = bare.version = unnamed.version = GAUGE_HEADER_VERSION;
+  odd.name = "Odd|One";
+  odd.width_mm = 40;
+  odd.mouse = areas;
+  bare.name = "Bare";
+  bare.width_mm = 12;
+  LinkageRecord<2> module{{MODULE_IDENTIFIER, nullptr, nullptr, {}}, {&odd, &bare, nullptr}};
+  const Json reference = GaugeReference(module.header);
+  ASSERT_EQ(reference.size(), 2u);
+  const Json& g = reference[0];
+  EXPECT_TRUE(g["background"].is_null());
+  EXPECT_EQ(g["native_size"], (Json{{"w", 40}, {"h", 40}}));
+  EXPECT_EQ(g["panel_line"], "gaugeNN=VARN!Odd|One, x, y, 40, 40");
+  EXPECT_TRUE(g["variables"].empty() && g["reads"].empty() && g["sends"].empty());
+  EXPECT_TRUE(g["link_block"].is_null());
+  ASSERT_EQ(g["mouse_areas"].size(), 6u);
+  // Past the left, the top, the bottom; the last wholly inside, to its corner.
+  std::vector<bool> inside;
+  for (size_t i = 2; i < 6; ++i) inside.push_back(g["mouse_areas"][i]["inside"].get<bool>());
+  EXPECT_EQ(inside, (std::vector<bool>{false, false, false, true}));
+  const Json& unknown = g["mouse_areas"][0];
+  EXPECT_EQ(unknown["cursor"], "none");
+  EXPECT_EQ(unknown["mouse"], "0x00001234");
+  EXPECT_EQ(unknown["event"], (Json{{"id", 0xFFFF}, {"name", nullptr}}));
+  EXPECT_FALSE(unknown["callback"].get<bool>());
+  EXPECT_TRUE(unknown["legend"].is_null() && unknown["click"].is_null() && unknown["hold"].is_null());
+  EXPECT_TRUE(unknown["inside"].get<bool>());
+  const Json& own = g["mouse_areas"][1];
+  EXPECT_EQ(own["cursor"], "7");
+  EXPECT_TRUE(own["event"].is_null());
+  EXPECT_TRUE(own["callback"].get<bool>());
+  EXPECT_FALSE(own["inside"].get<bool>());
+
+  const std::string page = GaugeReferenceMarkdown(module.header);
+  for (const char* line : {
+           "| [Odd\\|One](#oddone) | 40 × 40 | 40 × 40 | `gaugeNN=VARN!Odd\\|One, x, y, 40, 40` |\n",
+           "- Native size: 40 × 40 px; without a size in the line: 40 × 40\n",
+           "- Parameter: none (a parameter text is ignored)\n",
+           "- Host variables in its elements' slots: none\n",
+           "- Reads (slots and look-ups): none\n",
+           "- Sends (events, which change the host's variables): none\n",
+           "| 1, 2 | 10 × 10 | ? | ? | — | none | event 65535 |\n",
+           "| 30, 15 | 20 × 20 | ? (reaches past the background; that part cannot be clicked) | ? | — | 7 | — |\n",
+           "## Bare\n\n    gaugeNN=VARN!Bare, x, y, 12, 12\n",
+           "- Mouse areas: none\n",
+       })
+    EXPECT_NE(page.find(line), std::string::npos) << line;
+
+  // A gauge of no name is no name to offer.
+  LinkageRecord<2> with_unnamed{{MODULE_IDENTIFIER, nullptr, nullptr, {}}, {&unnamed, &odd, nullptr}};
+  const PanelReading reading = PanelReadingFor(with_unnamed.header);
+  EXPECT_EQ(reading.nearest_names("Odd|Onf"), std::vector<std::string>{"Odd|One"});
+  EXPECT_EQ(reading.gauge_size("Odd|One", std::nullopt), std::make_pair(40, 40));
+  EXPECT_EQ(reading.gauge_size("Odd|One", 20), std::make_pair(20, 20));
+  EXPECT_FALSE(reading.gauge_size("Nothing", std::nullopt));
+}
 }  // namespace

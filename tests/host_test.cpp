@@ -297,6 +297,54 @@ TEST(Script, StepRunsTheScriptOneCycleAtATimeAsExecuteDoes) {
   EXPECT_EQ(bed.host.cycle(), 7);
 }
 
+// What only a run can check: a copy of a gauge the panel does not place yet
+// goes to the main window; the failure keys go to whoever draws; a command
+// handed over without the parser is checked too; a watcher can stop the
+// script at a command that takes no cycle.
+TEST(Script, ARunCarriesOutWhatTheParserCannotCheck) {
+  TestBed bed(false);
+  std::ostringstream out;
+  std::vector<std::pair<uint32_t, bool>> keys;
+  ScriptHooks hooks;
+  hooks.failure = [&](uint32_t key, bool on) { keys.emplace_back(key, on); };
+  RunScript(bed.host, ParseScript("place Clock 5 6\nfailure 20 on\nfailure 21 off\n", "s"), out, nullptr, &hooks);
+  ASSERT_EQ(bed.host.placements().size(), 1u);
+  EXPECT_EQ(bed.host.placements()[0]->window, "Main");
+  EXPECT_EQ(bed.host.placements()[0]->window_id, "Main");
+  EXPECT_EQ(bed.host.placements()[0]->x, 5);
+  EXPECT_EQ(keys, (std::vector<std::pair<uint32_t, bool>>{{20, true}, {21, false}}));
+
+  ScriptRunner runner(bed.host, out, nullptr);
+  EXPECT_FALSE(runner.Step()) << "no script started";
+  try {
+    runner.Execute(ScriptCommand{"fly", {}, 3}, "api");
+    ADD_FAILURE();
+  } catch (const UserError& e) {
+    EXPECT_EQ(std::string(e.what()).rfind("api:3: unknown command \"fly\"; expected one of set, unset, update,", 0), 0u)
+        << e.what();
+  }
+
+  hooks.after_command = [](const ScriptCommand& c) { return c.verb != "set"; };
+  ScriptRunner watched(bed.host, out, nullptr, &hooks);
+  const Script script = ParseScript("update\nset 74 1\nupdate 5\n", "w");
+  watched.Start(script);
+  int steps = 0;
+  while (watched.Step()) ++steps;
+  EXPECT_EQ(steps, 1);
+  EXPECT_EQ(watched.line(), 2);
+  EXPECT_EQ(bed.host.cycle(), 1) << "the update after the stop never ran";
+
+  // A looping script of a bare update, or of a hold, goes round.
+  for (const char* text : {"update\n", "hold Clock 1 1 2\n"}) {
+    const Script looping = ParseScript(text, "loop");
+    ScriptRunner looper(bed.host, out, nullptr);
+    looper.Start(looping, true);
+    const int64_t from = bed.host.cycle();
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(looper.Step()) << text;
+    EXPECT_EQ(bed.host.cycle(), from + 3) << text;
+  }
+}
+
 // A hold ends with its placement: killed while the hold runs (by a command
 // from elsewhere, as the cockpit's API does between two cycles), the
 // rectangle fires no more, and the hold's cycles still run.

@@ -247,7 +247,27 @@ TEST(PanelDesign, BitmapsAreReadAsWrittenAndMalformedOnesAreRefused) {
       {with(30, 1, 4), "compressed"},
       {BmpBytes(2, 2, 8, [](int, int) { return 0u; }, std::vector<uint32_t>(256, 0)).substr(0, 54 + 100),
        "its palette runs past the end of the file"},
+      {"BX" + good.substr(2), "not a Windows bitmap"},
+      {"XM" + good.substr(2), "not a Windows bitmap"},
+      {with(14, 12, 4), "an information header this reader does not know"},
+      {with(18, 0xFFFFFFFFu, 4), "an empty or malformed picture size"},
+      {with(22, 0, 4), "an empty or malformed picture size"},
+      {with(22, 8193, 4), "larger than 8192 pixels a side"},
+      {with(22, static_cast<uint32_t>(-8193), 4), "larger than 8192 pixels a side"},
+      {with(10, 20, 4), "its pixels run past the end of the file"},
   };
+  // An 8-bit picture's palette is 256 colours unless the header says fewer:
+  // none, or more than 256, is 256, which a short file does not hold.
+  const std::string two_colours = BmpBytes(2, 1, 8, [](int x, int) { return static_cast<uint32_t>(x); }, {0xFF0000, 0xFF});
+  for (uint32_t colours : {0u, 1000u}) {
+    std::string b = two_colours;
+    std::string put;
+    PutLe(put, colours, 4);
+    b.replace(46, 4, put);
+    const BmpImage image = DecodeBmp(b);
+    EXPECT_EQ(image.error, "its palette runs past the end of the file") << colours;
+  }
+  EXPECT_EQ(DecodeBmp(two_colours).rgb, (std::vector<uint32_t>{0xFF0000, 0xFF}));
   for (const Case& c : cases) {
     const BmpImage image = DecodeBmp(c.bytes);
     EXPECT_FALSE(image) << c.error;
@@ -258,6 +278,27 @@ TEST(PanelDesign, BitmapsAreReadAsWrittenAndMalformedOnesAreRefused) {
   const BmpImage short_palette = DecodeBmp(BmpBytes(2, 1, 8, [](int x, int) { return x == 0 ? 0u : 200u; }, {0xFFFFFF}));
   ASSERT_TRUE(short_palette) << short_palette.error;
   EXPECT_EQ(short_palette.rgb, (std::vector<uint32_t>{0xFFFFFF, 0}));
+}
+
+// A file is read only when it is a regular file of a bounded size; its size
+// alone is read without its pixels.
+TEST(PanelDesign, ABitmapFileIsReadOnlyWhenItIsAFileOfABoundedSize) {
+  Folder folder;
+  WriteBmp(folder.path / "ok.bmp", Solid(5, 4, 0x00FF00));
+  {
+    std::ofstream(folder.path / "huge.bmp", std::ios::binary) << Solid(5, 4, 0);
+    fs::resize_file(folder.path / "huge.bmp", kMostBmpBytes + 1);  // sparse: no disk taken
+  }
+  const BmpImage ok = ReadBmp(folder.path / "ok.bmp");
+  ASSERT_TRUE(ok) << ok.error;
+  EXPECT_EQ(ok.rgb, std::vector<uint32_t>(20, 0x00FF00));
+  const BmpImage size = ReadBmp(folder.path / "ok.bmp", false);
+  EXPECT_EQ(size.width, 5);
+  EXPECT_EQ(size.height, 4);
+  EXPECT_TRUE(size.rgb.empty());
+  EXPECT_EQ(ReadBmp(folder.path / "huge.bmp").error, "larger than 64 MiB");
+  EXPECT_EQ(ReadBmp(folder.path).error, "not a file");
+  EXPECT_EQ(ReadBmp(folder.path / "missing.bmp").error, "not a file");
 }
 
 TEST(PanelDesign, WindowsArePlacedOnTheStatedScreen) {
@@ -345,6 +386,196 @@ TEST(PanelDesign, AGaugeTheModuleLacksIsLeftOutWhileAnotherCanBePlaced) {
   } catch (const UserError& e) {
     EXPECT_EQ(std::string(e.what()).rfind("u.cfg: none of its 1 VARN line can be placed; the first: u.cfg:4: the "
                                           "module has no gauge named \"Barometer\"; did you mean \"Baro\"?", 0),
+              0u)
+        << e.what();
+  }
+}
+}  // namespace
+
+namespace {
+// The window's frame each way into it: which background key it takes for
+// the screen, a background that cannot be had, a design size half given,
+// gauges past each edge, a place off the screen.
+TEST(PanelDesign, EachWayIntoAFrameWarningIsSaidWithItsLine) {
+  Folder folder;
+  fs::create_directories(folder.path / "art");
+  WriteBmp(folder.path / "art" / "w800.bmp", Solid(80, 60, 0x101010));
+  WriteBmp(folder.path / "art" / "w1600.bmp", Solid(160, 120, 0x202020));
+  std::ofstream(folder.path / "art" / "text.bmp") << "not a picture";
+  struct Case {
+    const char* what;
+    std::string keys;
+    std::string gauges;
+    std::string warning;  // whole; empty: none of the frame's
+    int w = 0, h = 0;     // the design size, when given
+  } cases[] = {
+      {"the widest file_NNN= the screen holds", "file_800=art/w800.bmp\nfile_1600=art/w1600.bmp\nfile_12=x\nfile_abc=x\n"
+                                                "file_12345678=x\n",
+       "gauge00=VARN!FD, 1, 1\n", "[Window00] has no size_mm=: its design size 80 x 60 is its background's, \"art/w800.bmp\"",
+       80, 60},
+      {"the first of the file_NNN= the screen holds, in the keys' order", "file_1000=art/w800.bmp\nfile_1600=x\nfile_600=x\n",
+       "gauge00=VARN!FD, 1, 1\n", "[Window00] has no size_mm=: its design size 80 x 60 is its background's, \"art/w800.bmp\"",
+       80, 60},
+      {"a file name of one letter", "size_mm=100,100\nfile=x\n", "gauge00=VARN!FD, 1, 1\n",
+       "[Window00] background file=\"x\" is not in the panel's folder " + Quoted(folder.path.string()) +
+           "; the window is drawn without it"},
+      {"a height beyond the bound", "size_mm=400,99999999999\n", "gauge00=VARN!Baro, 0, 0, 92, 107\n",
+       "[Window00] has a size_mm= without two positive sizes (\"400,99999999999\"): its design size 92 x 107 is what "
+       "its gauges cover"},
+      {"a gauge wholly left of the window", "size_mm=100,100\n", "gauge00=VARN!FD, -30, 10, 20, 20\n",
+       "VARN!FD at -30,10 (20 x 20) lies wholly outside [Window00] (100 x 100): left of x 0; the simulator shows none "
+       "of it"},
+      {"a gauge wholly below the window", "size_mm=100,100\n", "gauge00=VARN!FD, 10, 100, 20, 20\n",
+       "VARN!FD at 10,100 (20 x 20) lies wholly outside [Window00] (100 x 100): to y 120 past the height 100; the "
+       "simulator shows none of it"},
+      {"only a file_NNN= wider than the screen", "file_1600=art/w1600.bmp\n", "gauge00=VARN!FD, 1, 1\n",
+       "[Window00] has no size_mm=: its design size 160 x 120 is its background's, \"art/w1600.bmp\"", 160, 120},
+      {"empty folder names on the way", "size_mm=100,100\nfile=art\\\\.\\w800.bmp\n", "gauge00=VARN!FD, 1, 1\n", "", 100, 100},
+      {"a background that is no bitmap", "size_mm=100,100\nfile=art/text.bmp\n", "gauge00=VARN!FD, 1, 1\n",
+       "[Window00] background file=\"art/text.bmp\" cannot be drawn: not a Windows bitmap (no BM header); the window is "
+       "drawn without it"},
+      {"an empty background", "size_mm=100,100\nfile=\n", "gauge00=VARN!FD, 1, 1\n",
+       "[Window00] background file=\"\" is empty; the window is drawn without it"},
+      {"the folder itself as a background", "size_mm=100,100\nfile=.\\\n", "gauge00=VARN!FD, 1, 1\n",
+       "[Window00] background file=\".\\\" leads out of the panel's folder; the window is drawn without it"},
+      {"a width alone without a background", "size_mm=400\n", "gauge00=VARN!Baro, 10, 20, 92, 107\n",
+       "[Window00] has a size_mm= without two positive sizes (\"400\"): its design size 102 x 127 is what its gauges "
+       "cover"},
+      {"a size beyond the bound", "size_mm=99999999999,300\n", "gauge00=VARN!Baro, 0, 0, 92, 107\n",
+       "[Window00] has a size_mm= without two positive sizes (\"99999999999,300\"): its design size 92 x 107 is what "
+       "its gauges cover"},
+      {"an empty size", "size_mm=\n", "gauge00=VARN!Baro, 0, 0, 92, 107\n",
+       "[Window00] has a size_mm= without two positive sizes (\"\"): its design size 92 x 107 is what its gauges cover"},
+      {"a gauge left of and above the window", "size_mm=100,100\n", "gauge00=VARN!FD, -5, -6, 20, 20\n",
+       "VARN!FD at -5,-6 (20 x 20) lies partly outside [Window00] (100 x 100): left of x 0, above y 0; the simulator "
+       "cuts it off at the edge"},
+      {"a gauge wholly past the window", "size_mm=100,100\n", "gauge00=VARN!FD, 150, 10, 20, 20\n",
+       "VARN!FD at 150,10 (20 x 20) lies wholly outside [Window00] (100 x 100): to x 170 past the width 100; the "
+       "simulator shows none of it"},
+      {"a gauge wholly above the window", "size_mm=100,100\n", "gauge00=VARN!FD, 10, -30, 20, 20\n",
+       "VARN!FD at 10,-30 (20 x 20) lies wholly outside [Window00] (100 x 100): above y 0; the simulator shows none of "
+       "it"},
+      {"a place off the screen to the top left", "size_mm=100,100\nwindow_pos=-0.5,-0.5\n", "gauge00=VARN!FD, 1, 1\n",
+       "[Window00] would be off the 1024 x 768 screen: 100 x 100 at -512,-384 (window_pos=-0.5,-0.5)"},
+      {"a place off the screen at the bottom", "size_mm=100,100\nwindow_pos=0,0.9\n", "gauge00=VARN!FD, 1, 1\n",
+       "[Window00] would be off the 1024 x 768 screen: 100 x 100 at 0,691 (window_pos=0,0.9)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::ofstream(folder.path / "p.cfg") << "[Window Titles]\nWindow00=Main\n[Window00]\n" << c.keys << c.gauges;
+    const PanelConfig panel = ReadPanelFile((folder.path / "p.cfg").string());
+    ASSERT_EQ(panel.windows.size(), 1u);
+    std::vector<std::string> frame;  // the warnings but those about the gauges a panel needs
+    for (const std::string& n : panel.warnings) {
+      if (n.find(" but no ") == std::string::npos) frame.push_back(n);
+    }
+    if (c.warning.empty()) {
+      EXPECT_TRUE(frame.empty()) << frame.front();
+    } else {
+      const std::string line = std::to_string(4 + std::count(c.keys.begin(), c.keys.end(), '\n'));
+      const std::string at = (folder.path / "p.cfg").string() + ":" + (c.warning[0] == '[' ? "3" : line) + ": ";
+      EXPECT_NE(std::find(frame.begin(), frame.end(), at + c.warning), frame.end()) << ::testing::PrintToString(frame);
+    }
+    if (c.w != 0) {
+      EXPECT_EQ(panel.windows[0].frame.w, c.w);
+      EXPECT_EQ(panel.windows[0].frame.h, c.h);
+    }
+  }
+}
+
+// Placements the simulator does not take fall back as it does: a window_size
+// that is not two positive fractions is none; a position beyond 0..8 is the
+// top left; a window_pos that is not two numbers is none.
+TEST(PanelDesign, APlaceThatIsNoPlaceFallsBackAsInTheSimulator) {
+  struct Case {
+    const char* keys;
+    int x, y, w, h;
+  } cases[] = {
+      {"window_size=0,0.5\nposition=4\n", 312, 234, 400, 300},
+      {"window_size=0.5,0\nposition=4\n", 312, 234, 400, 300},
+      {"window_size=0.5\nposition=4\n", 312, 234, 400, 300},
+      {"window_size=inf,0.5\nposition=4\n", 312, 234, 400, 300},
+      {"position=9\n", 0, 0, 400, 300},
+      {"position=-1\n", 0, 0, 400, 300},
+      {"window_pos=abc,0.5\nposition=8\n", 624, 468, 400, 300},
+      {"window_pos=,0.5\nposition=8\n", 624, 468, 400, 300},
+      {"window_pos=200,0.5\nposition=8\n", 624, 468, 400, 300},
+      {"window_pos=0.5,0.25\n", 512, 192, 400, 300},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keys);
+    const PanelConfig panel = ParsePanel(
+        std::string("[Window Titles]\nWindow00=Main\n[Window00]\nsize_mm=400,300\n") + c.keys + "gauge00=VARN!FD, 1, 1\n",
+        "s.cfg");
+    const WindowFrame& f = panel.windows.at(0).frame;
+    EXPECT_EQ(f.screen_x, c.x);
+    EXPECT_EQ(f.screen_y, c.y);
+    EXPECT_EQ(f.screen_w, c.w);
+    EXPECT_EQ(f.screen_h, c.h);
+  }
+  for (const char* bad : {"319x768", "1024x199", "16385x768", "1024x16385", "1024x768.5"}) {
+    try {
+      ParseScreenSize(bad, "--screen");
+      ADD_FAILURE() << bad;
+    } catch (const UserError& e) {
+      EXPECT_EQ(std::string(e.what()), std::string("--screen: expected a screen size WIDTHxHEIGHT such as 1024x768 "
+                                                   "(320x200 to 16384x16384), found \"") + bad + "\"");
+    }
+  }
+  EXPECT_EQ(ParseScreenSize("16384X16384", "--screen").h, 16384);
+}
+
+// A panel read without a folder has no backgrounds, and says so; a folder
+// given to the reader is where it looks, not the file's own.
+TEST(PanelDesign, BackgroundsAreLookedForInTheFolderTheReadingNames) {
+  Folder folder;
+  fs::create_directories(folder.path / "elsewhere");
+  WriteBmp(folder.path / "elsewhere" / "bg.bmp", Solid(40, 30, 0x404040));
+  const std::string text = "[Window Titles]\nWindow00=Main\n[Window00]\nfile=bg.bmp\ngauge00=VARN!FD, 1, 1\n";
+  std::ofstream(folder.path / "p.cfg") << text;
+  PanelReading reading;
+  reading.folder = folder.path / "elsewhere";
+  const PanelConfig found = ReadPanelFile((folder.path / "p.cfg").string(), reading);
+  EXPECT_EQ(found.windows.at(0).frame.w, 40);
+  EXPECT_EQ(found.windows.at(0).frame.size_from, DesignSize::Background);
+  const PanelConfig none = ParsePanel(text, "n.cfg");
+  EXPECT_EQ(none.windows.at(0).frame.size_from, DesignSize::Gauges);
+  ASSERT_NE(Note(none, "n.cfg:3: [Window00] background file=\"bg.bmp\" cannot be looked for (the panel has no folder); "
+                       "the window is drawn without it"),
+            nullptr)
+      << none.warnings.front();
+}
+
+// A name the module lacks, with a reading that knows no nearest names or
+// knows several.
+TEST(PanelDesign, AGaugeTheModuleLacksNamesEveryNearestNameOrNone) {
+  PanelReading reading;
+  reading.gauge_size = [](const std::string& name, std::optional<int>) -> std::optional<std::pair<int, int>> {
+    if (name == "FD") return std::make_pair(10, 10);
+    return std::nullopt;
+  };
+  const std::string text =
+      "[Window Titles]\nWindow00=Main\n[Window00]\nsize_mm=90,90\ngauge00=VARN!Fx, 1, 1\ngauge01=VARN!FD, 1, 1\n";
+  const PanelConfig alone = ParsePanel(text, "a.cfg", reading);
+  EXPECT_NE(Note(alone, "a.cfg:5: the module has no gauge named \"Fx\" The simulator creates no gauge for this line, "
+                        "so it is not placed"),
+            nullptr)
+      << alone.warnings.front();
+  reading.nearest_names = [](const std::string&) { return std::vector<std::string>{"FD", "FCU"}; };
+  const PanelConfig two = ParsePanel(text, "a.cfg", reading);
+  EXPECT_NE(Note(two, "a.cfg:5: the module has no gauge named \"Fx\"; did you mean \"FD\" or \"FCU\"? The simulator"),
+            nullptr)
+      << two.warnings.front();
+  EXPECT_EQ(two.windows.at(0).gauges.size(), 1u);
+  // Two lines the module lacks: the mistake is the first.
+  try {
+    ParsePanel("[Window Titles]\nWindow00=Main\n[Window00]\ngauge00=VARN!Fx, 1, 1\ngauge01=VARN!Fy, 1, 1\n", "a.cfg",
+               reading);
+    ADD_FAILURE();
+  } catch (const UserError& e) {
+    EXPECT_EQ(std::string(e.what()).rfind("a.cfg: none of its 2 VARN lines can be placed; the first: a.cfg:4: the "
+                                          "module has no gauge named \"Fx\"",
+                                          0),
               0u)
         << e.what();
   }

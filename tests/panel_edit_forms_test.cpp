@@ -22,6 +22,26 @@ TEST(PanelEditForms, EachFormIsEditedInItsOwnStyle) {
       {"[Window00]\ngauge00=VARN!FD, 1, 2, 30, 40,\n", "[Window00]\ngauge00=VARN!FD, 5, 6, 30, 40,\n"},
   };
   for (const Case& c : cases) EXPECT_EQ(EditPanelText(c.text, "p.cfg", {moved}), c.edited) << c.text;
+  // Fields the line lacks are written as the simulator reads them (0); a
+  // size or a parameter text given adds what comes before it.
+  struct Edit {
+    const char* line;
+    GaugeEdit edit;
+    const char* edited;
+  } edits[] = {
+      {"gauge00=VARN!FD", {2, 5, {}, {}, {}, {}}, "gauge00=VARN!FD,5,0"},
+      {"gauge00=VARN!FD,,2\t", {2, {}, 7, {}, {}, {}}, "gauge00=VARN!FD,,7\t"},
+      {"gauge00=VARN!FD, 1, 2", {2, {}, {}, 30, 40, {}}, "gauge00=VARN!FD, 1, 2, 30, 40"},
+      {"gauge00=VARN!FD, 1, 2, 30", {2, {}, {}, {}, 40, {}}, "gauge00=VARN!FD, 1, 2, 30, 40"},
+      {"gauge00=VARN!Warnings, 1, 2", {2, {}, {}, {}, {}, "20000"}, "gauge00=VARN!Warnings, 1, 2, 0, 0, 20000"},
+      {"gauge00=VARN!Warnings, 1, 2, 31, 65, 20000 ; stall", {2, {}, {}, {}, {}, ""},
+       "gauge00=VARN!Warnings, 1, 2, 31, 65 ; stall"},
+      {"gauge00=VARN!E/WD, 1, 2, 31, 65, 0-8, 14", {2, 3, {}, {}, {}, {}}, "gauge00=VARN!E/WD, 3, 2, 31, 65, 0-8, 14"},
+  };
+  for (const Edit& e : edits) {
+    EXPECT_EQ(EditPanelText(std::string("[Window00]\n") + e.line, "p.cfg", {e.edit}), std::string("[Window00]\n") + e.edited)
+        << e.line;
+  }
   for (const char* not_varn : {"[Window00]\ngauge00=VARN! , 1, 2\n", "[Window00]\ngauge00=VARNISH!FD, 1, 2\n",
                                "[Window00]\ngauge00=VARN.gau.bak!FD, 1, 2\n", "[Window00]\ngauge00 ; =VARN!FD, 1, 2\n"})
     EXPECT_THROW(EditPanelText(not_varn, "p.cfg", {moved}), UserError) << not_varn;
@@ -42,5 +62,30 @@ TEST(PanelEditForms, AnAddedGaugeTakesTheFilesLineEndAndTheNextNumber) {
       {"[window01] ; the pedestal\n[Window02]\n", "[window01] ; the pedestal\ngauge00=VARN!Baro, 3, 4, 92, 107\n[Window02]\n"},
   };
   for (const Case& c : cases) EXPECT_EQ(EditPanelText(c.text, "p.cfg", {}, {baro}), c.added) << c.text;
+  // Keys that only begin with "gauge" take no number; a section title
+  // without its bracket opens no section; an empty parameter text is none.
+  GaugeAddition plain = baro;
+  plain.parameters = "";
+  EXPECT_EQ(EditPanelText("[Window01]\ngauge=x\ngaugeX=y\ngauge4=VARN!FD, 1, 2\n[Window01\ngauge09=VARN!FD, 1, 2\n", "p.cfg",
+                          {}, {plain}),
+            "[Window01]\ngauge=x\ngaugeX=y\ngauge4=VARN!FD, 1, 2\ngauge05=VARN!Baro, 3, 4, 92, 107\n[Window01\n"
+            "gauge09=VARN!FD, 1, 2\n");
+}
+
+// The lines that differ, as a designer reads them before a save: lines
+// added, changed, and gone at the end.
+TEST(PanelEditForms, TheDiffShowsEachLineThatDiffers) {
+  struct Case {
+    const char* before;
+    const char* after;
+    const char* diff;
+  } cases[] = {
+      {"a\nb\nc\n", "a\n", "-2: b\n-3: c\n"},
+      {"a\n", "a\nb\nc\n", "+2: b\n+3: c\n"},
+      {"a\nb\nc\n", "a\nx\nc\n", "-2: b\n+2: x\n"},
+      {"a\nb\n", "a\nx\nb\n", "+2: x\n"},
+      {"a\r\nb", "a\nb\n", ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(PanelLineDiff(c.before, c.after), c.diff) << c.before << " / " << c.after;
 }
 }  // namespace

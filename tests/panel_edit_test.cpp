@@ -153,4 +153,28 @@ TEST(PanelEdit, SavingReplacesTheFileAtomicallyAndKeepsTheOldOneBeside) {
 #endif
   EXPECT_THROW(SavePanelFile(folder.path, old, edited), UserError) << "a folder";
 }
+
+// A panel named without a folder (varn-panel serve --panel panel.cfg) is
+// saved in the current folder, its backup beside it.
+TEST(PanelEdit, APanelNamedWithoutAFolderIsSavedWhereItIs) {
+  Folder folder;
+  const std::string old = "[Window Titles]\nWindow00=Main\n[Window00]\ngauge00=VARN!FD, 1, 1\n";
+  std::ofstream(folder.path / "panel.cfg", std::ios::binary) << old;
+  const fs::path was = fs::current_path();
+  fs::current_path(folder.path);
+  GaugeEdit e;
+  e.line = 4;
+  e.x = 9;
+  const std::string edited = EditPanelText(old, "panel.cfg", {e});
+  std::string refusal;
+  try {
+    SavePanelFile("panel.cfg", old, edited);
+  } catch (const UserError& error) {
+    refusal = error.what();
+  }
+  fs::current_path(was);
+  EXPECT_EQ(refusal, "");
+  EXPECT_EQ(Read(folder.path / "panel.cfg"), edited);
+  EXPECT_EQ(Read(folder.path / "panel.cfg.bak"), old);
+}
 }  // namespace

@@ -1,6 +1,7 @@
 // Panel files as the simulator reads them: real files' comments, encodings
 // and other modules' lines, the simulator's rule for which windows exist,
 // and the warnings a designer needs.
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -164,5 +165,174 @@ TEST(Quoted, EscapesControlBytesAndShortensLongText) {
   EXPECT_EQ(Quoted(std::string(59, 'x') + "\u00E9" + std::string(40, 'y')),
             "\"" + std::string(59, 'x') + "\"... (101 bytes)")
       << "never cut inside a character";
+}
+}  // namespace
+
+namespace {
+// Each way into a warning the reader gives, with the exact text a designer
+// reads: the file, the line and what is wrong.
+TEST(PanelFile, EachWayIntoAWarningIsSaidWithItsLine) {
+  const std::string w = "[Window Titles]\nWindow00=Main\n[Window00]\nsize_mm=900,900\n";  // line 5 on
+  struct Case {
+    const char* what;
+    std::string text;
+    std::string warning;  // one of the panel's warnings, whole
+  } cases[] = {
+      {"text after a section's name", "[Window Titles] x\nWindow00=Main\n[Window00]\ngauge00=VARN!FD, 1, 1\n",
+       "p.cfg:1: text after the section name ignored"},
+      {"a title key that is no window number", "[Window Titles]\nWindow00=Main\nWindowABC=x\nWindow1234567=y\nWindow=z\n"
+                                               "[Window00]\ngauge00=VARN!FD, 1, 1\n",
+       "p.cfg:4: expected a window title WindowNN=; line skipped"},
+      {"a key that begins with gauge and a number but holds a mark", w + "gauge1_x=VARN!FD, 1, 1\ngauge00=VARN!FD, 1, 1\n",
+       "p.cfg:5: \"gauge1_x\" is not a gauge line (gaugeNN=); skipped"},
+      {"an empty key", w + "=VARN!FD, 1, 1\ngauge00=VARN!FD, 1, 1\n", "p.cfg:5: expected key=value; line skipped"},
+      {"the module without a gauge name", w + "gauge00=VARN\ngauge01=VARN!FD, 1, 1\n",
+       "p.cfg:5: expected VARN!Gauge, x, y[, w[, h]][, parameters], found \"VARN\"; the simulator creates no gauge for "
+       "this line, so it is not placed"},
+      {"no x", w + "gauge00=VARN!FD\n", "p.cfg:5: no x for \"VARN!FD\": the simulator reads 0"},
+      {"no y", w + "gauge00=VARN!FD, 3\n", "p.cfg:5: no y for \"VARN!FD\": the simulator reads 0"},
+      {"an empty x", w + "gauge00=VARN!FD, , 3\n",
+       "p.cfg:5: the x \"\" of \"VARN!FD\" is no whole number: the simulator reads 0"},
+      {"a y with a fraction", w + "gauge00=VARN!FD, 3, 20.5\n",
+       "p.cfg:5: the y \"20.5\" of \"VARN!FD\" is no whole number: the simulator reads 20"},
+      {"a width in hexadecimal", w + "gauge00=VARN!FD, 3, 4, 0x20, 20\n",
+       "p.cfg:5: the width \"0x20\" of \"VARN!FD\" is no whole number: the simulator reads 0"},
+      {"a width of zero", w + "gauge00=VARN!FD, 3, 4, 0, 20\n",
+       "p.cfg:5: a width of 0 for \"VARN!FD\" is taken as none: the gauge's own width"},
+      {"a negative height", w + "gauge00=VARN!FD, +3, 4, 50, -20\n",
+       "p.cfg:5: a height of -20 for \"VARN!FD\" is taken as none: the gauge's own proportions"},
+      {"an x beyond the bound", w + "gauge00=VARN!FD, 1000001, 4\ngauge01=VARN!FD, 1, 1\n",
+       "p.cfg:5: the x of \"VARN!FD\" is beyond 1000000; the simulator creates no gauge for this line, so it is not "
+       "placed"},
+      {"a height beyond the bound", w + "gauge00=VARN!FD, 1, 4, 5, 99999999999\ngauge01=VARN!FD, 1, 1\n",
+       "p.cfg:5: the height of \"VARN!FD\" is beyond 1000000; the simulator creates no gauge for this line, so it is "
+       "not placed"},
+      {"a window whose title line is empty", "[Window Titles]\nWindow00=\n[Window00]\ngauge00=VARN!FD, 1, 1\n"
+                                              "[Window01]\ngauge00=VARN!FD, 1, 1\ngauge01=VARN!Baro, 1, 1\n",
+       "p.cfg:5: [Window01] is not shown: it has no title line Window01= in [Window Titles]; its 2 VARN gauges are not "
+       "placed"},
+      {"a window of no gauges past the last title", kTitles + "[Window00]\ngauge00=VARN!FD, 1, 1\n[Window05]\nx=1\n",
+       "p.cfg:5: [Window05] is not shown: it has no title line Window05= in [Window Titles]"},
+      {"VARN lines only in windows the simulator does not create", kTitles + "[Window01]\ngauge00=VARN!FD, 1, 1\n",
+       "p.cfg: the panel places no VARN gauge"},
+      {"sections that are no virtual cockpit", kTitles + "[Window00]\ngauge00=VARN!FD, 1, 1\n[Vcockpit]\ngauge00=VARN!SD, 1, 1\n"
+                                                "[VcockpitX1]\ngauge00=VARN!SD, 1, 1\n[Vcockpit123456]\ngauge00=VARN!SD, 1, 1\n",
+       "p.cfg: the panel places FD but no Autopilot2: Autopilot2 loads the sound library for every VARN gauge at its "
+       "install and releases it at its kill, so without it every gauge is silent"},
+      {"a virtual cockpit of two gauges and no texture, its section twice",
+       kTitles + "[Window00]\ngauge00=VARN!FD, 1, 1\n[VCockpit01]\ngauge00=VARN!Baro, 1, 1\n[Vcockpit01]\n"
+                 "gauge01=VARN!Clock, 1, 1\n[Vcockpit123456]\ngauge00=VARN!SD, 1, 1\n",
+       "p.cfg:5: [VCockpit01] places 2 VARN gauges on the virtual cockpit's texture (no texture=): the simulator "
+       "creates and runs them as it does a window's, and so does varn-panel, which draws the texture as the window "
+       "\"VCockpit01\""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const PanelConfig panel = ParsePanel(c.text, "p.cfg");
+    EXPECT_NE(std::find(panel.warnings.begin(), panel.warnings.end(), c.warning), panel.warnings.end())
+        << ::testing::PrintToString(panel.warnings);
+  }
+  // A width left empty is none, and a comma at the end an empty parameter text.
+  const PanelConfig empty_width = ParsePanel(w + "gauge00=VARN!FD, 1, 1, , 20,\n", "p.cfg");
+  const PanelGauge& g = empty_width.windows.at(0).gauges.at(0);
+  EXPECT_FALSE(g.w);
+  EXPECT_EQ(g.h, 20);
+  EXPECT_EQ(g.parameters, "");
+}
+
+TEST(PanelFile, ANulByteOrUtf16IsAMistakeOfItsLine) {
+  struct Case {
+    std::string text;
+    std::string message;
+  } cases[] = {
+      {kTitles + "[Window\0" "00]\n"s, "n.cfg:3: expected text, found a NUL byte"},
+      {kTitles + "[Window00]\ngauge00=VARN!FD\0, 1, 1\n"s, "n.cfg:4: expected text, found a NUL byte"},
+      {"\xFE\xFF\0[\0W"s, "n.cfg:1: expected ANSI or UTF-8 text, found UTF-16: save the file as ANSI or UTF-8"},
+  };
+  for (const Case& c : cases) {
+    try {
+      ParsePanel(c.text, "n.cfg");
+      ADD_FAILURE() << c.message;
+    } catch (const UserError& e) {
+      EXPECT_EQ(std::string(e.what()), c.message);
+    }
+  }
+  // A NUL byte in a section the host skips is the simulator's business.
+  EXPECT_EQ(GaugeNames(ParsePanel(kTitles + "[Views]\nx=\0\n[Window00]\ngauge00=VARN!FD, 1, 1"s, "n.cfg")),
+            (std::vector<std::string>{"Main:FD"}));
+  EXPECT_EQ(ParsePanel("x", "n.cfg").warnings.front(), "n.cfg:1: line before the first [section] skipped")
+      << "one byte is no UTF-16";
+  for (const char* ansi : {"\xFFx", "\xFEx"})
+    EXPECT_EQ(ParsePanel(ansi, "n.cfg").warnings.front(), "n.cfg:1: line before the first [section] skipped") << ansi;
+}
+
+// Windows that share a title are told apart by their sections; an empty
+// title is the section's name.
+TEST(PanelFile, WindowNamesAreTheirTitlesAndSectionsWhereTitlesRepeat) {
+  const PanelConfig panel = ParsePanel(
+      "[Window Titles]\nWindow00=Main\nWindow01=Main\nWindow02=\n[Window00]\ngauge00=VARN!FD, 1, 1\n"
+      "[Window01]\ngauge00=VARN!Baro, 1, 1\n[Window02]\ngauge00=VARN!Clock, 1, 1",
+      "t.cfg");
+  std::vector<std::string> names;
+  for (const PanelWindow& w : panel.windows) names.push_back(w.name);
+  EXPECT_EQ(names, (std::vector<std::string>{"Main [Window00]", "Main [Window01]", "Window02"}));
+}
+
+// The report lists another module's lines by module, whatever case each
+// line names it in, and counts those past the fifth.
+TEST(PanelFile, TheReportCountsAnotherModulesLinesPastTheFifth) {
+  std::string text = kTitles + "[Window00]\ngauge00=VARN!FD, 1, 1\n";
+  for (int i = 1; i <= 7; ++i) text += "gauge0" + std::to_string(i) + "=" + (i % 2 ? "Other" : "OTHER") + "!X, 0, 0\n";
+  text += "gauge08=Third!Y, 0, 0\n";
+  const PanelConfig panel = ParsePanel(text, "r.cfg");
+  const std::vector<std::string> report = PanelReport(panel, false);
+  EXPECT_EQ(report.back(), "r.cfg: 1 gauge of module \"Third\" skipped (line 12): another module's gauges are its own");
+  EXPECT_NE(std::find(report.begin(), report.end(),
+                      "r.cfg: 7 gauges of module \"Other\" skipped (lines 5, 6, 7, 8, 9 and 2 more): another module's "
+                      "gauges are its own"),
+            report.end())
+      << ::testing::PrintToString(report);
+}
+}  // namespace
+
+namespace {
+// Only well-formed UTF-8 stays as it is; anything else is read byte by byte
+// as Windows-1252, as the simulator reads it.
+TEST(PanelFile, TextIsUtf8OnlyWhenEverySequenceIsWhole) {
+  struct Case {
+    std::string text, read;
+  } cases[] = {
+      {"\xE2\x82\xAC 3", "\xE2\x82\xAC 3"},                      // three bytes
+      {"\xF0\x9F\x98\x80", "\xF0\x9F\x98\x80"},                  // four bytes
+      {"\xC3", "\xC3\x83"},                                      // cut at the end
+      {"a\xE2\x82", "a\xC3\xA2\xE2\x80\x9A"},                    // cut at the end, after one more
+      {"\xC3(", "\xC3\x83("},                                    // no continuation byte
+      {"\xC0\x80", "\xC3\x80\xE2\x82\xAC"},                      // overlong
+      {"\xE0\x80\x80", "\xC3\xA0\xE2\x82\xAC\xE2\x82\xAC"},      // overlong in three
+      {"\xED\xA0\x80", "\xC3\xAD\xC2\xA0\xE2\x82\xAC"},          // a surrogate
+      {"\xF4\x90\x80\x80", "\xC3\xB4\xC2\x90\xE2\x82\xAC\xE2\x82\xAC"},  // beyond Unicode
+      {"\xF8!", "\xC3\xB8!"},                                    // no such first byte
+  };
+  for (const Case& c : cases) EXPECT_EQ(Utf8FromAnsi(c.text), c.read) << Quoted(c.text);
+}
+}  // namespace
+
+namespace {
+// The report puts what is about VARN and the windows first, in the file's
+// order, those about the whole panel after them; without --quiet the
+// panel's other warnings follow.
+TEST(PanelFile, TheReportTellsWhatMattersFirstInTheFilesOrder) {
+  const PanelConfig panel = ParsePanel(
+      "[Window Titles] ;\nWindow00=Main\n[Window00] x\nsize_mm=100,100\nwindow_pos=0.95,0\ngauge00=VARN!Baro, 1, 1\n"
+      "gauge01=VARN!FD, 90, 90, 20, 20\n",
+      "o.cfg");
+  const std::vector<std::string> quiet = PanelReport(panel, true);
+  ASSERT_EQ(quiet.size(), 3u) << ::testing::PrintToString(quiet);
+  EXPECT_EQ(quiet[0].rfind("o.cfg:3: [Window00] would be off the 1024 x 768 screen: 100 x 100 at 973,0", 0), 0u);
+  EXPECT_EQ(quiet[1].rfind("o.cfg:7: VARN!FD at 90,90 (20 x 20) lies partly outside", 0), 0u);
+  EXPECT_EQ(quiet[2].rfind("o.cfg: the panel places Baro, FD but no Autopilot2", 0), 0u);
+  const std::vector<std::string> all = PanelReport(panel, false);
+  ASSERT_EQ(all.size(), 4u);
+  EXPECT_EQ(all[3], "o.cfg:3: text after the section name ignored");
 }
 }  // namespace

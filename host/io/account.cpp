@@ -279,6 +279,22 @@ void Account::ObserveViews(const Placement& p, std::vector<Element>& elements) c
   }
 }
 
+bool Account::Align(const std::vector<std::unique_ptr<Placement>>& placements) {
+  bool aligned = element_ids_.size() == placements.size();
+  for (size_t i = 0; aligned && i < placements.size(); ++i) aligned = element_ids_[i] == placements[i]->id;
+  if (aligned) return false;
+  std::vector<std::vector<Element>> elements(placements.size());
+  std::vector<uint64_t> ids(placements.size());
+  for (size_t i = 0; i < placements.size(); ++i) {
+    ids[i] = placements[i]->id;
+    const auto was = std::find(element_ids_.begin(), element_ids_.end(), ids[i]);
+    if (was != element_ids_.end()) elements[i] = std::move(elements_[static_cast<size_t>(was - element_ids_.begin())]);
+  }
+  elements_ = std::move(elements);
+  element_ids_ = std::move(ids);
+  return true;
+}
+
 void Account::Observe(Host& host) {
   if (!open_) return;
   TakeLogs(host);
@@ -288,7 +304,7 @@ void Account::Observe(Host& host) {
   // The lists stand while every placement and its views are those listed
   // (the elements' accounts then keep their places too).
   bool same = listed.made && listed.placements.size() == placements.size();
-  if (elements_.size() < placements.size()) elements_.resize(placements.size());
+  if (Align(placements)) same = false;
   for (size_t i = 0; i < placements.size(); ++i) {
     const Placement& p = *placements[i];
     std::vector<Element>& elements = elements_[i];
@@ -411,7 +427,8 @@ void Account::EndPhase(Host& host) {
   TellAircraft(host);
   for (const std::string& note : notes_) out_ << "  crew: " << note << "\n";
   auto& placements = host.placements();
-  for (size_t i = 0; i < placements.size() && i < elements_.size(); ++i) {
+  if (Align(placements)) Relist();  // a placement killed since the last update
+  for (size_t i = 0; i < placements.size(); ++i) {
     const std::string& name = placements[i]->name;
     TellReadouts(name, elements_[i]);
     TellMoves(name, elements_[i]);

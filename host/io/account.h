@@ -129,6 +129,11 @@ class Account {
     std::vector<RangeCopy> ranges;
     std::vector<OtherCopy> others;
   };
+  // Gives each placement its own accounts (elements_ by its place in the
+  // host's list, found by its id): one killed takes its accounts along, so
+  // that those placed after it are never told what it showed. Whether any
+  // moved.
+  bool Align(const std::vector<std::unique_ptr<Placement>>& placements);
   void List(Host& host);
   static void Copy(RangeCopy& copy, const Range& r);
   // False when a listed element is of another kind: the panel is then looked
@@ -158,6 +163,7 @@ class Account {
   std::shared_ptr<LogCursor> start_;  // the first event and sound not yet counted
   int start_lit_ = 0;
   std::vector<std::vector<Element>> elements_;  // by placement, by drawing order
+  std::vector<uint64_t> element_ids_;           // the placement of each of elements_
   Listed listed_;
   uint64_t seen_ = 0;  // the host's look the account last took
   std::map<uint32_t, int> events_;             // the phase's events by id

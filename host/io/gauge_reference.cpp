@@ -119,7 +119,8 @@ Json DescribeGauge(const GaugeHeader& g) {
               {"mouse", MouseName(r->flags)}};
     if (r->event_id != 0) {
       const EventRow* event = FindEvent(r->event_id);
-      a["event"] = {{"id", r->event_id}, {"name", event != nullptr ? event->name : nullptr}};
+      // An id the host's table lacks has no name: null, not a text made from none.
+      a["event"] = {{"id", r->event_id}, {"name", event != nullptr ? Json(event->name) : Json(nullptr)}};
     } else {
       a["event"] = nullptr;
     }

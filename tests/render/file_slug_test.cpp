@@ -32,6 +32,9 @@ TEST(FileSlug, LettersOfEveryScriptStayAndTheRestPartsWords) {
       // Greek and Cyrillic capitals, the Cyrillic ones before U+0410 too.
       {"\u0391\u0392\u03A9", "\u03B1\u03B2\u03C9"},
       {"\u0401\u0408\u040F \u0416", "\u0451\u0458\u045F-\u0436"},
+      // At the ends of those ranges: the last capitals turn, the small
+      // letters just past them stay.
+      {"\u03AB\u03AC\u042F\u0430\u0450", "\u03CB\u03AC\u044F\u0430\u0450"},
       // Three- and four-byte letters kept whole; their punctuation parts.
       {"\u8A08\u5668\u3000\u9762\u677F", "\u8A08\u5668-\u9762\u677F"},
       {"\u8A08\u3002", "\u8A08"},

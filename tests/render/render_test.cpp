@@ -8,11 +8,13 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <sstream>
 
 #include "frame/elements.h"
+#include "host/errors.h"
 #include "host/io/script.h"
 #include "host/render/pictures.h"
 #include "host/render/render.h"
@@ -811,6 +813,59 @@ TEST(RenderCommand, EveryWindowGetsAFileOfItsOwn) {
   for (const auto& entry : fs::directory_iterator(dir)) pictures += entry.path().extension() == ".png";
   EXPECT_EQ(pictures, 12u) << "six windows, at the snapshot and at the end";
   EXPECT_NE(dump.find("\"window\":\"Pi\u00E9destal\""), std::string::npos) << "the dump keeps the title's characters";
+}
+
+// Pictures that cannot be written are refused with the file's name: a
+// folder that cannot be made, a folder where a picture or the index goes.
+// The captions and the title are HTML-escaped in the index.
+TEST(RenderCommand, PicturesThatCannotBeWrittenAreRefusedByName) {
+  const fs::path dir = platform::MakePrivateDir("varn-pictures");
+  ASSERT_FALSE(dir.empty());
+  TestBed bed(false);
+  bed.Place("Baro");
+  BitmapStore store(VARN_ART_DIR);
+  Renderer renderer(store);
+  renderer.Attach(bed.host);
+  bed.Update();
+  auto refusal = [](const std::function<void()>& act) -> std::string {
+    try {
+      act();
+    } catch (const UserError& e) {
+      return e.what();
+    }
+    return "";
+  };
+  std::ofstream(dir / "file") << "x";
+  FlightPictures under_a_file(renderer, dir / "file" / "pictures");
+  EXPECT_EQ(refusal([&] { under_a_file.WriteWindows(bed.host); }).rfind((dir / "file" / "pictures").string() +
+                                                                         ": cannot create the picture folder: ", 0),
+            0u);
+
+  FlightPictures pictures(renderer, dir / "out");
+  EXPECT_FALSE(pictures.WriteIndex("none")) << "no snapshot, no index";
+  fs::create_directories(dir / "out" / "01-first.png" / "kept");
+  fs::create_directories(dir / "out" / "main.png" / "kept");
+  const std::string snapshot = refusal([&] { pictures.Snapshot(bed.host, "First"); });
+  EXPECT_EQ(snapshot.rfind("varn-panel: ", 0), 0u) << snapshot;
+  EXPECT_NE(snapshot.find("01-first.png"), std::string::npos) << snapshot;
+  const std::string windows = refusal([&] { pictures.WriteWindows(bed.host); });
+  EXPECT_NE(windows.find("main.png"), std::string::npos) << windows;
+  EXPECT_EQ(pictures.count(), 0u);
+
+  pictures.Snapshot(bed.host, "Tom & \"Jerry\"");
+  ASSERT_TRUE(pictures.WriteIndex("A & \"B\""));
+  std::ifstream index(dir / "out" / "index.html");
+  std::stringstream html;
+  html << index.rdbuf();
+  EXPECT_NE(html.str().find("<title>A &amp; &quot;B&quot;</title>"), std::string::npos) << html.str();
+  EXPECT_NE(html.str().find("1. Tom &amp; &quot;Jerry&quot; &mdash;"), std::string::npos) << html.str();
+  fs::remove(dir / "out" / "index.html");
+  fs::create_directories(dir / "out" / "index.html" / "kept");
+  const std::string again = refusal([&] { pictures.WriteIndex("A"); });
+  EXPECT_EQ(again.rfind("varn-panel: ", 0), 0u) << again;
+  EXPECT_NE(again.find("index.html"), std::string::npos) << again;
+  EXPECT_TRUE(fs::exists(dir / "out" / "index.html" / "kept"));
+  fs::remove_all(dir);
 }
 
 TEST(RenderCommand, FileNamesComeFromTheTitlesAndNeverRepeat) {
