@@ -7,18 +7,24 @@
 // - the page's part: each frame's decoding (in the page's worker), drawing
 //   (on its main thread) and time from arrival to drawn, p50 and p95, over
 //   the frames of the clicks and of the stretch below;
-// - server CPU: the serving process's user and system time over a stretch
-//   of wall time with one page at 18 frames a second, the default flight
-//   running at 1x.
+// - server CPU and frame bytes: the serving process's user and system time
+//   and the bytes of the frames the page was sent over a stretch of wall
+//   time with one page at 18 frames a second, the default flight running
+//   at 1x.
 //
-//   node bench/browser_bench.mjs [PRESSES [SECONDS]]     (default 100, 30)
+// With SCALE the page asks for its windows drawn at that scale (as a page
+// at that many device pixels per window pixel does); without, it asks what
+// its layout takes (at the harness's 1600x1100 and a pixel ratio of 1, 2).
+//
+//   node bench/browser_bench.mjs [PRESSES [SECONDS [SCALE]]]     (default 100, 30)
 // Needs tests/browser's packages (npm ci there) and the plain build.
 import { readFileSync } from 'node:fs';
-import { launchBrowser, openCockpit, startServer, windowPoint } from '../tests/browser/harness.mjs';
+import { askScale, launchBrowser, openCockpit, startServer, windowPoint } from '../tests/browser/harness.mjs';
 import { drawFigures } from './draw_figures.mjs';
 
 const presses = Number(process.argv[2] || 100);
 const seconds = Number(process.argv[3] || 30);
+const scale = process.argv[4] ? Number(process.argv[4]) : null;
 const ticksPerSecond = 100;  // USER_HZ of /proc/PID/stat
 
 function cpuTicks(pid) {
@@ -33,6 +39,8 @@ function percentile(sorted, p) {
 const server = await startServer();
 const browser = await launchBrowser();
 const page = await openCockpit(browser.context, server.url);
+if (scale !== null) await askScale(page, scale);
+const at = await page.evaluate(() => document.querySelector('#windows canvas').dataset.px);
 
 // Click to frame.
 const keys = [['Page Keys', 56, 32], ['Page Keys', 164, 32]];  // ENG, BRK: 26x16 keys
@@ -61,16 +69,19 @@ console.log(`click to frame over ${presses} presses: p50 ${percentile(latencies,
 await page.evaluate(() => window.varnCockpit.control('script start'));
 await page.waitForTimeout(3000);
 const frames0 = Number(await page.evaluate(() => document.body.dataset.frames));
+const bytes0 = await page.evaluate(() => window.varnCockpit.frameBytes());
 const ticks0 = cpuTicks(server.child.pid);
 const wall0 = performance.now();
 await page.waitForTimeout(seconds * 1000);
 const ticks1 = cpuTicks(server.child.pid);
 const wall1 = performance.now();
 const frames1 = Number(await page.evaluate(() => document.body.dataset.frames));
+const bytes1 = await page.evaluate(() => window.varnCockpit.frameBytes());
 const flightTimes = await page.evaluate(() => window.varnCockpit.drawTimes());
 const cpu = ((ticks1 - ticks0) / ticksPerSecond) / ((wall1 - wall0) / 1000);
-console.log(`server CPU with one page: ${(cpu * 100).toFixed(1)} % of one core over ${seconds} s, ` +
-  `${((frames1 - frames0) / ((wall1 - wall0) / 1000)).toFixed(1)} frames a second`);
+console.log(`server CPU with one page at scale ${at}: ${(cpu * 100).toFixed(1)} % of one core over ${seconds} s, ` +
+  `${((frames1 - frames0) / ((wall1 - wall0) / 1000)).toFixed(1)} frames a second, ` +
+  `${((bytes1 - bytes0) / 1024 / ((wall1 - wall0) / 1000)).toFixed(1)} kB of frames a second`);
 
 console.log(`the page's part of a frame, during the clicks (${clickTimes.length} frames): ${drawFigures(clickTimes)}`);
 console.log(`  and during the flight at 1x (${flightTimes.length} frames): ${drawFigures(flightTimes)}`);

@@ -9,13 +9,18 @@
 // - 32 connections that send nothing and one that sends its headers a byte
 //   at a time: how long a new page takes to load and draw every window.
 //
-//   node bench/pages_bench.mjs [SECONDS]     (default 20)
+// With SCALE every page asks for its windows drawn at that scale (without,
+// each asks what its layout takes: at the harness's 1600x1100 and a pixel
+// ratio of 1, 2).
+//
+//   node bench/pages_bench.mjs [SECONDS [SCALE]]     (default 20)
 // Needs tests/browser's packages (npm ci there) and the plain build.
 import net from 'node:net';
-import { launchBrowser, openCockpit, startServer } from '../tests/browser/harness.mjs';
+import { askScale, launchBrowser, openCockpit, startServer } from '../tests/browser/harness.mjs';
 import { drawFigures } from './draw_figures.mjs';
 
 const seconds = Number(process.argv[2] || 20);
+const scale = process.argv[3] ? Number(process.argv[3]) : null;
 
 async function cycle(base) {
   const res = await fetch(base + '/api/state');
@@ -28,23 +33,29 @@ async function cycle(base) {
   const browser = await launchBrowser();
   const pages = [];
   for (let i = 0; i < 8; ++i) pages.push(await openCockpit(browser.context, server.url));
+  if (scale !== null) for (const p of pages) await askScale(p, scale);
+  const at = await pages[0].evaluate(() => document.querySelector('#windows canvas').dataset.px);
   await pages[0].evaluate(() => { window.varnCockpit.control('pace max'); window.varnCockpit.control('script loop'); });
   await pages[0].waitForTimeout(3000);
   const drawn = async () => Promise.all(pages.map((p) => p.evaluate(() => Number(document.body.dataset.frames))));
   for (const p of pages) await p.evaluate(() => window.varnCockpit.drawTimes());
+  const bytes = async () => Promise.all(pages.map((p) => p.evaluate(() => window.varnCockpit.frameBytes())));
   const frames0 = await drawn();
+  const bytes0 = await bytes();
   const cycle0 = await cycle(server.base);
   const wall0 = performance.now();
   await pages[0].waitForTimeout(seconds * 1000);
   const frames1 = await drawn();
+  const bytes1 = await bytes();
   const cycle1 = await cycle(server.base);
   const wall = (performance.now() - wall0) / 1000;
   const times = [];
   for (const p of pages) times.push(...await p.evaluate(() => window.varnCockpit.drawTimes()));
   const rates = frames1.map((f, i) => (f - frames0[i]) / wall);
-  console.log(`8 pages at max pace over ${wall.toFixed(1)} s: frames drawn a second per page ` +
+  console.log(`8 pages at scale ${at} at max pace over ${wall.toFixed(1)} s: frames drawn a second per page ` +
     `min ${Math.min(...rates).toFixed(1)}, max ${Math.max(...rates).toFixed(1)}; ` +
-    `${Math.round((cycle1 - cycle0) / wall)} cycles a second`);
+    `${Math.round((cycle1 - cycle0) / wall)} cycles a second; frames of ` +
+    `${(bytes1.reduce((sum, b, i) => sum + b - bytes0[i], 0) / pages.length / 1024 / wall).toFixed(0)} kB a second a page`);
   console.log(`  each frame, over the ${times.length} drawn: ${drawFigures(times)}`);
   await browser.close();
   await server.stop();

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <tuple>
 
 #include "host/errors.h"
 #include "host/host.h"
@@ -313,7 +314,10 @@ struct Renderer::WindowLook {
   }
 };
 
-Renderer::Renderer(BitmapStore& store, RenderOptions options) : store_(store), options_(options) {}
+Renderer::Renderer(BitmapStore& store, RenderOptions options)
+    : store_(store), options_(options), scale_(std::clamp(options.scale, 1, kMostRenderScale)) {
+  options_.scale = scale_;
+}
 Renderer::~Renderer() = default;
 
 void Renderer::SetFailure(uint32_t key, bool active) {
@@ -374,15 +378,18 @@ void Renderer::Invalidate() {
   windows_.clear();
 }
 
+std::pair<int, int> Renderer::OwnSize(const Placement& p) {
+  const uint32_t root = p.views.empty() ? NO_BITMAP : p.views[0].element->bitmap;
+  const auto size = store_.Size(root);
+  return size ? *size : std::make_pair(std::max(p.w, 1), std::max(p.h, 1));
+}
+
 Renderer::GaugeState& Renderer::StateOf(Placement& p) {
   std::unique_ptr<GaugeState>& g = gauges_[GaugeKey{p.id, &p}];
   if (!g) {
     g = std::make_unique<GaugeState>();
-    const uint32_t root = p.views.empty() ? NO_BITMAP : p.views[0].element->bitmap;
-    const auto size = store_.Size(root);
-    g->w = size ? size->first : std::max(p.w, 1);
-    g->h = size ? size->second : std::max(p.h, 1);
-    g->canvas = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, g->w, g->h);
+    std::tie(g->w, g->h) = OwnSize(p);
+    g->canvas = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, g->w * scale_, g->h * scale_);
     g->drawn.resize(p.views.size());
   }
   return *g;
@@ -394,9 +401,9 @@ cairo_surface_t* Renderer::Picture(const Placement& p) {
 }
 
 std::pair<int, int> Renderer::GaugeSize(const Placement& p) {
-  cairo_surface_t* picture = Picture(p);
-  if (picture == nullptr) return {p.w, p.h};
-  return {cairo_image_surface_get_width(picture), cairo_image_surface_get_height(picture)};
+  auto it = gauges_.find(GaugeKey{p.id, &p});
+  if (it == gauges_.end()) return {p.w, p.h};
+  return {it->second->w, it->second->h};
 }
 
 namespace {
@@ -427,12 +434,24 @@ void SetRgb(cairo_t* cr, uint32_t colour, double factor) {
 }  // namespace
 
 namespace {
-// The picture, drawn with its top left corner at x, y.
-void PaintImage(cairo_t* cr, cairo_surface_t* img, double x, double y) {
+// The picture, drawn with its top left corner at x, y. Enlarged (a scale
+// above 1) its edge pixels reach its edges: it is filled over its own
+// rectangle, its border padded rather than faded into nothing.
+void PaintImage(cairo_t* cr, cairo_surface_t* img, double x, double y, bool enlarged) {
   if (img == nullptr) return;
   cairo_set_source_surface(cr, img, x, y);
-  cairo_paint(cr);
+  if (!enlarged) {
+    cairo_paint(cr);
+    return;
+  }
+  cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
+  cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
+  cairo_rectangle(cr, x, y, cairo_image_surface_get_width(img), cairo_image_surface_get_height(img));
+  cairo_fill(cr);
 }
+
+// A position on whole device pixels: at scale 1 whole pixels.
+double Snapped(double v, int scale) { return std::round(v * scale) / scale; }
 
 void PaintNeedle(cairo_t* cr, const ElementHeader* e, cairo_surface_t* img, double angle) {
   if (img == nullptr) return;
@@ -468,7 +487,8 @@ std::string Utf8Of(unsigned char b) {
 // middle bar crossed by two short upright segments, anything else in the
 // monospaced face at the digit's height. Returns the width drawn (or, with
 // `paint` false, measured).
-double SegmentText(cairo_t* cr, const std::string& text, double x, double baseline, const FontFit& fit, bool paint) {
+double SegmentText(cairo_t* cr, const std::string& text, double x, double baseline, const FontFit& fit, bool paint,
+                   int scale) {
   cairo_text_extents_t eight;
   cairo_text_extents(cr, "8", &eight);
   const double cell = eight.x_advance, height = fit.digit_height;
@@ -480,7 +500,7 @@ double SegmentText(cairo_t* cr, const std::string& text, double x, double baseli
       cairo_text_extents_t ext;
       cairo_text_extents(cr, ch.c_str(), &ext);
       if (paint) {
-        cairo_move_to(cr, at, std::round(baseline));
+        cairo_move_to(cr, at, Snapped(baseline, scale));
         cairo_show_text(cr, ch.c_str());
       }
       at += ext.x_advance;
@@ -510,7 +530,7 @@ double SegmentText(cairo_t* cr, const std::string& text, double x, double baseli
       const double size = std::max(1.0, height / std::max(ext.height, 1.0) * 100.0);
       cairo_set_font_size(cr, size);
       cairo_text_extents(cr, ch.c_str(), &ext);
-      cairo_move_to(cr, std::round(at + (cell - ext.x_advance) / 2.0), std::round(baseline));
+      cairo_move_to(cr, Snapped(at + (cell - ext.x_advance) / 2.0, scale), Snapped(baseline, scale));
       cairo_show_text(cr, ch.c_str());
       cairo_restore(cr);
     }
@@ -520,7 +540,7 @@ double SegmentText(cairo_t* cr, const std::string& text, double x, double baseli
 }
 
 void PaintString(cairo_t* cr, const ElementHeader* e, const StringElement& str, const std::string& text,
-                 uint32_t colour) {
+                 uint32_t colour, int scale) {
   cairo_rectangle(cr, e->x, e->y, str.box_w, str.box_h);
   cairo_clip(cr);
   SetRgb(cr, str.background, 1.0);
@@ -534,31 +554,29 @@ void PaintString(cairo_t* cr, const ElementHeader* e, const StringElement& str, 
   const double baseline = e->y + (str.box_h + fit.digit_height) / 2.0;
   SetRgb(cr, colour, 1.0);
   if (segments) {
-    const double width = SegmentText(cr, text, 0, baseline, fit, false);
+    const double width = SegmentText(cr, text, 0, baseline, fit, false, scale);
     const double x = centred ? e->x + (str.box_w - width) / 2.0 : e->x + 1.0;
-    SegmentText(cr, text, std::round(x), baseline, fit, true);
+    SegmentText(cr, text, Snapped(x, scale), baseline, fit, true, scale);
     return;
   }
   cairo_text_extents_t ext;
   cairo_text_extents(cr, text.c_str(), &ext);
   const double x = centred ? e->x + (str.box_w - ext.x_advance) / 2.0 : e->x + 1.0;
-  cairo_move_to(cr, std::round(x), std::round(baseline));
+  cairo_move_to(cr, Snapped(x, scale), Snapped(baseline, scale));
   cairo_show_text(cr, text.c_str());
 }
 
 // The moving picture seen through the window picture's rectangle; u and v
 // place it from top/left-aligned (0) to bottom/right-aligned (1).
 void PaintMovingImage(cairo_t* cr, const ElementHeader* e, cairo_surface_t* moving, cairo_surface_t* window, double u,
-                      double v) {
+                      double v, bool enlarged) {
   if (moving == nullptr || window == nullptr) return;
   const int ww = cairo_image_surface_get_width(window), wh = cairo_image_surface_get_height(window);
-  cairo_set_source_surface(cr, window, e->x, e->y);
-  cairo_paint(cr);
+  PaintImage(cr, window, e->x, e->y, enlarged);
   cairo_rectangle(cr, e->x, e->y, ww, wh);
   cairo_clip(cr);
   const int mw = cairo_image_surface_get_width(moving), mh = cairo_image_surface_get_height(moving);
-  cairo_set_source_surface(cr, moving, e->x + u * (ww - mw), e->y + v * (wh - mh));
-  cairo_paint(cr);
+  PaintImage(cr, moving, e->x + u * (ww - mw), e->y + v * (wh - mh), enlarged);
 }
 
 // The texture shifted by dx, dy and turned by angle degrees about its centre,
@@ -566,6 +584,9 @@ void PaintMovingImage(cairo_t* cr, const ElementHeader* e, cairo_surface_t* movi
 void PaintSprite(cairo_t* cr, const ElementHeader* e, const Sprite& sp, cairo_surface_t* texture, cairo_surface_t* mask,
                  double dx, double dy, double angle) {
   if (texture == nullptr) return;
+  // The gauge's own pixels to the picture's, whatever the scale.
+  cairo_matrix_t gauge;
+  cairo_get_matrix(cr, &gauge);
   cairo_push_group(cr);
   const double cx = e->x + e->offset_x + dx, cy = e->y + e->offset_y + dy;
   cairo_translate(cr, cx, cy);
@@ -577,7 +598,7 @@ void PaintSprite(cairo_t* cr, const ElementHeader* e, const Sprite& sp, cairo_su
   cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_BILINEAR);
   cairo_paint(cr);
   cairo_pattern_t* ball = cairo_pop_group(cr);
-  cairo_identity_matrix(cr);
+  cairo_set_matrix(cr, &gauge);
   cairo_set_source(cr, ball);
   if (mask != nullptr) cairo_mask_surface(cr, mask, e->x, e->y);
   else cairo_paint(cr);
@@ -609,16 +630,19 @@ void Renderer::DrawElement(cairo_t* cr, Placement& p, size_t index, const Elemen
   // A gauge's background is drawn as is, black and all.
   const bool root = index == 0;
   auto picture = [&](uint32_t id) { return root ? store_.Plain(id) : store_.Keyed(id); };
+  const bool enlarged = scale_ != 1;
   cairo_save(cr);
   if (s.dim) cairo_push_group(cr);
   switch (e->kind) {
-    case ElementKind::StaticImage: PaintImage(cr, picture(e->bitmap), e->x, e->y); break;
-    case ElementKind::Icon: PaintImage(cr, picture(e->bitmap + static_cast<uint32_t>(s.picture)), e->x, e->y); break;
-    case ElementKind::Slider: PaintImage(cr, picture(e->bitmap), e->x + s.a, e->y + s.b); break;
+    case ElementKind::StaticImage: PaintImage(cr, picture(e->bitmap), e->x, e->y, enlarged); break;
+    case ElementKind::Icon:
+      PaintImage(cr, picture(e->bitmap + static_cast<uint32_t>(s.picture)), e->x, e->y, enlarged);
+      break;
+    case ElementKind::Slider: PaintImage(cr, picture(e->bitmap), e->x + s.a, e->y + s.b, enlarged); break;
     case ElementKind::Needle: PaintNeedle(cr, e, store_.Keyed(e->bitmap), s.a); break;
-    case ElementKind::StringElement: PaintString(cr, e, any->string, s.text, s.colour); break;
+    case ElementKind::StringElement: PaintString(cr, e, any->string, s.text, s.colour, scale_); break;
     case ElementKind::MovingImage:
-      PaintMovingImage(cr, e, store_.Keyed(e->bitmap), store_.Keyed(e->bitmap + 1), s.a, s.b);
+      PaintMovingImage(cr, e, store_.Keyed(e->bitmap), store_.Keyed(e->bitmap + 1), s.a, s.b, enlarged);
       break;
     case ElementKind::Sprite:
       PaintSprite(cr, e, any->sprite, store_.Keyed(e->bitmap), store_.Keyed(e->bitmap + 1), s.a, s.b, s.c);
@@ -709,6 +733,7 @@ void NoteDirty(const State& before, const State& now, uint32_t flags, std::vecto
 int Renderer::Repaint(Placement& p, GaugeState& g, const std::vector<ElementState>& now) {
   const std::vector<Box>& dirty = g.dirty;
   cairo_t* cr = cairo_create(g.canvas);
+  if (scale_ != 1) cairo_scale(cr, scale_, scale_);
   for (const Box& b : dirty) cairo_rectangle(cr, b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0);
   cairo_clip(cr);
   cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
@@ -722,7 +747,7 @@ int Renderer::Repaint(Placement& p, GaugeState& g, const std::vector<ElementStat
       DrawElement(cr, p, i, s);
       ++redrawn;
     }
-    p.views[i].element->flags |= DRAW_DRAWN;
+    if (options_.marks_drawn) p.views[i].element->flags |= DRAW_DRAWN;
   }
   cairo_destroy(cr);
   return redrawn;
@@ -770,6 +795,17 @@ void Renderer::SetWindows(const PanelConfig& panel) {
   }
 }
 
+void Renderer::ShareWindows(const Renderer& other) {
+  looks_.clear();
+  windows_.clear();
+  for (const auto& [name, theirs] : other.looks_) {
+    auto look = std::make_unique<WindowLook>();
+    look->frame = theirs->frame;
+    if (theirs->background != nullptr) look->background = cairo_surface_reference(theirs->background);
+    looks_[name] = std::move(look);
+  }
+}
+
 const WindowFrame* Renderer::FrameOf(const std::string& name) const {
   auto it = looks_.find(name);
   return it != looks_.end() ? &it->second->frame : nullptr;
@@ -777,7 +813,7 @@ const WindowFrame* Renderer::FrameOf(const std::string& name) const {
 
 namespace {
 // The window's paint and, scaled to its design size, its background.
-void PaintWindow(cairo_t* cr, cairo_surface_t* background, int w, int h) {
+void PaintWindow(cairo_t* cr, cairo_surface_t* background, int w, int h, bool enlarged) {
   cairo_set_source_rgb(cr, kWindowPaint[0], kWindowPaint[1], kWindowPaint[2]);
   cairo_paint(cr);
   if (background == nullptr) return;
@@ -786,12 +822,28 @@ void PaintWindow(cairo_t* cr, cairo_surface_t* background, int w, int h) {
               static_cast<double>(h) / cairo_image_surface_get_height(background));
   cairo_set_source_surface(cr, background, 0, 0);
   cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
-  cairo_paint(cr);
+  if (enlarged) {
+    cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
+    cairo_rectangle(cr, 0, 0, cairo_image_surface_get_width(background), cairo_image_surface_get_height(background));
+    cairo_fill(cr);
+  } else {
+    cairo_paint(cr);
+  }
   cairo_restore(cr);
 }
 }  // namespace
 
-void CheckPictureMemory(const PanelConfig& panel) {
+int LargestScaleWithin(uint64_t bytes_at_1, int asked) {
+  for (int scale = std::clamp(asked, 1, kMostRenderScale); scale > 1; --scale) {
+    const uint64_t square = static_cast<uint64_t>(scale) * static_cast<uint64_t>(scale);
+    if (bytes_at_1 <= kPictureMemoryBound / square) return scale;
+  }
+  return 1;
+}
+
+void CheckPictureMemory(const PanelConfig& panel, int scale) {
+  scale = std::clamp(scale, 1, kMostRenderScale);
+  const int64_t square = int64_t{scale} * scale;
   static constexpr int64_t kSide = 8192;
   auto side = [](int64_t v) { return std::clamp<int64_t>(v, 1, kSide); };
   std::vector<std::pair<int64_t, int64_t>> extents(panel.windows.size());  // without the margin
@@ -808,16 +860,54 @@ void CheckPictureMemory(const PanelConfig& panel) {
       gauges += side(w) * side(h) * 4;
       int64_t total = gauges;
       for (const auto& [ew, eh] : extents) total += side(ew + kWindowMargin) * side(eh + kWindowMargin) * 4;
+      total *= square;
       if (static_cast<uint64_t>(total) > kPictureMemoryBound) {
         throw UserError(panel.file, g.line,
                         "expected the panel's pictures to fit in " + std::to_string(kPictureMemoryBound >> 20) +
-                            " MB; with " + g.name + " (" + std::to_string(w) + " x " + std::to_string(h) +
+                            " MB" + (scale != 1 ? " drawn at scale " + std::to_string(scale) : std::string()) +
+                            "; with " + g.name + " (" + std::to_string(w) + " x " + std::to_string(h) +
                             " at " + std::to_string(g.x) + "," + std::to_string(g.y) + " in " +
                             panel.windows[i].title + ") its windows and gauges need " +
                             std::to_string((total + (1 << 20) - 1) >> 20) + " MB");
       }
     }
   }
+}
+
+struct Renderer::WindowShape {
+  int w = 1, h = 1;  // window pixels
+  const WindowLook* look = nullptr;
+  std::vector<Placement*> placed;
+};
+
+Renderer::WindowShape Renderer::ShapeOf(Host& host, const std::string& title) {
+  WindowShape shape;
+  int w = 0, h = 0;
+  for (auto& p : host.placements()) {
+    if (p->window_id != title) continue;
+    shape.placed.push_back(p.get());
+    w = std::max(w, p->x + p->w);
+    h = std::max(h, p->y + p->h);
+  }
+  auto look = looks_.find(title);
+  shape.look = look != looks_.end() ? look->second.get() : nullptr;
+  shape.w = std::clamp(shape.look != nullptr ? shape.look->frame.w : w + kWindowMargin, 1, 8192);
+  shape.h = std::clamp(shape.look != nullptr ? shape.look->frame.h : h + kWindowMargin, 1, 8192);
+  return shape;
+}
+
+uint64_t Renderer::PictureMemory(Host& host, int scale) {
+  uint64_t pixels = 0;
+  for (const std::string& title : WindowTitles(host)) {
+    const WindowShape shape = ShapeOf(host, title);
+    pixels += static_cast<uint64_t>(shape.w) * static_cast<uint64_t>(shape.h);
+    for (const Placement* p : shape.placed) {
+      const auto [w, h] = OwnSize(*p);
+      pixels += static_cast<uint64_t>(w) * static_cast<uint64_t>(h);
+    }
+  }
+  const uint64_t s = static_cast<uint64_t>(std::clamp(scale, 1, kMostRenderScale));
+  return pixels * 4 * s * s;
 }
 
 void Renderer::DrawWindows(Host& host) {
@@ -827,30 +917,23 @@ void Renderer::DrawWindows(Host& host) {
   bool drew = false;
   // What was drawn for placements killed since goes with them.
   std::erase_if(gauges_, [&](const auto& g) { return g.first.first != 0 && host.FindPlaced(g.first.first) == nullptr; });
+  const bool enlarged = scale_ != 1;
   for (const std::string& title : WindowTitles(host)) {
-    int w = 0, h = 0;
-    std::vector<Placement*> placed;
-    for (auto& p : host.placements()) {
-      if (p->window_id != title) continue;
-      placed.push_back(p.get());
-      w = std::max(w, p->x + p->w);
-      h = std::max(h, p->y + p->h);
-    }
-    auto look = looks_.find(title);
-    const WindowLook* framed = look != looks_.end() ? look->second.get() : nullptr;
-    cairo_surface_t* background = framed != nullptr ? framed->background : nullptr;
-    w = std::clamp(framed != nullptr ? framed->frame.w : w + kWindowMargin, 1, 8192);
-    h = std::clamp(framed != nullptr ? framed->frame.h : h + kWindowMargin, 1, 8192);
+    const WindowShape shape = ShapeOf(host, title);
+    const std::vector<Placement*>& placed = shape.placed;
+    cairo_surface_t* background = shape.look != nullptr ? shape.look->background : nullptr;
+    const int w = shape.w, h = shape.h;
     std::unique_ptr<WindowState>& win = windows_[title];
     const bool fresh = !win || win->w != w || win->h != h;
     if (fresh) {
       win = std::make_unique<WindowState>();
       win->w = w;
       win->h = h;
-      win->surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h);
+      win->surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w * scale_, h * scale_);
       win->painted = ++paints_;
       cairo_t* paint = cairo_create(win->surface);
-      PaintWindow(paint, background, w, h);
+      if (enlarged) cairo_scale(paint, scale_, scale_);
+      PaintWindow(paint, background, w, h, enlarged);
       cairo_destroy(paint);
     }
     std::vector<Placement*> changed;
@@ -871,14 +954,17 @@ void Renderer::DrawWindows(Host& host) {
     if (changed.empty()) continue;
     win->painted = ++paints_;
     cairo_t* cr = cairo_create(win->surface);
+    if (enlarged) cairo_scale(cr, scale_, scale_);
     for (Placement* p : changed) cairo_rectangle(cr, p->x, p->y, p->w, p->h);
     cairo_clip(cr);
-    PaintWindow(cr, background, w, h);
+    PaintWindow(cr, background, w, h, enlarged);
     for (Placement* p : placed) {
       GaugeState& g = StateOf(*p);
       cairo_save(cr);
       cairo_translate(cr, p->x, p->y);
       cairo_scale(cr, static_cast<double>(p->w) / g.w, static_cast<double>(p->h) / g.h);
+      // The gauge's picture is drawn at the scale too.
+      if (enlarged) cairo_scale(cr, 1.0 / scale_, 1.0 / scale_);
       cairo_set_source_surface(cr, g.canvas, 0, 0);
       cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
       cairo_paint(cr);

@@ -118,7 +118,19 @@ std::optional<double> NeedleTurn(const NeedleAngles& table, double value);
 
 struct RenderOptions {
   bool night = false;
+  // Device pixels per gauge pixel, 1 to 4, fixed when the renderer is made:
+  // every picture is this many times the size in each direction and drawn
+  // at it (positions, texts at this many times their size, needles and
+  // sprites turned at it), the artwork's bitmaps enlarged with a good
+  // filter. At 1 the pictures are the gauges' own pixels.
+  int scale = 1;
+  // Whether drawing sets the elements' drawn marker (bit 31). A renderer
+  // beside another that draws the same host leaves it to that one, drawn
+  // first, so that a marker the module cleared is seen by both.
+  bool marks_drawn = true;
 };
+
+constexpr int kMostRenderScale = 4;
 
 class Renderer {
  public:
@@ -142,15 +154,16 @@ class Renderer {
   // Forgets what was drawn: the next draw is a full one.
   void Invalidate();
 
-  // The gauge's picture in its own pixels (its background's size), or null
-  // before the first draw.
+  // The gauge's picture in its own pixels (its background's size) times the
+  // scale, or null before the first draw.
   cairo_surface_t* Picture(const Placement& p);
-  // The gauge's own pixels: its picture's size, or the placement's before
-  // the first draw.
+  // The gauge's own pixels, at any scale: its background's size, or the
+  // placement's before the first draw.
   std::pair<int, int> GaugeSize(const Placement& p);
   // Panel windows in panel order by their names (the title; for windows that
   // share a title, title and section) and their pictures: every placement at
-  // its position and size, on the panel, with a margin.
+  // its position and size, on the panel, with a margin; in window pixels
+  // times the scale.
   std::vector<std::string> WindowTitles(Host& host) const;
   cairo_surface_t* WindowPicture(const std::string& title);
   // When the window's picture was last painted or made, by a count of the
@@ -164,15 +177,28 @@ class Renderer {
   void SetWindows(const PanelConfig& panel);
   // A window's frame by its name; null when SetWindows did not describe it.
   const WindowFrame* FrameOf(const std::string& name) const;
+  // The windows as another renderer was told of them (SetWindows), for a
+  // renderer beside it at another scale.
+  void ShareWindows(const Renderer& other);
+  BitmapStore& store() { return store_; }
+
+  // The bytes the pictures of the host's panel take drawn at `scale`: every
+  // window's picture and every gauge's, 4 a pixel (what DrawWindows would
+  // make, without drawing).
+  uint64_t PictureMemory(Host& host, int scale);
 
   void SetFailure(uint32_t key, bool active);
+  // The night may change (then Invalidate); the scale stays as made.
   RenderOptions& options() { return options_; }
+  int scale() const { return scale_; }
 
  private:
   struct ElementState;
   struct GaugeState;
   struct WindowState;
   GaugeState& StateOf(Placement& p);
+  // The gauge's own pixels: its background's size, else the placement's.
+  std::pair<int, int> OwnSize(const Placement& p);
   // What the element looks like now, and where.
   void Measure(Placement& p, size_t index, const GaugeState& g, ElementState& s);
   // Clears the gauge's dirty areas and draws every shown element that meets
@@ -183,8 +209,14 @@ class Renderer {
   NeedleAngles& NeedleTableOf(const Needle& needle);
   static constexpr size_t kMostNeedleTables = 4096;
 
+  // The window's size in window pixels, its look (null when the panel does
+  // not describe it) and its placements.
+  struct WindowShape;
+  WindowShape ShapeOf(Host& host, const std::string& title);
+
   BitmapStore& store_;
   RenderOptions options_;
+  int scale_ = 1;
   std::set<uint32_t> failures_;
   uint64_t failures_changed_ = 0;  // failures set or cleared so far
   // By the placement's id and address: a placement placed after one killed
@@ -202,13 +234,17 @@ class Renderer {
 // Writes the picture whole (host/io/whole_file.h); "" or what went wrong.
 std::string WritePng(cairo_surface_t* surface, const std::filesystem::path& path);
 
-// The most memory a panel's pictures may take: every window's picture and
-// every gauge's canvas, at 4 bytes a pixel, each side at most 8192 pixels.
+// The most memory a panel's pictures may take at the scale they are drawn:
+// every window's picture and every gauge's canvas, at 4 bytes a pixel, each
+// side at most 8192 window pixels, times the scale squared.
 constexpr uint64_t kPictureMemoryBound = uint64_t{1} << 30;
 struct PanelConfig;
 // Throws UserError naming the panel file and the line of the gauge that takes
-// its pictures past the bound.
-void CheckPictureMemory(const PanelConfig& panel);
+// its pictures past the bound at `scale`.
+void CheckPictureMemory(const PanelConfig& panel, int scale = 1);
+// The largest scale from 1 to `asked` at which pictures that take `bytes` at
+// scale 1 stay within the bound (1 when even that does not).
+int LargestScaleWithin(uint64_t bytes_at_1, int asked);
 
 // The faces the pictures need that fontconfig would replace by another.
 std::vector<std::string> MissingFaces();

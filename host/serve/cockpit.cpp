@@ -112,7 +112,7 @@ const char* PaceName(int pace) {
 
 const char* const kControlHelp =
     "pause | resume | step | pace 1|4|16|max | night on|off | script start|loop|stop | "
-    "press WINDOW X Y | release | recording | edit ... (serve --edit)";
+    "press WINDOW X Y | release | scale 1|2|3 | recording | edit ... (serve --edit)";
 
 Cockpit::Cockpit(Host& host, Renderer& renderer, Script script)
     : host_(host), renderer_(renderer), script_(std::move(script)) {
@@ -184,6 +184,9 @@ void Cockpit::Left(int client) {
     want_hello_.erase(client);
     want_whole_.erase(client);
     presses_.erase(client);
+    asked_scale_.erase(client);
+    page_scale_.erase(client);
+    FitScales();
     frame_wanted_ = true;
   });
 }
@@ -252,8 +255,8 @@ void Cockpit::ApiState(ReplyFn reply) {
   });
 }
 
-void Cockpit::ApiWindow(int window, ReplyFn reply) {
-  Post([this, window, reply = std::move(reply)] {
+void Cockpit::ApiWindow(int window, ReplyFn reply, int scale) {
+  Post([this, window, scale, reply = std::move(reply)] {
     // The panel's own number: 0 is [Window00]. A window the renderer was
     // not told of keeps its place in panel order.
     std::optional<size_t> found;
@@ -271,8 +274,23 @@ void Cockpit::ApiWindow(int window, ReplyFn reply) {
                          (numbers.empty() ? std::string("none") : numbers) + "\n"});
       return;
     }
-    renderer_.DrawWindows(host_);
-    cairo_surface_t* picture = renderer_.WindowPicture(titles_[*found]);
+    // At the scale asked for as far as the bound allows; drawn once for it
+    // when no page is at that scale.
+    const int drawn = ScaleAllowed(scale);
+    DrawAll();
+    std::unique_ptr<Renderer> once;
+    Renderer* at = &renderer_;
+    if (drawn != 1) {
+      const auto it = scaled_.find(drawn);
+      if (it != scaled_.end()) {
+        at = it->second.renderer.get();
+      } else {
+        once = MakeRenderer(drawn);
+        once->DrawWindows(host_);
+        at = once.get();
+      }
+    }
+    cairo_surface_t* picture = at->WindowPicture(titles_[*found]);
     reply(ApiReply{200, "image/png",
                    picture == nullptr ? std::string()
                                       : EncodePng(picture, 0, 0, cairo_image_surface_get_width(picture),
@@ -478,8 +496,10 @@ std::string Cockpit::Control(int client, const std::string& line) {
   } else if (verb == "night" && w.size() == 2 && (w[1] == "on" || w[1] == "off")) {
     const bool night = w[1] == "on";
     if (renderer_.options().night != night) {
-      renderer_.options().night = night;
-      renderer_.Invalidate();
+      ForEachRenderer([&](Renderer& r) {
+        r.options().night = night;
+        r.Invalidate();
+      });
     }
   } else if (verb == "script" && w.size() == 2 && (w[1] == "start" || w[1] == "loop" || w[1] == "stop")) {
     if (w[1] == "stop") StopScript("");
@@ -492,6 +512,15 @@ std::string Cockpit::Control(int client, const std::string& line) {
     PressAt(client, static_cast<int>(window), static_cast<int>(x), static_cast<int>(y));
   } else if (verb == "release" && w.size() == 1) {
     presses_.erase(client);
+  } else if (verb == "scale") {
+    long scale = 0;
+    if (w.size() != 2 || !WholeNumber(w[1], 1, kMostPageScale, scale))
+      return expected("scale 1, 2 or 3 (device pixels per window pixel)");
+    if (client == kAllPages) return "control: scale is a page's own (the scale its windows are drawn at)";
+    if (joined_.count(client) == 0) return "";
+    if (scale == 1) asked_scale_.erase(client);
+    else asked_scale_[client] = static_cast<int>(scale);
+    FitScales();
   } else if (verb == "edit") {
     if (!edit_) return "control: the layout editor is off; start serve with --panel FILE --edit";
     std::string reply;
@@ -500,7 +529,7 @@ std::string Cockpit::Control(int client, const std::string& line) {
     edit_reply_ = reply;
     if (client != kAllPages && !reply.empty()) SendText(client, EditMessage(reply));
     // Every page starts again from what the panel now is.
-    renderer_.Invalidate();
+    ForEachRenderer([](Renderer& r) { r.Invalidate(); });
     want_hello_ = joined_;
   } else if (verb == "recording" && w.size() == 1) {
     // The answer is a script, which only a page's WebSocket can carry.
@@ -532,8 +561,65 @@ GaugeSize Cockpit::GaugeSizes() {
   return [this](const Placement& p) { return renderer_.GaugeSize(p); };
 }
 
+// ---- the scales the pages ask for ------------------------------------------------
+
+int Cockpit::ScaleOf(int client) const {
+  const auto it = page_scale_.find(client);
+  return it != page_scale_.end() ? it->second : 1;
+}
+
+int Cockpit::ScaleAllowed(int asked) {
+  if (asked <= 1) return 1;
+  return LargestScaleWithin(renderer_.PictureMemory(host_, 1), std::min(asked, kMostPageScale));
+}
+
+void Cockpit::FitScales() {
+  // The bound is taken again at every frame while a page asks: a gauge
+  // placed through the API or the editor may take the panel past it.
+  const uint64_t bytes = asked_scale_.empty() ? 0 : renderer_.PictureMemory(host_, 1);
+  for (int client : joined_) {
+    const auto asked = asked_scale_.find(client);
+    const int drawn =
+        asked == asked_scale_.end() ? 1 : LargestScaleWithin(bytes, std::min(asked->second, kMostPageScale));
+    if (drawn == ScaleOf(client)) continue;
+    if (drawn == 1) page_scale_.erase(client);
+    else page_scale_[client] = drawn;
+    // Every window at the new scale; what was sent at the old is passed over.
+    want_whole_.insert(client);
+    frame_wanted_ = true;
+  }
+  std::set<int> used;
+  for (const auto& [client, scale] : page_scale_) used.insert(scale);
+  std::erase_if(scaled_, [&](const auto& s) { return used.count(s.first) == 0; });
+  for (int scale : used) {
+    if (scaled_.count(scale) != 0) continue;
+    Scaled& added = scaled_[scale];
+    added.renderer = MakeRenderer(scale);
+    // Drawn whole once: the frames that follow are what changed since.
+    added.renderer->DrawWindows(host_);
+    added.frames.Changes(*added.renderer, titles_);
+  }
+}
+
+std::unique_ptr<Renderer> Cockpit::MakeRenderer(int scale) {
+  auto r = std::make_unique<Renderer>(renderer_.store(), RenderOptions{renderer_.options().night, scale, false});
+  r->ShareWindows(renderer_);
+  for (uint32_t key : failures_) r->SetFailure(key, true);
+  return r;
+}
+
+void Cockpit::DrawAll() {
+  for (auto& [scale, s] : scaled_) s.renderer->DrawWindows(host_);
+  renderer_.DrawWindows(host_);
+}
+
+void Cockpit::ForEachRenderer(const std::function<void(Renderer&)>& apply) {
+  apply(renderer_);
+  for (auto& [scale, s] : scaled_) apply(*s.renderer);
+}
+
 void Cockpit::SetFailure(uint32_t key, bool active) {
-  renderer_.SetFailure(key, active);
+  ForEachRenderer([&](Renderer& r) { r.SetFailure(key, active); });
   if (active) failures_.insert(key);
   else failures_.erase(key);
   frame_wanted_ = true;
@@ -635,12 +721,15 @@ void Cockpit::ProduceFrame() {
   frame_wanted_ = false;
   ++frame_count_;
   api_dumper_.KeepAtMost(host_, kApiLogEntries);
-  renderer_.DrawWindows(host_);
-  const std::vector<FramePatch> patches = frames_.Changes(renderer_, titles_);
+  if (!asked_scale_.empty() || !scaled_.empty()) FitScales();
+  DrawAll();
+  std::map<int, std::vector<FramePatch>> by_scale;
+  by_scale[1] = frames_.Changes(renderer_, titles_);
+  for (auto& [scale, s] : scaled_) by_scale[scale] = s.frames.Changes(*s.renderer, titles_);
   SendLogs();
   SendState();
   if (frame_count_ % kFramesPerInspection == 0) SendInspector(false);
-  SendChanges(patches);
+  SendChanges(by_scale);
   Greet();
 }
 
@@ -655,26 +744,42 @@ void Cockpit::SendLogs() {
 
 // A frame also when only the cycle moved on, so that a page knows which
 // cycle it shows.
-void Cockpit::SendChanges(const std::vector<FramePatch>& patches) {
-  if (patches.empty() && host_.cycle() == last_frame_cycle_) return;
+void Cockpit::SendChanges(const std::map<int, std::vector<FramePatch>>& by_scale) {
+  const bool changed = std::any_of(by_scale.begin(), by_scale.end(), [](const auto& s) { return !s.second.empty(); });
+  if (!changed && host_.cycle() == last_frame_cycle_) return;
   last_frame_cycle_ = host_.cycle();
-  PageMessage m;
-  m.seq = ++frame_seq_;
-  m.data = FrameMessage(host_.cycle(), false, patches, m.seq);
-  m.binary = true;
-  m.frame = true;
-  Send(std::move(m));
+  for (const auto& [scale, patches] : by_scale) {
+    PageMessage m;
+    if (!scaled_.empty()) {
+      // Pages at several scales: each gets the frame of its own.
+      auto only = std::make_shared<std::vector<int>>();
+      for (int client : joined_) {
+        if (ScaleOf(client) == scale) only->push_back(client);
+      }
+      if (only->empty()) continue;
+      m.only = std::move(only);
+    }
+    m.seq = ++frame_seq_;
+    m.data = FrameMessage(host_.cycle(), false, patches, m.seq, scale);
+    m.binary = true;
+    m.frame = true;
+    Send(std::move(m));
+  }
 }
 
 // Pages that joined: who they are, the state, the inspector, every window;
 // pages that fell behind: every window.
 void Cockpit::Greet() {
-  std::shared_ptr<const std::string> whole;
-  uint64_t whole_seq = 0;
+  // Every window whole, once for each scale wanted.
+  std::map<int, std::pair<std::shared_ptr<const std::string>, uint64_t>> wholes;
   auto send_whole = [&](int client) {
+    const int scale = ScaleOf(client);
+    auto& [whole, whole_seq] = wholes[scale];
     if (!whole) {
       whole_seq = ++frame_seq_;
-      whole = FrameMessage(host_.cycle(), true, WindowFrames::Whole(renderer_, titles_), whole_seq);
+      const auto s = scaled_.find(scale);
+      Renderer& r = s != scaled_.end() ? *s->second.renderer : renderer_;
+      whole = FrameMessage(host_.cycle(), true, WindowFrames::Whole(r, titles_), whole_seq, scale);
     }
     PageMessage m;
     m.client = client;

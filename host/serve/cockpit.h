@@ -42,7 +42,14 @@ struct PageMessage {
   bool full = false;   // every window whole: what a page that fell behind waits for
   bool hello = false;  // the first message a page gets; it is sent nothing before
   uint64_t seq = 0;    // a frame's number, which the page sends back once it drew it
+  // For every page (kAllPages) but only these: the pages at a frame's scale
+  // while pages at other scales are open.
+  std::shared_ptr<const std::vector<int>> only;
 };
+
+// The scales a page may ask its windows drawn at (device pixels per window
+// pixel); the cockpit draws at the largest the picture memory bound allows.
+constexpr int kMostPageScale = 3;
 
 // The answer to an API request.
 struct ApiReply {
@@ -94,8 +101,8 @@ class Cockpit {
   void ApiControl(std::string line, ReplyFn reply);
   // GET /api/state: a dump line.
   void ApiState(ReplyFn reply);
-  // GET /api/window/<n>.png.
-  void ApiWindow(int window, ReplyFn reply);
+  // GET /api/window/<n>.png[?scale=S].
+  void ApiWindow(int window, ReplyFn reply, int scale = 1);
   void Stop();
   // Forgets the work not yet done (once the server is stopped: the work
   // holds its connections).
@@ -132,7 +139,8 @@ class Cockpit {
   void StopScript(const std::string& error);
   void ProduceFrame();
   void SendLogs();
-  void SendChanges(const std::vector<FramePatch>& patches);
+  // The frames of changes: the same to every page while all are at scale 1.
+  void SendChanges(const std::map<int, std::vector<FramePatch>>& by_scale);
   void Greet();
   void SendState(bool force = false, int client = kAllPages);
   void SendInspector(bool force, int client = kAllPages);
@@ -152,6 +160,23 @@ class Cockpit {
   std::shared_ptr<const std::string> Hello(int client);
   GaugeSize GaugeSizes();
 
+  // ---- the scales the pages ask for ----
+  // The scale a page's windows are drawn at (1 unless it asked).
+  int ScaleOf(int client) const;
+  // The largest scale up to `asked` whose pictures stay within the bound.
+  int ScaleAllowed(int asked);
+  // Each page at the scale it asked for, as far as the bound allows: a page
+  // whose scale changes gets every window at its new one; a scale no page
+  // uses any more goes.
+  void FitScales();
+  // A renderer beside the cockpit's for a scale above 1, as it stands.
+  std::unique_ptr<Renderer> MakeRenderer(int scale);
+  // Every renderer brought up to date, those beside the cockpit's first (it
+  // sets the drawn markers).
+  void DrawAll();
+  // Every renderer: night, failures, forgetting what was drawn.
+  void ForEachRenderer(const std::function<void(Renderer&)>& apply);
+
   Host& host_;
   Renderer& renderer_;
   Script script_;
@@ -165,6 +190,15 @@ class Cockpit {
   // The cycle thread's own.
   std::vector<std::string> titles_;
   WindowFrames frames_;
+  // Beside the cockpit's renderer (scale 1, which the API, the editor and
+  // the recording use): one for each other scale a page is drawn at.
+  struct Scaled {
+    std::unique_ptr<Renderer> renderer;
+    WindowFrames frames;
+  };
+  std::map<int, Scaled> scaled_;
+  std::map<int, int> asked_scale_;  // the pages that asked for a scale above 1
+  std::map<int, int> page_scale_;   // the pages drawn at a scale above 1
   std::shared_ptr<LogCursor> pages_seen_;  // what the pages were sent of the logs
   Dumper api_dumper_;
   std::ostringstream api_dumps_;

@@ -157,10 +157,12 @@ std::vector<FramePatch> WindowFrames::Whole(Renderer& renderer, const std::vecto
 }
 
 std::shared_ptr<const std::string> FrameMessage(int64_t cycle, bool full, const std::vector<FramePatch>& patches,
-                                                uint64_t seq) {
+                                                uint64_t seq, int scale) {
   Json list = Json::array();
   for (const FramePatch& p : patches) list.push_back(Json::array({p.window, p.x, p.y, p.w, p.h, p.pixels.size(), p.deflated ? 1 : 0}));
-  const std::string header = Json{{"t", "frame"}, {"cycle", cycle}, {"seq", seq}, {"full", full}, {"patches", list}}.dump();
+  Json fields{{"t", "frame"}, {"cycle", cycle}, {"seq", seq}, {"full", full}, {"patches", list}};
+  if (scale != 1) fields["scale"] = scale;
+  const std::string header = fields.dump();
   auto out = std::make_shared<std::string>();
   const auto n = static_cast<uint32_t>(header.size());
   for (int shift = 0; shift < 32; shift += 8) out->push_back(static_cast<char>((n >> shift) & 0xFF));

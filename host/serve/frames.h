@@ -59,7 +59,9 @@ class WindowFrames {
 
 // One binary WebSocket message: a little-endian 32-bit length, a JSON header
 // {"t":"frame","cycle":C,"seq":S,"full":F,"patches":[[window,x,y,w,h,bytes,deflated],...]},
-// then the patches' pixels one after another. The page answers "drawn S"
-// once it drew frame S.
+// with "scale":K after "full" for pictures drawn at K device pixels per
+// window pixel (the patches' places and sizes are the picture's), then the
+// patches' pixels one after another. The page answers "drawn S" once it
+// drew frame S.
 std::shared_ptr<const std::string> FrameMessage(int64_t cycle, bool full, const std::vector<FramePatch>& patches,
-                                                uint64_t seq = 0);
+                                                uint64_t seq = 0, int scale = 1);

@@ -180,6 +180,7 @@ struct PageSession : std::enable_shared_from_this<PageSession> {
   struct Merged {
     int64_t cycle = 0;
     uint64_t seq = 0;
+    int scale = 1;  // the frames' (a page that changes scale is sent every window whole)
     std::vector<FramePatch> patches;
     size_t bytes = 0;
   };
@@ -236,7 +237,7 @@ struct PageSession : std::enable_shared_from_this<PageSession> {
       PageMessage m;
       m.client = id;
       m.seq = merged->seq;
-      m.data = FrameMessage(merged->cycle, false, merged->patches, merged->seq);
+      m.data = FrameMessage(merged->cycle, false, merged->patches, merged->seq, merged->scale);
       m.binary = m.frame = true;
       merged.reset();
       Queue(std::move(m));
@@ -256,7 +257,10 @@ struct PageSession : std::enable_shared_from_this<PageSession> {
     if (length > data.size() - 4) return false;
     const Json header = Json::parse(data.substr(4, length), nullptr, false);
     if (header.is_discarded() || !header.contains("patches")) return false;
+    const int scale = header.value("scale", 1);
+    if (merged && merged->scale != scale) return false;
     if (!merged) merged.emplace();
+    merged->scale = scale;
     size_t at = 4 + length;
     for (const Json& p : header["patches"]) {
       FramePatch patch{p[0].get<int>(), p[1].get<int>(), p[2].get<int>(), p[3].get<int>(), p[4].get<int>(), {},
@@ -560,7 +564,18 @@ struct HttpSession : std::enable_shared_from_this<HttpSession> {
         Send(Plain(req, http::status::not_found, "expected /api/window/<n>.png with a window number"));
         return;
       }
-      server.cockpit.ApiWindow(window, Reply(req));
+      // ?scale=S: drawn at S device pixels per window pixel.
+      int scale = 1;
+      const std::string_view target(req.target().data(), req.target().size());
+      if (const std::optional<std::string> asked = QueryParameter(target, "scale")) {
+        const auto [at, bad] = std::from_chars(asked->data(), asked->data() + asked->size(), scale);
+        if (bad != std::errc() || at != asked->data() + asked->size() || scale < 1 || scale > kMostPageScale) {
+          Send(Plain(req, http::status::bad_request,
+                     "expected ?scale=1, 2 or 3 (device pixels per window pixel), found " + Quoted(*asked)));
+          return;
+        }
+      }
+      server.cockpit.ApiWindow(window, Reply(req), scale);
     } else {
       Send(Plain(req, http::status::not_found, "not found"));
     }
@@ -684,6 +699,7 @@ void Server::Impl::Deliver(PageMessage message) {
     }
     std::vector<std::shared_ptr<PageSession>> all;
     for (auto& [id, weak] : pages) {
+      if (message.only && std::find(message.only->begin(), message.only->end(), id) == message.only->end()) continue;
       if (auto page = weak.lock()) all.push_back(page);
     }
     for (auto& page : all) page->Deliver(message);

@@ -8,7 +8,7 @@
 //   GET  /                      the page
 //   GET  /cockpit.js, /cockpit.css, /sound/<CUE>.wav
 //   GET  /api/state             a dump line
-//   GET  /api/window/<n>.png    window n as it stands
+//   GET  /api/window/<n>.png    window n as it stands (?scale=S: drawn at S, 1 to 3)
 //   POST /api/command           one script line
 //   POST /api/control           one control line
 //   GET  /favicon.ico           the cockpit's icon

@@ -54,7 +54,8 @@ describe('the cockpit page', () => {
       const data = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
       const colours = new Set();
       for (let i = 0; i < data.length; i += 4 * 97) colours.add((data[i] << 16) | (data[i + 1] << 8) | data[i + 2]);
-      return { title: f.dataset.title, heading: f.querySelector('h2').textContent, w: c.width, h: c.height,
+      const px = Number(c.dataset.px) || 1;
+      return { title: f.dataset.title, heading: f.querySelector('h2').textContent, w: c.width / px, h: c.height / px,
         colours: colours.size, shown: c.getBoundingClientRect().width };
     }));
     const dump = await state(server);
@@ -126,7 +127,10 @@ describe('the cockpit page', () => {
     await paused(page);
     await waitForCycle(page, (await state(server)).cycle);
     const picture = await page.evaluate(async ([x, y, w, h]) => {
-      const res = await fetch('/api/window/1.png');
+      // At the scale the page's canvas is drawn at.
+      const px = Number(document.querySelector('canvas[data-window="1"]').dataset.px) || 1;
+      [x, y, w, h] = [x * px, y * px, w * px, h * px];
+      const res = await fetch('/api/window/1.png?scale=' + px);
       const bitmap = await createImageBitmap(await res.blob());
       const c = new OffscreenCanvas(bitmap.width, bitmap.height);
       c.getContext('2d').drawImage(bitmap, 0, 0);
@@ -212,7 +216,9 @@ describe('the cockpit page', () => {
     const sd = gaugeBox(await state(server), 'SD');
     const changes = (page, before) => waitInPage(page, 'the other page\'s click changing this page\'s system display',
       ([x, y, w, h, old]) => {
-        const data = document.querySelector('canvas[data-window="1"]').getContext('2d').getImageData(x, y, w, h).data;
+        const c = document.querySelector('canvas[data-window="1"]');
+        const px = Number(c.dataset.px) || 1;
+        const data = c.getContext('2d').getImageData(x * px, y * px, w * px, h * px).data;
         return data.some((v, i) => v !== old[i]);
       }, [sd.x, sd.y, sd.w, sd.h, before]);
 

@@ -22,7 +22,8 @@ async function pictures(page) {
     const hello = window.varnCockpit.hello();
     for (const o of out) {
       const win = hello.windows.find((w) => w.index === o.window);
-      const res = await fetch(`/api/window/${win.number ?? win.index}.png`);
+      const px = Number(document.querySelector(`#windows canvas[data-window="${o.window}"]`).dataset.px) || 1;
+      const res = await fetch(`/api/window/${win.number ?? win.index}.png?scale=${px}`);
       const bitmap = await createImageBitmap(await res.blob());
       const c = new OffscreenCanvas(bitmap.width, bitmap.height);
       c.getContext('2d').drawImage(bitmap, 0, 0);

@@ -144,9 +144,23 @@ export async function animationFrames(page, n, seconds = 30) {
 export async function openCockpit(context, url) {
   const page = await context.newPage();
   await page.goto(url);
-  await waitInPage(page, 'the cockpit page connected with every window drawn',
-    () => document.body.dataset.connection === 'open' && Number(document.body.dataset.whole || 0) > 0);
+  await waitInPage(page, 'the cockpit page connected with every window drawn at the scale it asked', drawnAtScale);
   return page;
+}
+
+// The page's windows drawn at `scale` (as a page at that many device pixels
+// per window pixel asks), once every shown one is.
+export async function askScale(page, scale) {
+  await page.evaluate((s) => window.varnCockpit.control('scale ' + s), scale);
+  await waitInPage(page, `every window drawn at scale ${scale}`,
+    (s) => [...document.querySelectorAll('#windows canvas')].every((c) => c.dataset.px === String(s)), scale);
+}
+
+// Whether the page is connected and has every shown window drawn whole at
+// the scale it asked the cockpit for (run in the page).
+export function drawnAtScale() {
+  return document.body.dataset.connection === 'open' && Number(document.body.dataset.whole || 0) > 0 &&
+    [...document.querySelectorAll('#windows canvas')].every((c) => c.dataset.px === document.body.dataset.scale);
 }
 
 export async function api(server, method, route, body) {
@@ -170,18 +184,22 @@ export async function windowPoint(page, gauge, gx, gy) {
 // The page coordinates of a window pixel, for the mouse.
 export async function screenPoint(page, point) {
   const box = await page.locator(`canvas[data-window="${point.window}"]`).boundingBox();
+  // In window pixels: the canvas holds the pixels of the scale it is drawn at.
   const size = await page.evaluate((w) => {
     const c = document.querySelector(`canvas[data-window="${w}"]`);
-    return [c.width, c.height];
+    const px = Number(c.dataset.px) || 1;
+    return [c.width / px, c.height / px];
   }, point.window);
   return { x: box.x + ((point.x + 0.5) * box.width) / size[0], y: box.y + ((point.y + 0.5) * box.height) / size[1] };
 }
 
-// The pixels of a region of a window's canvas as the page shows it.
+// The pixels of a region of a window's canvas as the page shows it (the
+// region in window pixels, the pixels at the canvas's scale).
 export async function canvasPixels(page, windowIndex, x, y, w, h) {
   return page.evaluate(([i, x, y, w, h]) => {
     const c = document.querySelector(`canvas[data-window="${i}"]`);
-    return Array.from(c.getContext('2d').getImageData(x, y, w, h).data);
+    const px = Number(c.dataset.px) || 1;
+    return Array.from(c.getContext('2d').getImageData(x * px, y * px, w * px, h * px).data);
   }, [windowIndex, x, y, w, h]);
 }
 

@@ -2,7 +2,7 @@
 // a browser of its own (the harness's shares one profile at one size), one
 // context per device with its viewport, pixel ratio and touch.
 import { chromium } from 'playwright-core';
-import { CHROMIUM, waitInPage } from './harness.mjs';
+import { CHROMIUM, drawnAtScale, waitInPage } from './harness.mjs';
 
 export async function launchDevices() {
   const browser = await chromium.launch({
@@ -18,8 +18,8 @@ export async function launchDevices() {
       const context = await browser.newContext({ viewport: { width, height }, hasTouch: touch, deviceScaleFactor: scale });
       const page = await context.newPage();
       await page.goto(url);
-      await waitInPage(page, `the page at ${width}x${height} connected with every window drawn`,
-        () => document.body.dataset.connection === 'open' && Number(document.body.dataset.whole || 0) > 0, null, 20);
+      await waitInPage(page, `the page at ${width}x${height} connected with every window drawn at its scale`,
+        drawnAtScale, null, 20);
       return page;
     },
     close: () => browser.close(),

@@ -80,6 +80,56 @@ describe('the cockpit on tablets and screens', { timeout: 120000 }, () => {
     await page.context().close();
   });
 
+  test('at a device pixel ratio of 2 the tablet\'s window is drawn at the scale it asks, pixel for pixel the server\'s', async () => {
+    const page = await devices.open(server.base + '/window/Pedestal', { width: 1024, height: 768, touch: true, scale: 2 });
+    const [win] = (await shownWindows(page)).windows;
+    const drawn = await page.evaluate(() => {
+      const c = document.querySelector('#windows canvas');
+      const hello = window.varnCockpit.hello().windows[Number(c.dataset.window)];
+      return { asked: Number(document.body.dataset.scale), px: Number(c.dataset.px), sharp: c.dataset.sharp,
+        width: c.width, height: c.height, w: hello.w, h: hello.h, number: hello.number ?? hello.index };
+    });
+    // The smallest whole scale at least its device pixels per window pixel, at most 3.
+    assert.equal(drawn.asked, Math.min(3, Math.ceil(win.scale * 2 - 0.02)), JSON.stringify({ win, drawn }));
+    assert.ok(drawn.asked >= 2, `the pedestal at ${win.scale} CSS px a window pixel asks for more than 1`);
+    assert.equal(drawn.px, drawn.asked);
+    assert.equal(drawn.sharp, 'true');
+    assert.deepEqual([drawn.width, drawn.height], [drawn.w * drawn.asked, drawn.h * drawn.asked]);
+    // Paused, the canvas is the server's picture at that scale, pixel for pixel.
+    assert.equal((await api(server, 'POST', '/api/control', 'pause')).status, 200);
+    const cycle = (await state(server)).cycle;
+    await waitInPage(page, 'the page showing the paused cycle', (c) => Number(document.body.dataset.cycle) >= c, cycle);
+    const differ = await page.evaluate(async ([number, px]) => {
+      const c = document.querySelector('#windows canvas');
+      const shown = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
+      const bitmap = await createImageBitmap(await (await fetch(`/api/window/${number}.png?scale=${px}`)).blob());
+      const o = new OffscreenCanvas(bitmap.width, bitmap.height);
+      o.getContext('2d').drawImage(bitmap, 0, 0);
+      const server = o.getContext('2d').getImageData(0, 0, bitmap.width, bitmap.height).data;
+      if (server.length !== shown.length) return -1;
+      let n = 0;
+      for (let i = 0; i < server.length; ++i) if (server[i] !== shown[i]) n += 1;
+      return n;
+    }, [drawn.number, drawn.px]);
+    assert.equal((await api(server, 'POST', '/api/control', 'resume')).status, 200);
+    assert.equal(differ, 0, 'the page shows what the server drew at its scale');
+
+    // A tap on a key lands where it did at 1: BRK shows the brakes page, ENG
+    // the engines page.
+    const brakesShown = async () => {
+      const sd = (await state(server)).gauges.find((g) => g.name === 'SD');
+      return sd.elements.filter((e) => e.bitmap === 0x6100).every((e) => !e.hidden);
+    };
+    for (const [key, brakes] of [[BRK, true], [['Page Keys', 56 + 13, 32 + 8], false]]) {
+      const at = await screenPoint(page, await windowPoint(page, ...key));
+      await page.touchscreen.tap(at.x, at.y);
+      const until = Date.now() + 10000;
+      while ((await brakesShown()) !== brakes && Date.now() < until) await new Promise((r) => setTimeout(r, 50));
+      assert.equal(await brakesShown(), brakes, `${key[0]} ${key[1]},${key[2]} tapped`);
+    }
+    await page.context().close();
+  });
+
   test('a window the panel does not have is named with the URLs that exist', async () => {
     const page = await devices.open(server.base + '/window/Cabin', { width: 800, height: 600 });
     assert.equal((await shownWindows(page)).windows.length, 0);

@@ -47,3 +47,28 @@ TEST(PictureMemory, HugePlacementsAreRefusedAtTheGaugeThatPassesTheBound) {
     EXPECT_NE(message.find("Baro (8192 x 8192 at 0,0 in W1) its windows and gauges need 1025 MB"), std::string::npos) << message;
   }
 }
+
+// Drawn at a scale the pictures take its square: a panel within the bound at
+// 1 may pass it at 2, and the largest scale within it is the one drawn.
+TEST(PictureMemory, TheBoundHoldsAtTheScaleDrawn) {
+  // One window of 4096 x 4096 with its gauge: 128 MB at 1, 512 MB at 2,
+  // 1152 MB at 3.
+  const PanelConfig panel = ParsePanel(HugePanel(1, 4096 - 12), "big.cfg");
+  EXPECT_NO_THROW(CheckPictureMemory(panel, 2));
+  try {
+    CheckPictureMemory(panel, 3);
+    FAIL() << "expected the panel to be refused at scale 3";
+  } catch (const UserError& e) {
+    EXPECT_NE(std::string(e.what()).find("fit in 1024 MB drawn at scale 3"), std::string::npos) << e.what();
+  }
+  struct Case {
+    uint64_t bytes;
+    int asked, drawn;
+  } cases[] = {
+      {kPictureMemoryBound / 4, 3, 2},     {kPictureMemoryBound / 4 + 1, 3, 1}, {kPictureMemoryBound / 9, 3, 3},
+      {kPictureMemoryBound / 9, 2, 2},     {kPictureMemoryBound, 2, 1},         {kPictureMemoryBound * 2, 3, 1},
+      {1 << 20, 9, kMostRenderScale},       {1 << 20, 0, 1},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(LargestScaleWithin(c.bytes, c.asked), c.drawn) << c.bytes << " bytes, " << c.asked << " asked";
+}

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <memory>
 #include <sstream>
 
@@ -289,6 +290,71 @@ TEST(RenderString, ASevenSegmentWindowDrawsAPlusAsAPlusInADigitsCell) {
   a.Draw(signed_text.placement);
   d.Draw(digits.placement);
   EXPECT_NEAR(LitBox(a.Picture(signed_text.placement), kRedPx).x1, LitBox(d.Picture(digits.placement), kRedPx).x1, 1);
+}
+
+// A picture enlarged as a browser enlarges it: smoothed.
+cairo_surface_t* Smoothed(cairo_surface_t* s, int scale) {
+  cairo_surface_t* out = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, cairo_image_surface_get_width(s) * scale,
+                                                    cairo_image_surface_get_height(s) * scale);
+  cairo_t* cr = cairo_create(out);
+  cairo_scale(cr, scale, scale);
+  cairo_set_source_surface(cr, s, 0, 0);
+  cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
+  cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
+  cairo_paint(cr);
+  cairo_destroy(cr);
+  return out;
+}
+
+// The energy of the red channel's steps between neighbours in a box: the
+// sharper the edges, the larger.
+double StepEnergy(cairo_surface_t* s, int x0, int y0, int x1, int y1) {
+  double sum = 0;
+  for (int y = y0; y < y1; ++y) {
+    for (int x = x0; x < x1; ++x) {
+      const int here = At(s, x, y).r;
+      const int right = At(s, x + 1, y).r - here, down = At(s, x, y + 1).r - here;
+      sum += right * right + down * down;
+    }
+  }
+  return sum;
+}
+
+// At scale 2 a text is drawn at twice its size, not enlarged: its edges are
+// as sharp as at 1 in device pixels (a smoothed enlargement halves them) and
+// its shapes have detail a pixel-doubled picture cannot have.
+TEST(RenderString, AtScaleTwoTextIsDrawnAtTwiceItsSize) {
+  for (const char* face : {"Quartz", "Lucida Console"}) {
+    StringBed one("BARO 1013", 9, 0x25), two("BARO 1013", 9, 0x25);
+    std::snprintf(one.window.font, sizeof one.window.font, "%s", face);
+    std::snprintf(two.window.font, sizeof two.window.font, "%s", face);
+    Renderer at1(one.store), at2(two.store, RenderOptions{false, 2});
+    at1.Draw(one.placement);
+    at2.Draw(two.placement);
+    cairo_surface_t* small = at1.Picture(one.placement);
+    cairo_surface_t* large = at2.Picture(two.placement);
+    EXPECT_EQ(cairo_image_surface_get_width(large), 2 * cairo_image_surface_get_width(small)) << face;
+    EXPECT_EQ(cairo_image_surface_get_height(large), 2 * cairo_image_surface_get_height(small)) << face;
+    EXPECT_EQ(at2.GaugeSize(two.placement), at1.GaugeSize(one.placement)) << "the gauge's own pixels at any scale";
+    // The text's box at scale 2: 10,10 50x16 doubled.
+    const int x0 = 20, y0 = 20, x1 = 119, y1 = 51;
+    cairo_surface_t* smoothed = Smoothed(small, 2);
+    const double sharp = StepEnergy(large, x0, y0, x1, y1), soft = StepEnergy(smoothed, x0, y0, x1, y1);
+    EXPECT_GT(sharp, 1.5 * soft) << face << ": edges sharper than the smoothed enlargement";
+    cairo_surface_destroy(smoothed);
+    int inked = 0, detailed = 0;
+    for (int y = y0; y < y1; y += 2) {
+      for (int x = x0; x < x1; x += 2) {
+        const int a = At(large, x, y).r, b = At(large, x + 1, y).r, c = At(large, x, y + 1).r,
+                  d = At(large, x + 1, y + 1).r;
+        if (std::max({a, b, c, d}) < 160) continue;  // no ink in the block
+        ++inked;
+        if (std::max({a, b, c, d}) - std::min({a, b, c, d}) > 24) ++detailed;
+      }
+    }
+    ASSERT_GT(inked, 20) << face;
+    EXPECT_GT(detailed * 4, inked) << face << ": a quarter of the inked blocks have detail inside";
+  }
 }
 
 TEST(RenderString, BaroWindowShowsItsAmberTextInsideItsBox) {
@@ -575,41 +641,48 @@ std::vector<uint32_t> Pixels(cairo_surface_t* s) {
 }
 
 TEST(RenderIncremental, RedrawsOnlyWhatChangedAndMatchesAFullRedraw) {
-  TestBed bed;
-  Placement& baro = bed.Place("Baro");
-  BitmapStore store(VARN_ART_DIR);
-  Renderer renderer(store);
-  renderer.Attach(bed.host);
-  bed.Set(tokens::kIndicatedAltitude, 17990);
-  bed.Set(tokens::kBaroHpa, 1013.0);
-  bed.Update();
-  EXPECT_GT(renderer.Draw(baro), 0);
-  EXPECT_TRUE((baro.views[1].element->flags & DRAW_DRAWN) != 0) << "the host sets the drawn marker";
-  EXPECT_EQ(renderer.Draw(baro), 0) << "nothing changed: nothing drawn";
-  bed.Update();
-  EXPECT_EQ(renderer.Draw(baro), 0) << "an update that changes nothing costs nothing";
-  // Climbing through 18000 ft the window flashes; the knob turns with a lower setting.
-  bed.Set(tokens::kIndicatedAltitude, 18500);
-  bed.Set(tokens::kBaroHpa, 990.0);
-  for (int step = 0; step < 30; ++step) {
+  for (const int scale : {1, 2}) {
+    SCOPED_TRACE("scale " + std::to_string(scale));
+    TestBed bed;
+    Placement& baro = bed.Place("Baro");
+    BitmapStore store(VARN_ART_DIR);
+    Renderer renderer(store, RenderOptions{false, scale});
+    renderer.Attach(bed.host);
+    bed.Set(tokens::kIndicatedAltitude, 17990);
+    bed.Set(tokens::kBaroHpa, 1013.0);
     bed.Update();
-    renderer.Draw(baro);
-    Renderer full(store);
-    full.Draw(baro);
-    ASSERT_EQ(Pixels(renderer.Picture(baro)), Pixels(full.Picture(baro))) << "update " << step;
+    EXPECT_GT(renderer.Draw(baro), 0);
+    EXPECT_TRUE((baro.views[1].element->flags & DRAW_DRAWN) != 0) << "the host sets the drawn marker";
+    EXPECT_EQ(renderer.Draw(baro), 0) << "nothing changed: nothing drawn";
+    bed.Update();
+    EXPECT_EQ(renderer.Draw(baro), 0) << "an update that changes nothing costs nothing";
+    // Climbing through 18000 ft the window flashes; the knob turns with a lower setting.
+    bed.Set(tokens::kIndicatedAltitude, 18500);
+    bed.Set(tokens::kBaroHpa, 990.0);
+    for (int step = 0; step < 30; ++step) {
+      bed.Update();
+      renderer.Draw(baro);
+      Renderer full(store, RenderOptions{false, scale});
+      full.Draw(baro);
+      ASSERT_EQ(Pixels(renderer.Picture(baro)), Pixels(full.Picture(baro))) << "update " << step;
+    }
   }
 }
 
 // Passing over a gauge none of whose elements changed since the last draw
 // (the host's marks) draws what drawing every gauge at every update draws:
 // the default flight's first 5000 updates flown twice, by day and by night,
-// with a failure set and cleared, each gauge's picture compared as it goes.
+// with a failure set and cleared, each gauge's picture compared as it goes;
+// at scale 1 and at 2, and at 2 beside a renderer at 1 drawn after it that
+// sets the drawn markers (as the browser cockpit draws for pages at two
+// scales).
 TEST(RenderIncremental, PassingOverUnchangedGaugesDrawsWhatDrawingEveryGaugeDraws) {
   BitmapStore store(VARN_ART_DIR);
-  auto fly = [&](bool every_gauge) {
+  auto fly = [&](bool every_gauge, int scale, bool beside = false) {
     TestBed bed;
     bed.host.PlacePanel(ParsePanel(kDefaultPanel, "default panel"));
-    Renderer renderer(store);
+    Renderer renderer(store, RenderOptions{false, scale, !beside});
+    Renderer at1(store);
     renderer.Attach(bed.host);
     uint32_t failure = 0;
     for (auto& p : bed.host.placements()) {
@@ -622,14 +695,17 @@ TEST(RenderIncremental, PassingOverUnchangedGaugesDrawsWhatDrawingEveryGaugeDraw
     std::vector<std::vector<uint32_t>> pictures;
     const CycleSubscription drawing = bed.host.SubscribeCycleEnd([&](Host& h) {
       const int64_t cycle = h.cycle();
-      if (cycle > 5000) return;  // the climb and the cruise's first minutes
-      renderer.options().night = cycle % 600 >= 300;
-      if (failure != 0) renderer.SetFailure(failure, cycle / 250 % 2 == 1);
+      if (cycle > (scale == 1 ? 5000 : 2000)) return;  // the climb and the cruise's first minutes
+      for (Renderer* r : {&renderer, &at1}) {
+        r->options().night = cycle % 600 >= 300;
+        if (failure != 0) r->SetFailure(failure, cycle / 250 % 2 == 1);
+      }
       if (every_gauge) {
         for (auto& p : h.placements()) renderer.Draw(*p);
       } else {
         renderer.DrawWindows(h);
       }
+      if (beside) at1.DrawWindows(h);
       if (cycle % 37 != 0) return;
       for (auto& p : h.placements()) pictures.push_back(Pixels(renderer.Picture(*p)));
     });
@@ -637,10 +713,20 @@ TEST(RenderIncremental, PassingOverUnchangedGaugesDrawsWhatDrawingEveryGaugeDraw
     RunScript(bed.host, ParseScript(kDefaultFlight, "default flight"), out, nullptr);
     return pictures;
   };
-  const std::vector<std::vector<uint32_t>> passing_over = fly(false), every_gauge = fly(true);
-  ASSERT_EQ(passing_over.size(), every_gauge.size());
-  ASSERT_GT(passing_over.size(), 100u);
-  for (size_t i = 0; i < passing_over.size(); ++i) ASSERT_EQ(passing_over[i], every_gauge[i]) << "picture " << i;
+  struct Case {
+    int scale;
+    bool beside;
+  } cases[] = {{1, false}, {2, false}, {2, true}};
+  std::map<int, std::vector<std::vector<uint32_t>>> every_gauge;
+  for (const Case& c : cases) {
+    SCOPED_TRACE("scale " + std::to_string(c.scale) + (c.beside ? " beside a renderer at 1" : ""));
+    if (every_gauge.count(c.scale) == 0) every_gauge[c.scale] = fly(true, c.scale);
+    const std::vector<std::vector<uint32_t>> passing_over = fly(false, c.scale, c.beside);
+    const std::vector<std::vector<uint32_t>>& each = every_gauge[c.scale];
+    ASSERT_EQ(passing_over.size(), each.size());
+    ASSERT_GT(passing_over.size(), 100u);
+    for (size_t i = 0; i < passing_over.size(); ++i) ASSERT_EQ(passing_over[i], each[i]) << "picture " << i;
+  }
 }
 
 // ---- placement size ----------------------------------------------------------

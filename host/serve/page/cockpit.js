@@ -27,16 +27,20 @@
   const CROP_MARGIN = 4;
   const TITLE_STRIP = 14;
   const GAP = 6;
+  // The most device pixels per window pixel a page asks its windows drawn at.
+  const MOST_SCALE = 3;
 
   let socket = null;
   let retry = 0;
   let hello = null;
-  let windows = [];          // {section, canvas, ctx, w, h}
+  let windows = [];          // {section, canvas, ctx, w, h, px: the canvas's pixels per window pixel}
+  let askedScale = 1;        // the scale this page asked the cockpit to draw at
   let frameChain = Promise.resolve();
   let frames = 0;
   let pressing = false;
   let state = null;
   const patchWaiters = [];   // for the latency benchmark
+  let frameBytes = 0;        // of every frame received, for the benchmarks
 
   // ---- messages --------------------------------------------------------------
 
@@ -71,12 +75,15 @@
     socket = ws;
     ws.onopen = () => {
       retry = 0;
+      // Back after a restart: at the scale it was at, from the first frame.
+      if (askedScale !== 1) ws.send('scale ' + askedScale);
       body.dataset.connection = 'open';
       $('connection').textContent = 'live';
     };
     ws.onmessage = (event) => {
       if (typeof event.data === 'string') onText(JSON.parse(event.data));
       else {
+        frameBytes += event.data.byteLength;
         onFrame(event.data);
       }
     };
@@ -126,6 +133,8 @@
       entry.canvas.height = w.h;
       entry.canvas.dataset.window = w.index;
       entry.canvas.dataset.drawn = '0';
+      entry.canvas.dataset.px = '1';
+      entry.px = 1;
       entry.ctx = entry.canvas.getContext('2d');
       windows.push(entry);
       if (!entry.shown) continue;
@@ -207,16 +216,37 @@
       });
       e.title.style.fontSize = Math.max(10, Math.min(14, strip * scale * 0.8)) + 'px';
       e.title.style.lineHeight = strip * scale + 'px';
-      // Whole device pixels per picture pixel stay sharp; between them the
-      // browser's smoothing keeps the legends' shapes.
-      const device = scale * dpr;
-      e.canvas.dataset.sharp = String(Math.abs(device - Math.round(device)) < 0.02 && device >= 1);
       e.section.dataset.scale = scale.toFixed(3);
     });
+    // The cockpit draws the windows at as many device pixels per window
+    // pixel as the largest shown takes (whole, at most MOST_SCALE): sharp,
+    // the browser only shrinking them a little where the layout is smaller.
+    const most = Math.max(0, ...shown.map((e, i) => (boxes[i] ? boxes[i].scale : 0) * dpr));
+    const wanted = Math.min(MOST_SCALE, Math.max(1, Math.ceil(most - 0.02)));
+    if (wanted !== askedScale) {
+      askedScale = wanted;
+      control('scale ' + wanted);
+    }
+    body.dataset.scale = String(askedScale);
+    for (const e of shown) markSharp(e);
     body.dataset.layout = String(Number(body.dataset.layout || 0) + 1);
   }
   new ResizeObserver(relayout).observe($('windows'));
   window.addEventListener('orientationchange', relayout);
+  // A change of the device's pixel ratio (a zoom, another screen).
+  function watchRatio() {
+    if (!window.matchMedia) return;
+    window.matchMedia(`(resolution: ${window.devicePixelRatio || 1}dppx)`).addEventListener('change', () => {
+      relayout();
+      watchRatio();
+    }, { once: true });
+  }
+  watchRatio();
+
+  // Sharp: the window drawn at the scale the page asked for.
+  function markSharp(e) {
+    e.canvas.dataset.sharp = String(e.px === askedScale);
+  }
 
   // ---- the frames: decoded off the main thread, drawn in order ---------------------------
 
@@ -306,9 +336,20 @@
   async function drawFrame(decoded, arrived) {
     const { header, patches } = decoded;
     const started = performance.now();
+    // Every window whole at a new scale sizes the canvases to it; what
+    // still comes at the scale left is passed over.
+    const px = header.scale || 1;
     patches.forEach((p) => {
       const w = windows[p[0]];
       if (!w) return;
+      if (header.full && w.px !== px) {
+        w.px = px;
+        w.canvas.width = w.w * px;
+        w.canvas.height = w.h * px;
+        w.canvas.dataset.px = String(px);
+        markSharp(w);
+      }
+      if (w.px !== px) return;
       w.ctx.putImageData(new ImageData(p[5], p[3], p[4]), p[1], p[2]);
       w.canvas.dataset.drawn = String(Number(w.canvas.dataset.drawn) + 1);
     });
@@ -324,8 +365,8 @@
     $('cycle').textContent = 'cycle ' + header.cycle;
     for (let i = patchWaiters.length - 1; i >= 0; --i) {
       const waiter = patchWaiters[i];
-      if (header.patches.some((p) => p[0] === waiter.window && p[1] < waiter.x + waiter.w && waiter.x < p[1] + p[3] &&
-                                      p[2] < waiter.y + waiter.h && waiter.y < p[2] + p[4])) {
+      if (header.patches.some((p) => p[0] === waiter.window && p[1] / px < waiter.x + waiter.w && waiter.x < (p[1] + p[3]) / px &&
+                                      p[2] / px < waiter.y + waiter.h && waiter.y < (p[2] + p[4]) / px)) {
         patchWaiters.splice(i, 1);
         waiter.resolve(now);
       }
@@ -387,8 +428,10 @@
     const now = performance.now();
     frameTimes.push(now);
     while (frameTimes.length > 0 && frameTimes[0] < now - 1000) frameTimes.shift();
-    if (pressedAt && header.patches.some((p) => p[0] === pressedAt.window && p[1] < pressedAt.box.x + pressedAt.box.w &&
-        pressedAt.box.x < p[1] + p[3] && p[2] < pressedAt.box.y + pressedAt.box.h && pressedAt.box.y < p[2] + p[4])) {
+    const px = header.scale || 1;  // the patches are in the pixels of their scale
+    const box = pressedAt && pressedAt.box;
+    if (pressedAt && header.patches.some((p) => p[0] === pressedAt.window && p[1] / px < box.x + box.w &&
+        box.x < (p[1] + p[3]) / px && p[2] / px < box.y + box.h && box.y < (p[2] + p[4]) / px)) {
       body.dataset.latency = Math.round(now - pressedAt.time);
       pressedAt = null;
     } else if (pressedAt && now - pressedAt.time > 2000) {
@@ -729,6 +772,7 @@
     },
     // The decode and draw times of the frames drawn since the last call.
     drawTimes: () => drawTimes.splice(0),
+    frameBytes: () => frameBytes,
     hello: () => hello,
     gauges: () => (hello ? hello.gauges : []),
     recording: () => recording.request(control),

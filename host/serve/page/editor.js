@@ -15,8 +15,10 @@
 
   function canvasPoint(canvas, event) {
     const r = canvas.getBoundingClientRect();
-    return [Math.round((event.clientX - r.left) * canvas.width / r.width),
-      Math.round((event.clientY - r.top) * canvas.height / r.height)];
+    // Window pixels: the canvas holds its scale's pixels.
+    const px = Number(canvas.dataset.px) || 1;
+    return [Math.round((event.clientX - r.left) * canvas.width / px / r.width),
+      Math.round((event.clientY - r.top) * canvas.height / px / r.height)];
   }
 
   // The topmost gauge of the window at the point: the last placed there.
@@ -45,7 +47,7 @@
 
   function show(canvas, g) {
     const box = outline(canvas);
-    const scale = canvas.getBoundingClientRect().width / canvas.width;
+    const scale = canvas.getBoundingClientRect().width / (canvas.width / (Number(canvas.dataset.px) || 1));
     box.style.left = `${canvas.offsetLeft + g.x * scale}px`;
     box.style.top = `${canvas.offsetTop + g.y * scale}px`;
     box.style.width = `${g.w * scale}px`;

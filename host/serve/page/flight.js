@@ -169,8 +169,9 @@
     const canvas = event.target.closest && event.target.closest('canvas[data-window]');
     if (!canvas || !cockpit()) return null;
     const box = canvas.getBoundingClientRect();
-    const x = (event.clientX - box.left) * canvas.width / box.width;
-    const y = (event.clientY - box.top) * canvas.height / box.height;
+    const px = Number(canvas.dataset.px) || 1;  // the canvas holds its scale's pixels
+    const x = (event.clientX - box.left) * canvas.width / px / box.width;
+    const y = (event.clientY - box.top) * canvas.height / px / box.height;
     const window = Number(canvas.dataset.window);
     const g = cockpit().gauges().find((q) => q.name === QUADRANT && q.window === window &&
                                             x >= q.x && y >= q.y && x < q.x + q.w && y < q.y + q.h);
@@ -207,7 +208,7 @@
     canvas.setPointerCapture(event.pointerId);
     const onMove = (e) => {
       const box = canvas.getBoundingClientRect();
-      const y = (e.clientY - box.top) * canvas.height / box.height;
+      const y = (e.clientY - box.top) * canvas.height / (Number(canvas.dataset.px) || 1) / box.height;
       move({ gy: (y - gauge.y) * gauge.gh / gauge.h });
     };
     const onUp = () => {
