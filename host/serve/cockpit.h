@@ -40,7 +40,7 @@ struct PageMessage {
   bool binary = false;
   bool frame = false;  // a frame of changes: a page that fell behind may miss it
   bool full = false;   // every window whole: what a page that fell behind waits for
-  bool hello = false;  // the first message a page gets; it is sent nothing before
+  bool hello = false;  // the first message a page gets (its answers before it wait)
   uint64_t seq = 0;    // a frame's number, which the page sends back once it drew it
   // For every page (kAllPages) but only these: the pages at a frame's scale
   // while pages at other scales are open.

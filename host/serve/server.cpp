@@ -188,6 +188,9 @@ struct PageSession : std::enable_shared_from_this<PageSession> {
   size_t whole_bytes = 0;  // of the last every-window frame: a merge that costs more is not worth it
   bool writing = false;
   bool greeted = false;   // the cockpit's hello was sent: messages may follow
+  // The answers to what the page sent before its hello, sent after it.
+  std::vector<PageMessage> early;
+  static constexpr size_t kMostEarlyAnswers = 16;
   bool behind = false;    // frames were dropped: waiting for every window whole
   bool asked_whole = false;
   bool closed = false;
@@ -294,8 +297,24 @@ struct PageSession : std::enable_shared_from_this<PageSession> {
 
   void Deliver(PageMessage m) {
     if (closed) return;
-    if (m.hello) greeted = true;
-    if (!greeted) return;
+    if (!greeted) {
+      // Before its hello a page is sent nothing: what goes to every page
+      // is not its yet (every window whole follows the hello), and the
+      // answers to its own lines wait for the hello.
+      if (!m.hello) {
+        if (m.client == id && early.size() < kMostEarlyAnswers) early.push_back(std::move(m));
+        return;
+      }
+      greeted = true;
+      Queue(std::move(m));
+      std::vector<PageMessage> answers;
+      answers.swap(early);
+      for (PageMessage& a : answers) {
+        if (closed) return;
+        Queue(std::move(a));
+      }
+      return;
+    }
     if (m.full) {
       behind = false;
       asked_whole = false;

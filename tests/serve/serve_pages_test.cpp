@@ -31,6 +31,19 @@ std::string RefusedUpgrade(uint16_t port, const std::string& headers) {
                             "\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n" + headers + "\r\n");
 }
 
+// A page may send before the cockpit greets it: the answer comes after the
+// hello, not never.
+TEST(ServePages, ALineSentBeforeTheHelloIsAnsweredAfterIt) {
+  Serving s;
+  PlainPage page(s.port());
+  ASSERT_TRUE(page.upgraded());
+  page.Line("pace 2");
+  PlainPage::Message m;
+  ASSERT_TRUE(page.Next(m));
+  EXPECT_EQ(m.json["t"], "hello");
+  EXPECT_EQ(page.NextOf("error")["message"], "control: expected pace 1, 4, 16 or max, found \"pace 2\"");
+}
+
 TEST(ServePages, EveryLineAPageSendsIsCarriedOutOrRefusedWithWhatWasExpected) {
   Serving s;
   PlainPage page(s.port());
