@@ -18,15 +18,11 @@
 #include "host/errors.h"
 #include "host/loader.h"
 #include "host/platform.h"
+#include "panel_run.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-std::string ReadAll(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 // The message LoadModule refuses `file` with ("" if it loads).
 std::string Refusal(const fs::path& file, bool private_copy = false) {
   try {

@@ -14,15 +14,11 @@
 
 #include "host/io/whole_file.h"
 #include "host/platform.h"
+#include "panel_run.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-std::string ReadAll(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 class WholeFileFailures : public testing::Test {
  protected:
   void SetUp() override {

@@ -30,11 +30,6 @@ extern char** environ;
 namespace fs = std::filesystem;
 
 namespace {
-std::string ReadAll(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 class WholeFiles : public testing::Test {
  protected:
   void SetUp() override {

@@ -440,12 +440,12 @@ namespace {
 void PaintImage(cairo_t* cr, cairo_surface_t* img, double x, double y, bool enlarged) {
   if (img == nullptr) return;
   cairo_set_source_surface(cr, img, x, y);
+  cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
   if (!enlarged) {
     cairo_paint(cr);
     return;
   }
   cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
-  cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
   cairo_rectangle(cr, x, y, cairo_image_surface_get_width(img), cairo_image_surface_get_height(img));
   cairo_fill(cr);
 }
@@ -820,15 +820,7 @@ void PaintWindow(cairo_t* cr, cairo_surface_t* background, int w, int h, bool en
   cairo_save(cr);
   cairo_scale(cr, static_cast<double>(w) / cairo_image_surface_get_width(background),
               static_cast<double>(h) / cairo_image_surface_get_height(background));
-  cairo_set_source_surface(cr, background, 0, 0);
-  cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
-  if (enlarged) {
-    cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
-    cairo_rectangle(cr, 0, 0, cairo_image_surface_get_width(background), cairo_image_surface_get_height(background));
-    cairo_fill(cr);
-  } else {
-    cairo_paint(cr);
-  }
+  PaintImage(cr, background, 0, 0, enlarged);
   cairo_restore(cr);
 }
 }  // namespace
