@@ -201,14 +201,8 @@ TEST(ServeApi, MalformedAndOversizedRequestsGet4xx) {
   EXPECT_EQ(s.Command(std::string("set 61 1\0", 9)).status, 400);
   // A body cut short by a client that has nothing more to send.
   {
-    const int fd = socket(AF_INET, SOCK_STREAM, 0);
-    const timeval limit{30, 0};
-    setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
-    sockaddr_in to{};
-    to.sin_family = AF_INET;
-    to.sin_port = htons(s.port());
-    to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ASSERT_EQ(connect(fd, reinterpret_cast<sockaddr*>(&to), sizeof to), 0);
+    const int fd = Connect(s.port());
+    ASSERT_GE(fd, 0);
     const std::string cut = "POST /api/command HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(s.port()) +
                             "\r\nContent-Length: 10\r\n\r\nset 6";
     ASSERT_EQ(send(fd, cut.data(), cut.size(), MSG_NOSIGNAL), static_cast<ssize_t>(cut.size()));
@@ -330,12 +324,8 @@ TEST(ServeApi, ClientsThatVanishMidRequestLeaveTheServerAnswering) {
                                       "\r\nContent-Length: 12\r\n\r\nupdate 10000",
                                   "GET /api/state HTTP/1.1\r\nHost: 127.0.0.1:" + port + "\r\nX-Cut: a"}) {
     for (int i = 0; i < 4; ++i) {
-      const int fd = socket(AF_INET, SOCK_STREAM, 0);
-      sockaddr_in to{};
-      to.sin_family = AF_INET;
-      to.sin_port = htons(s.port());
-      to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-      ASSERT_EQ(connect(fd, reinterpret_cast<sockaddr*>(&to), sizeof to), 0);
+      const int fd = Connect(s.port());
+      ASSERT_GE(fd, 0);
       ASSERT_EQ(send(fd, sent.data(), sent.size(), MSG_NOSIGNAL), static_cast<ssize_t>(sent.size()));
       const linger at_once{1, 0};
       setsockopt(fd, SOL_SOCKET, SO_LINGER, &at_once, sizeof at_once);
