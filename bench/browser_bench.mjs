@@ -62,7 +62,7 @@ for (let i = 0; i < presses; ++i) {
 }
 latencies.sort((a, b) => a - b);
 const clickTimes = await page.evaluate(() => window.varnCockpit.drawTimes());
-console.log(`click to frame over ${presses} presses: p50 ${percentile(latencies, 50).toFixed(1)} ms, ` +
+console.log(`click to frame over ${presses} presses: best ${latencies[0].toFixed(1)} ms, p5 ${percentile(latencies, 5).toFixed(1)} ms, p25 ${percentile(latencies, 25).toFixed(1)} ms, p50 ${percentile(latencies, 50).toFixed(1)} ms, ` +
   `p95 ${percentile(latencies, 95).toFixed(1)} ms, worst ${latencies[latencies.length - 1].toFixed(1)} ms`);
 
 // Server CPU with one page, the default flight at 1x.

@@ -726,10 +726,13 @@ void Cockpit::ProduceFrame() {
   std::map<int, std::vector<FramePatch>> by_scale;
   by_scale[1] = frames_.Changes(renderer_, titles_);
   for (auto& [scale, s] : scaled_) by_scale[scale] = s.frames.Changes(*s.renderer, titles_);
+  // The pictures first: a page handles its messages in order, and the texts
+  // change its bar and side panels, which the browser then lays out and
+  // paints before it reads the next message.
+  SendChanges(by_scale);
   SendLogs();
   SendState();
   if (frame_count_ % kFramesPerInspection == 0) SendInspector(false);
-  SendChanges(by_scale);
   Greet();
 }
 

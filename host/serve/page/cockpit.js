@@ -15,7 +15,7 @@
   const $ = (id) => document.getElementById(id);
   const CURSORS = { 1: 'increase', 2: 'decrease', 5: 'hand' };
   const CYCLES_PER_SECOND = 18;
-  const { layout, inspector, recording } = window.Varn;
+  const { layout, inspector, recording, show } = window.Varn;
   const query = new URLSearchParams(location.search);
   const windowPath = location.pathname.match(/^\/window\/(.+)$/);
   const only = windowPath ? decodeURIComponent(windowPath[1]) : null;
@@ -81,8 +81,14 @@
       $('connection').textContent = 'live';
     };
     ws.onmessage = (event) => {
-      if (typeof event.data === 'string') onText(JSON.parse(event.data));
-      else {
+      if (typeof event.data === 'string') {
+        // In the order sent: a text after a frame still in the worker waits
+        // until that frame is drawn. The texts change the bar and the side
+        // panels, which the browser lays out and paints before it hands the
+        // page the worker's pixels.
+        const m = JSON.parse(event.data);
+        frameChain = frameChain.then(() => onText(m)).catch((e) => console.error(e));
+      } else {
         frameBytes += event.data.byteLength;
         onFrame(event.data);
       }
@@ -362,7 +368,7 @@
     body.dataset.cycle = header.cycle;
     body.dataset.seq = header.seq;
     if (header.full) body.dataset.whole = String(Number(body.dataset.whole || 0) + 1);
-    $('cycle').textContent = 'cycle ' + header.cycle;
+    show.text($('cycle'), 'cycle ' + header.cycle);
     for (let i = patchWaiters.length - 1; i >= 0; --i) {
       const waiter = patchWaiters[i];
       if (header.patches.some((p) => p[0] === waiter.window && p[1] / px < waiter.x + waiter.w && waiter.x < (p[1] + p[3]) / px &&
@@ -442,9 +448,9 @@
   function showReadout() {
     const now = performance.now();
     while (frameTimes.length > 0 && frameTimes[0] < now - 1000) frameTimes.shift();
-    body.dataset.fps = frameTimes.length;
+    show.data(body, 'fps', frameTimes.length);
     const latency = body.dataset.latency ? ` · click ${body.dataset.latency} ms` : '';
-    $('readout').textContent = `${frameTimes.length} fps${latency}`;
+    show.text($('readout'), `${frameTimes.length} fps${latency}`);
   }
   setInterval(showReadout, 1000);
 
@@ -453,28 +459,28 @@
   function onState(m) {
     state = m;
     document.dispatchEvent(new CustomEvent('varn:state', { detail: m }));
-    body.dataset.paused = m.paused;
-    body.dataset.pace = m.pace;
-    body.dataset.night = m.night;
-    body.dataset.pages = m.pages;
-    body.dataset.autopilot = m.autopilot;
-    body.dataset.scriptRunning = m.script.running;
-    $('pause').textContent = m.paused ? 'resume' : 'pause';
-    $('pause').setAttribute('aria-pressed', m.paused);
-    $('step').disabled = !m.paused;
-    for (const b of document.querySelectorAll('#paces button')) b.setAttribute('aria-pressed', b.dataset.pace === m.pace);
-    $('night').setAttribute('aria-pressed', m.night);
+    show.data(body, 'paused', m.paused);
+    show.data(body, 'pace', m.pace);
+    show.data(body, 'night', m.night);
+    show.data(body, 'pages', m.pages);
+    show.data(body, 'autopilot', m.autopilot);
+    show.data(body, 'scriptRunning', m.script.running);
+    show.text($('pause'), m.paused ? 'resume' : 'pause');
+    show.attr($('pause'), 'aria-pressed', m.paused);
+    if ($('step').disabled !== !m.paused) $('step').disabled = !m.paused;
+    for (const b of document.querySelectorAll('#paces button')) show.attr(b, 'aria-pressed', b.dataset.pace === m.pace);
+    show.attr($('night'), 'aria-pressed', m.night);
     for (const b of document.querySelectorAll('#failures button'))
-      b.setAttribute('aria-pressed', m.failures.includes(Number(b.dataset.key)));
+      show.attr(b, 'aria-pressed', m.failures.includes(Number(b.dataset.key)));
     const s = m.script;
-    $('script-loop').setAttribute('aria-pressed', s.running && s.loop);
-    $('script-status').textContent = s.error ? s.error
-      : s.running ? `${s.file} line ${s.line}${s.phase ? ' — ' + s.phase : ''}` : s.file;
-    $('script-status').dataset.error = s.error ? 'true' : 'false';
+    show.attr($('script-loop'), 'aria-pressed', s.running && s.loop);
+    show.text($('script-status'), s.error ? s.error
+      : s.running ? `${s.file} line ${s.line}${s.phase ? ' — ' + s.phase : ''}` : s.file);
+    show.data($('script-status'), 'error', s.error ? 'true' : 'false');
     const form = $('flight-form');
     for (const key of ['ias', 'vs', 'heading']) {
       const input = form.elements[key];
-      if (document.activeElement !== input && m.model[key] !== null) input.value = Math.round(m.model[key]);
+      if (document.activeElement !== input && m.model[key] !== null) show.value(input, Math.round(m.model[key]));
     }
   }
 
@@ -725,7 +731,7 @@
   function onVars(m) {
     inspector.onVars(m);
     const v = (t) => (m.vars[t] === undefined || m.vars[t] === null ? '-' : Math.round(m.vars[t]));
-    $('aircraft').textContent = `IAS ${v(61)} kt  V/S ${v(65)} fpm  ALT ${v(74)} ft  HDG ${v(81)}°`;
+    show.text($('aircraft'), `IAS ${v(61)} kt  V/S ${v(65)} fpm  ALT ${v(74)} ft  HDG ${v(81)}°`);
     showLinks(m.links);
   }
 
@@ -750,12 +756,12 @@
         }
         holder.append(div);
       }
-      div.dataset.present = info.texts !== null;
+      show.data(div, 'present', info.texts !== null);
       info.fields.forEach((field, i) => {
         const input = div.querySelector(`input[data-field="${field}"]`);
         if (document.activeElement === input) return;
         const text = info.texts ? info.texts[i] : '';
-        input.value = text.startsWith(field + '=') ? text.slice(field.length + 1) : text;
+        show.value(input, text.startsWith(field + '=') ? text.slice(field.length + 1) : text);
       });
     }
   }

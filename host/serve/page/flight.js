@@ -11,6 +11,7 @@
   const $ = (id) => document.getElementById(id);
   const cockpit = () => window.varnCockpit;
   const send = (line) => cockpit().command(line);
+  const { show } = window.Varn;
 
   // The quadrant's picture in its own pixels: the handles stand 25 pixels
   // tall with their top 88 pixels down at idle and move 80 pixels a unit of
@@ -117,11 +118,11 @@
     const where = f.onGround ? 'ON GROUND' : 'AIRBORNE\u2007';
     const paceText = paused ? 'paused' : pace === 'max' ? 'max' : pace + '×';
     const gained = f.gained !== null && f.gained > 1 ? ` (+${spanText(f.gained)} gained)` : '';
-    status.textContent = `${where} · ${padded(f.height, 6)} ft · IAS ${padded(f.ias, 3)} kt · GS ${padded(f.groundSpeed, 3)} kt · ` +
-      `V/S ${padded(f.vs, 5)} · ${f.clock === null ? '-' : clockText(f.clock)} · ${paceText}${gained}`;
-    document.body.dataset.onGround = f.onGround;
-    document.body.dataset.height = f.height === null ? '' : f.height.toFixed(0);
-    status.dataset.gained = f.gained === null ? '0' : f.gained.toFixed(0);
+    show.text(status, `${where} · ${padded(f.height, 6)} ft · IAS ${padded(f.ias, 3)} kt · GS ${padded(f.groundSpeed, 3)} kt · ` +
+      `V/S ${padded(f.vs, 5)} · ${f.clock === null ? '-' : clockText(f.clock)} · ${paceText}${gained}`);
+    show.data(document.body, 'onGround', f.onGround);
+    show.data(document.body, 'height', f.height === null ? '' : f.height.toFixed(0));
+    show.data(status, 'gained', f.gained === null ? '0' : f.gained.toFixed(0));
   }
 
   function padPoint(pitch, bank) {
@@ -131,25 +132,26 @@
 
   function showControls(f) {
     const levers = f.levers.map((l) => (l === null ? '-' : fixed(l, 2)));
-    $('thrust-readout').textContent = levers.join(' ');
-    $('trim-readout').textContent = f.trim === null ? '-' : (f.trim >= 0 ? 'UP ' : 'DN ') + Math.abs(f.trim * 50).toFixed(1);
-    $('pitch-readout').textContent = `${value(f.pitch, 1)}° (${value(f.pitchTarget, 1)}°)`;
-    $('bank-readout').textContent = `${value(f.bank, 0)}° (${value(f.bankTarget, 0)}°)`;
-    $('parking-brake').setAttribute('aria-pressed', f.parkingBrake);
-    $('wheel-brakes').setAttribute('aria-pressed', f.brakes > 0);
+    show.text($('thrust-readout'), levers.join(' '));
+    show.text($('trim-readout'), f.trim === null ? '-' : (f.trim >= 0 ? 'UP ' : 'DN ') + Math.abs(f.trim * 50).toFixed(1));
+    show.text($('pitch-readout'), `${value(f.pitch, 1)}° (${value(f.pitchTarget, 1)}°)`);
+    show.text($('bank-readout'), `${value(f.bank, 0)}° (${value(f.bankTarget, 0)}°)`);
+    show.attr($('parking-brake'), 'aria-pressed', f.parkingBrake);
+    show.attr($('wheel-brakes'), 'aria-pressed', f.brakes > 0);
     const [tx, ty] = padPoint(f.pitchTarget || 0, f.bankTarget || 0);
     const [ax, ay] = padPoint(f.pitch || 0, f.bank || 0);
-    $('attitude-target').setAttribute('cx', tx);
-    $('attitude-target').setAttribute('cy', ty);
-    $('attitude-actual').setAttribute('cx', ax);
-    $('attitude-actual').setAttribute('cy', ay);
+    show.attr($('attitude-target'), 'cx', tx);
+    show.attr($('attitude-target'), 'cy', ty);
+    show.attr($('attitude-actual'), 'cx', ax);
+    show.attr($('attitude-actual'), 'cy', ay);
     // The aircraft model's targets only fly it without the flying model.
     const form = $('flight-form');
-    if (form) form.style.display = f.flies ? 'none' : '';
+    const display = f.flies ? 'none' : '';
+    if (form && form.style.display !== display) form.style.display = display;
     const hint = $('flight') && $('flight').querySelector('.hint');
-    if (hint) hint.style.display = f.flies ? 'none' : '';
-    section.hidden = !f.flies;
-    document.body.dataset.flies = f.flies;
+    if (hint && hint.style.display !== display) hint.style.display = display;
+    show.hidden(section, !f.flies);
+    show.data(document.body, 'flies', f.flies);
   }
 
   document.addEventListener('varn:state', (event) => {

@@ -8,6 +8,7 @@
 window.Varn = window.Varn || {};
 window.Varn.inspector = (() => {
   const $ = (id) => document.getElementById(id);
+  const { show } = window.Varn;
   const LOG_LINES = 40;
   let names = new Map();  // token -> {name, unit, shown, scale}
   let command = async () => false;
@@ -98,7 +99,7 @@ window.Varn.inspector = (() => {
 
   function applyFilter() {
     const text = $('filter').value.trim();
-    for (const [token, r] of rows) r.hidden = !matches(text, token);
+    for (const [token, r] of rows) show.hidden(r, !matches(text, token));
   }
 
   function onVars(m) {
@@ -114,9 +115,9 @@ window.Varn.inspector = (() => {
         tbody.insertBefore(r, after || null);
       }
       const raw = m.vars[token];
-      r.valueCell.textContent = decode(token, raw);
-      r.valueCell.title = raw === null ? 'NaN' : 'stored ' + raw;
-      r.dataset.pinned = pinned.has(token);
+      show.text(r.valueCell, decode(token, raw));
+      show.attr(r.valueCell, 'title', raw === null ? 'NaN' : 'stored ' + raw);
+      show.data(r, 'pinned', pinned.has(token));
     }
     applyFilter();
   }
