@@ -1,5 +1,6 @@
 #include "host/serve/frames.h"
 
+#include <array>
 #include <cstring>
 #include <vector>
 
@@ -101,6 +102,17 @@ std::vector<FramePatch> WindowFrames::Changes(Renderer& renderer, const std::vec
     }
     for (int ty = 0; ty < now.h; ty += kFrameTile) {
       const int th = std::min(kFrameTile, now.h - ty);
+      // Whole rows first: most of a painted window is as it was, and one
+      // comparison a row costs far less than one a tile's row.
+      std::array<bool, kFrameTile> row_changed{};
+      bool band_changed = false;
+      for (int y = ty; y < ty + th; ++y) {
+        row_changed[static_cast<size_t>(y - ty)] =
+            std::memcmp(&sent.pixels[static_cast<size_t>(y) * static_cast<size_t>(now.w)], Row(now, y),
+                        static_cast<size_t>(now.w) * 4) != 0;
+        band_changed = band_changed || row_changed[static_cast<size_t>(y - ty)];
+      }
+      if (!band_changed) continue;
       int run_start = -1;
       // A run of changed tiles goes as the smallest rectangle that holds
       // its changed pixels: a digit or a needle is a part of its tiles.
@@ -108,6 +120,7 @@ std::vector<FramePatch> WindowFrames::Changes(Renderer& renderer, const std::vec
         if (run_start < 0) return;
         int x0 = end_x, x1 = run_start, y0 = ty + th, y1 = ty;
         for (int y = ty; y < ty + th; ++y) {
+          if (!row_changed[static_cast<size_t>(y - ty)]) continue;
           const uint32_t* was = &sent.pixels[static_cast<size_t>(y) * static_cast<size_t>(now.w)];
           const uint32_t* is = Row(now, y);
           int left = run_start;
@@ -131,7 +144,7 @@ std::vector<FramePatch> WindowFrames::Changes(Renderer& renderer, const std::vec
         const int tw = std::min(kFrameTile, now.w - tx);
         bool changed = false;
         for (int y = ty; y < ty + th && !changed; ++y) {
-          changed = std::memcmp(&sent.pixels[static_cast<size_t>(y) * static_cast<size_t>(now.w) + static_cast<size_t>(tx)],
+          changed = row_changed[static_cast<size_t>(y - ty)] && std::memcmp(&sent.pixels[static_cast<size_t>(y) * static_cast<size_t>(now.w) + static_cast<size_t>(tx)],
                                 Row(now, y) + tx, static_cast<size_t>(tw) * 4) != 0;
         }
         if (changed && run_start < 0) run_start = tx;

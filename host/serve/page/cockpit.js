@@ -314,12 +314,17 @@
   // A small frame (a click's lamp, a needle at 1x) comes as pixels and is
   // drawn at once: handing it to the worker and back can wait longer than
   // that on a busy machine. A large one (max pace, every window whole) comes
-  // deflated and is inflated in the worker.
+  // deflated and is inflated in the worker. At a larger scale the pixels of
+  // a small frame are deflated too (there are scale² as many) and are
+  // inflated here, which takes less than the worker's two hand-overs.
+  const SMALL_FRAME_PIXELS = 32768;  // host/serve/frames.h
   function decode(buffer) {
     const shown = shownWindows();
     let inWorker = false;
     try {
-      inWorker = worker !== null && codec.deflated(codec.frameHeader(buffer).header, shown);
+      const { header } = codec.frameHeader(buffer);
+      const px = header.scale || 1;
+      inWorker = worker !== null && codec.deflated(header, shown) && codec.pixels(header, shown) > SMALL_FRAME_PIXELS * px * px;
     } catch (e) { /* not a frame: decodeHere says so */ }
     if (!inWorker) return decodeHere(buffer, shown);
     return new Promise((resolve) => {

@@ -40,6 +40,13 @@
     return header.patches.some((p) => p[6] === 1 && (!shown || shown.includes(p[0])));
   }
 
+  // The pixels of the frame's patches for the windows in `shown`.
+  function pixels(header, shown) {
+    let n = 0;
+    for (const p of header.patches) if (!shown || shown.includes(p[0])) n += p[3] * p[4];
+    return n;
+  }
+
   // Every patch of a frame for a window in `shown` (all when null), in the
   // frame's order: [window, x, y, w, h, rgba], the pixels a view into the
   // frame or into its inflated patches. Throws for a frame that is not one.
@@ -85,7 +92,7 @@
     return { header, patches, buffers: inflated ? [buffer, inflated.buffer] : [buffer] };
   }
 
-  const api = { inflate, frameHeader, deflated, decodeFrame };
+  const api = { inflate, frameHeader, deflated, pixels, decodeFrame };
   if (typeof window === 'undefined') {
     // The page's worker: a frame in, its pixels out, handed over rather than copied.
     self.onmessage = async (event) => {
