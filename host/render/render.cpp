@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstring>
+#include <deque>
 #include <functional>
 #include <tuple>
 
@@ -300,6 +301,19 @@ struct Renderer::WindowState {
   cairo_surface_t* surface = nullptr;
   int w = 0, h = 0;
   uint64_t painted = 0;  // the renderer's paint count when its picture was last painted
+  // The areas painted, each with the paint count that painted it: all of
+  // those after the count `known_after`, the newest last.
+  static constexpr size_t kMostAreas = 512;
+  std::deque<std::pair<uint64_t, PictureArea>> areas;
+  uint64_t known_after = 0;
+  void Painted(uint64_t count, const PictureArea& area) {
+    if (areas.size() == kMostAreas) {
+      known_after = areas.front().first;
+      // The rest of that paint's areas go with it.
+      while (!areas.empty() && areas.front().first == known_after) areas.pop_front();
+    }
+    areas.emplace_back(count, area);
+  }
   ~WindowState() {
     if (surface != nullptr) cairo_surface_destroy(surface);
   }
@@ -923,6 +937,7 @@ void Renderer::DrawWindows(Host& host) {
       win->h = h;
       win->surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w * scale_, h * scale_);
       win->painted = ++paints_;
+      win->known_after = win->painted;
       cairo_t* paint = cairo_create(win->surface);
       if (enlarged) cairo_scale(paint, scale_, scale_);
       PaintWindow(paint, background, w, h, enlarged);
@@ -947,7 +962,17 @@ void Renderer::DrawWindows(Host& host) {
     win->painted = ++paints_;
     cairo_t* cr = cairo_create(win->surface);
     if (enlarged) cairo_scale(cr, scale_, scale_);
-    for (Placement* p : changed) cairo_rectangle(cr, p->x, p->y, p->w, p->h);
+    for (Placement* p : changed) {
+      cairo_rectangle(cr, p->x, p->y, p->w, p->h);
+      // What the clip lets through, in the picture's pixels.
+      const int64_t x0 = std::clamp<int64_t>(int64_t{p->x} * scale_, 0, int64_t{w} * scale_);
+      const int64_t y0 = std::clamp<int64_t>(int64_t{p->y} * scale_, 0, int64_t{h} * scale_);
+      const int64_t x1 = std::clamp<int64_t>((int64_t{p->x} + p->w) * scale_, 0, int64_t{w} * scale_);
+      const int64_t y1 = std::clamp<int64_t>((int64_t{p->y} + p->h) * scale_, 0, int64_t{h} * scale_);
+      if (x1 > x0 && y1 > y0)
+        win->Painted(win->painted, PictureArea{static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1 - x0),
+                                               static_cast<int>(y1 - y0)});
+    }
     cairo_clip(cr);
     PaintWindow(cr, background, w, h, enlarged);
     for (Placement* p : placed) {
@@ -975,4 +1000,14 @@ cairo_surface_t* Renderer::WindowPicture(const std::string& title) {
 uint64_t Renderer::WindowPainted(const std::string& title) const {
   const auto it = windows_.find(title);
   return it != windows_.end() && it->second ? it->second->painted : 0;
+}
+
+std::optional<std::vector<PictureArea>> Renderer::WindowPaintedSince(const std::string& title, uint64_t since) const {
+  const auto it = windows_.find(title);
+  if (it == windows_.end() || !it->second || since < it->second->known_after) return std::nullopt;
+  std::vector<PictureArea> areas;
+  for (const auto& [count, area] : it->second->areas) {
+    if (count > since) areas.push_back(area);
+  }
+  return areas;
 }

@@ -116,6 +116,11 @@ struct NeedleAngles {
 std::optional<double> NeedleTurn(const Needle& needle, double value);
 std::optional<double> NeedleTurn(const NeedleAngles& table, double value);
 
+// A rectangle of a picture, in its pixels.
+struct PictureArea {
+  int x = 0, y = 0, w = 0, h = 0;
+};
+
 struct RenderOptions {
   bool night = false;
   // Device pixels per gauge pixel, 1 to 4, fixed when the renderer is made:
@@ -170,6 +175,12 @@ class Renderer {
   // renderer's own that never repeats (0 before its first draw): a reader
   // that kept it knows the picture unchanged while it stays.
   uint64_t WindowPainted(const std::string& title) const;
+  // The areas of the window's picture painted after the count `since` (a
+  // WindowPainted), in the picture's pixels: outside them the picture is as
+  // it was then. Nothing when they are not known (the picture made anew
+  // after `since`, or more painted since than a window keeps): all of it
+  // may differ.
+  std::optional<std::vector<PictureArea>> WindowPaintedSince(const std::string& title, uint64_t since) const;
   // The windows as the panel file makes them: each drawn at its design
   // size, over its background bitmap where the panel's folder has it (pure
   // black is see-through). A window the panel does not describe covers its

@@ -1,7 +1,9 @@
 #include "host/serve/frames.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 #include "host/io/dump.h"
@@ -86,6 +88,8 @@ std::vector<FramePatch> WindowFrames::Changes(Renderer& renderer, const std::vec
     // A picture not painted since it was compared has nothing new.
     const uint64_t painted = renderer.WindowPainted(titles[i]);
     if (painted == sent.painted) continue;
+    // Only what was painted since can differ.
+    const std::optional<std::vector<PictureArea>> areas = renderer.WindowPaintedSince(titles[i], sent.painted);
     sent.painted = painted;
     const Pixels now = Read(surface);
     const int window = static_cast<int>(i);
@@ -100,17 +104,46 @@ std::vector<FramePatch> WindowFrames::Changes(Renderer& renderer, const std::vec
       patches.push_back({window, 0, 0, now.w, now.h, PatchPixels(surface, 0, 0, now.w, now.h)});
       continue;
     }
+    std::vector<std::pair<int, int>> spans;
     for (int ty = 0; ty < now.h; ty += kFrameTile) {
       const int th = std::min(kFrameTile, now.h - ty);
+      // The columns painted in this band, whole tiles each.
+      spans.clear();
+      if (!areas) {
+        spans.emplace_back(0, now.w);
+      } else {
+        for (const PictureArea& a : *areas) {
+          if (a.y >= ty + th || a.y + a.h <= ty) continue;
+          spans.emplace_back(a.x / kFrameTile * kFrameTile,
+                             std::min(now.w, (a.x + a.w + kFrameTile - 1) / kFrameTile * kFrameTile));
+        }
+        std::sort(spans.begin(), spans.end());
+        size_t kept = 0;
+        for (const auto& span : spans) {
+          if (kept > 0 && span.first <= spans[kept - 1].second) {
+            spans[kept - 1].second = std::max(spans[kept - 1].second, span.second);
+          } else {
+            spans[kept++] = span;
+          }
+        }
+        spans.resize(kept);
+      }
+      auto in_spans = [&](int tx) {
+        return std::any_of(spans.begin(), spans.end(),
+                           [&](const auto& span) { return tx >= span.first && tx < span.second; });
+      };
       // Whole rows first: most of a painted window is as it was, and one
       // comparison a row costs far less than one a tile's row.
       std::array<bool, kFrameTile> row_changed{};
       bool band_changed = false;
       for (int y = ty; y < ty + th; ++y) {
-        row_changed[static_cast<size_t>(y - ty)] =
-            std::memcmp(&sent.pixels[static_cast<size_t>(y) * static_cast<size_t>(now.w)], Row(now, y),
-                        static_cast<size_t>(now.w) * 4) != 0;
-        band_changed = band_changed || row_changed[static_cast<size_t>(y - ty)];
+        const uint32_t* was = &sent.pixels[static_cast<size_t>(y) * static_cast<size_t>(now.w)];
+        bool changed = false;
+        for (const auto& [x0, x1] : spans) {
+          changed = changed || std::memcmp(was + x0, Row(now, y) + x0, static_cast<size_t>(x1 - x0) * 4) != 0;
+        }
+        row_changed[static_cast<size_t>(y - ty)] = changed;
+        band_changed = band_changed || changed;
       }
       if (!band_changed) continue;
       int run_start = -1;
@@ -143,7 +176,7 @@ std::vector<FramePatch> WindowFrames::Changes(Renderer& renderer, const std::vec
       for (int tx = 0; tx < now.w; tx += kFrameTile) {
         const int tw = std::min(kFrameTile, now.w - tx);
         bool changed = false;
-        for (int y = ty; y < ty + th && !changed; ++y) {
+        for (int y = ty; y < ty + th && !changed && in_spans(tx); ++y) {
           changed = row_changed[static_cast<size_t>(y - ty)] && std::memcmp(&sent.pixels[static_cast<size_t>(y) * static_cast<size_t>(now.w) + static_cast<size_t>(tx)],
                                 Row(now, y) + tx, static_cast<size_t>(tw) * 4) != 0;
         }
