@@ -13,15 +13,29 @@
 'use strict';
 
 (() => {
-  // The bytes inflated, as the browser does it.
-  async function inflate(bytes) {
-    const stream = new ReadableStream({
-      start(controller) {
-        controller.enqueue(bytes);
-        controller.close();
-      },
-    }).pipeThrough(new DecompressionStream('deflate-raw'));
-    return new Uint8Array(await new Response(stream).arrayBuffer());
+  // The bytes inflated, as the browser does it, into `size` bytes (what the
+  // patches take): read piece by piece into one array, which costs a third
+  // of reading the stream through a Response.
+  async function inflate(bytes, size) {
+    const stream = new DecompressionStream('deflate-raw');
+    const writer = stream.writable.getWriter();
+    // A stream that cannot be inflated fails the read below.
+    writer.write(bytes).catch(() => {});
+    writer.close().catch(() => {});
+    const reader = stream.readable.getReader();
+    const out = new Uint8Array(size);
+    let at = 0;
+    for (;;) {
+      const { done, value } = await reader.read();
+      if (done) break;
+      if (at + value.length > size) {
+        reader.cancel().catch(() => {});
+        throw new Error('a frame longer than its patches');
+      }
+      out.set(value, at);
+      at += value.length;
+    }
+    return at === size ? out : out.subarray(0, at);
   }
 
   // ---- frames ------------------------------------------------------------------------
@@ -54,8 +68,13 @@
     const { header, at } = frameHeader(buffer);
     const wanted = (p) => !shown || shown.includes(p[0]);
     // The deflated patches that are wanted, one stream.
-    let packed = 0;
-    for (const p of header.patches) if (p[6] === 1 && wanted(p)) packed += p[5];
+    let packed = 0, size = 0;
+    for (const p of header.patches) {
+      if (p[6] === 1 && wanted(p)) {
+        packed += p[5];
+        size += p[3] * p[4] * 4;
+      }
+    }
     let inflated = null;
     if (packed > 0) {
       const stream = new Uint8Array(packed + LAST_BLOCK.length);
@@ -68,7 +87,7 @@
         offset += p[5];
       }
       stream.set(LAST_BLOCK, to);
-      inflated = await inflate(stream);
+      inflated = await inflate(stream, size);
     }
     let offset = at, out = 0;
     const patches = [];
