@@ -64,7 +64,9 @@ void BM_FrameChangesOverTheDefaultFlight(benchmark::State& state) {
     const CycleSubscription framing = host.SubscribeCycleEnd([&](Host& h) {
       renderer.DrawWindows(h);
       state.ResumeTiming();
-      for (const FramePatch& p : sent.Changes(renderer, titles)) pixels += int64_t{p.w} * p.h;
+      std::vector<FramePatch> patches = sent.Changes(renderer, titles);
+      DeflateLargeFrame(patches);
+      for (const FramePatch& p : patches) pixels += int64_t{p.w} * p.h;
       state.PauseTiming();
       ++frames;
     });

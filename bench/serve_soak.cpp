@@ -46,6 +46,7 @@ int main(int argc, char** argv) {
   Cockpit cockpit(host, renderer, ParseScript(kDefaultFlight, "default flight"));
   uint64_t messages = 0, bytes = 0;
   cockpit.SetSender([&](PageMessage m) {
+    if (m.make) m.data = m.make();
     ++messages;
     bytes += m.data->size();
   });

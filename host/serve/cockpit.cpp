@@ -724,12 +724,15 @@ void Cockpit::ProduceFrame() {
   if (!asked_scale_.empty() || !scaled_.empty()) FitScales();
   DrawAll();
   std::map<int, std::vector<FramePatch>> by_scale;
-  by_scale[1] = frames_.Changes(renderer_, titles_);
+  // Scale 1 is drawn always (its renderer sets the elements' drawn
+  // markers), its changes looked for only while a page shows it.
+  if (scaled_.empty() || std::any_of(joined_.begin(), joined_.end(), [&](int c) { return ScaleOf(c) == 1; }))
+    by_scale[1] = frames_.Changes(renderer_, titles_);
   for (auto& [scale, s] : scaled_) by_scale[scale] = s.frames.Changes(*s.renderer, titles_);
   // The pictures first: a page handles its messages in order, and the texts
   // change its bar and side panels, which the browser then lays out and
   // paints before it reads the next message.
-  SendChanges(by_scale);
+  SendChanges(std::move(by_scale));
   SendLogs();
   SendState();
   if (frame_count_ % kFramesPerInspection == 0) SendInspector(false);
@@ -747,11 +750,11 @@ void Cockpit::SendLogs() {
 
 // A frame also when only the cycle moved on, so that a page knows which
 // cycle it shows.
-void Cockpit::SendChanges(const std::map<int, std::vector<FramePatch>>& by_scale) {
+void Cockpit::SendChanges(std::map<int, std::vector<FramePatch>> by_scale) {
   const bool changed = std::any_of(by_scale.begin(), by_scale.end(), [](const auto& s) { return !s.second.empty(); });
   if (!changed && host_.cycle() == last_frame_cycle_) return;
   last_frame_cycle_ = host_.cycle();
-  for (const auto& [scale, patches] : by_scale) {
+  for (auto& [scale, patches] : by_scale) {
     PageMessage m;
     if (!scaled_.empty()) {
       // Pages at several scales: each gets the frame of its own.
@@ -763,7 +766,11 @@ void Cockpit::SendChanges(const std::map<int, std::vector<FramePatch>>& by_scale
       m.only = std::move(only);
     }
     m.seq = ++frame_seq_;
-    m.data = FrameMessage(host_.cycle(), false, patches, m.seq, scale);
+    m.make = [cycle = host_.cycle(), seq = m.seq, scale = scale,
+              patches = std::make_shared<std::vector<FramePatch>>(std::move(patches))] {
+      DeflateLargeFrame(*patches);
+      return FrameMessage(cycle, false, *patches, seq, scale);
+    };
     m.binary = true;
     m.frame = true;
     Send(std::move(m));

@@ -45,6 +45,10 @@ struct PageMessage {
   // For every page (kAllPages) but only these: the pages at a frame's scale
   // while pages at other scales are open.
   std::shared_ptr<const std::vector<int>> only;
+  // A frame made from its patches where it is delivered, once, before its
+  // data is read: deflating a large frame is the server's work, and the
+  // live cycle goes on meanwhile.
+  std::function<std::shared_ptr<const std::string>()> make;
 };
 
 // The scales a page may ask its windows drawn at (device pixels per window
@@ -140,7 +144,7 @@ class Cockpit {
   void ProduceFrame();
   void SendLogs();
   // The frames of changes: the same to every page while all are at scale 1.
-  void SendChanges(const std::map<int, std::vector<FramePatch>>& by_scale);
+  void SendChanges(std::map<int, std::vector<FramePatch>> by_scale);
   void Greet();
   void SendState(bool force = false, int client = kAllPages);
   void SendInspector(bool force, int client = kAllPages);

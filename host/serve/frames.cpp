@@ -186,7 +186,6 @@ std::vector<FramePatch> WindowFrames::Changes(Renderer& renderer, const std::vec
       close_run(now.w);
     }
   }
-  DeflateLargeFrame(patches);
   return patches;
 }
 

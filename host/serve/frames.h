@@ -43,9 +43,10 @@ void DeflateLargeFrame(std::vector<FramePatch>& patches);
 class WindowFrames {
  public:
   // The regions of the windows (by title, in panel order) that differ from
-  // what was sent; the copy follows the pictures.
+  // what was sent, as they are (DeflateLargeFrame before they are sent); the
+  // copy follows the pictures.
   std::vector<FramePatch> Changes(Renderer& renderer, const std::vector<std::string>& titles);
-  // Every window whole as it stands.
+  // Every window whole as it stands, deflated where large.
   static std::vector<FramePatch> Whole(Renderer& renderer, const std::vector<std::string>& titles);
 
  private:

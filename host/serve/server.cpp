@@ -710,6 +710,10 @@ bool Server::Impl::MakeRoom(const std::string* address) {
 
 void Server::Impl::Deliver(PageMessage message) {
   net::post(ioc, [this, message = std::move(message)]() mutable {
+    if (message.make) {
+      message.data = message.make();
+      message.make = nullptr;
+    }
     if (message.client != kAllPages) {
       auto it = pages.find(message.client);
       if (it == pages.end()) return;
