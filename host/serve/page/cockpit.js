@@ -324,7 +324,8 @@
     try {
       const { header } = codec.frameHeader(buffer);
       const px = header.scale || 1;
-      inWorker = worker !== null && codec.deflated(header, shown) && codec.pixels(header, shown) > SMALL_FRAME_PIXELS * px * px;
+      inWorker = worker !== null && codec.deflated(header, shown) &&
+        codec.pixels(header, shown) > SMALL_FRAME_PIXELS * px * px;
     } catch (e) { /* not a frame: decodeHere says so */ }
     if (!inWorker) return decodeHere(buffer, shown);
     return new Promise((resolve) => {
