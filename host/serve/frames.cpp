@@ -177,8 +177,9 @@ std::vector<FramePatch> WindowFrames::Changes(Renderer& renderer, const std::vec
         const int tw = std::min(kFrameTile, now.w - tx);
         bool changed = false;
         for (int y = ty; y < ty + th && !changed && in_spans(tx); ++y) {
-          changed = row_changed[static_cast<size_t>(y - ty)] && std::memcmp(&sent.pixels[static_cast<size_t>(y) * static_cast<size_t>(now.w) + static_cast<size_t>(tx)],
-                                Row(now, y) + tx, static_cast<size_t>(tw) * 4) != 0;
+          if (!row_changed[static_cast<size_t>(y - ty)]) continue;
+          const uint32_t* was = &sent.pixels[static_cast<size_t>(y) * static_cast<size_t>(now.w)];
+          changed = std::memcmp(was + tx, Row(now, y) + tx, static_cast<size_t>(tw) * 4) != 0;
         }
         if (changed && run_start < 0) run_start = tx;
         if (!changed) close_run(tx);

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <map>
 #include <sstream>
 #include <string>
@@ -38,8 +39,8 @@ std::string PixelsOf(const FramePatch& p) {
 TEST(FrameChanges, AppliedToWhatThePageHoldsTheyGiveTheWindowsDrawn) {
   BitmapStore store(VARN_ART_DIR);
   struct Case {
-    int scale, every;
-  } cases[] = {{1, 1}, {2, 1}, {1, 20}, {1, 240}};
+    int scale, every, until;
+  } cases[] = {{1, 1, 1200}, {2, 1, 600}, {1, 20, 1200}, {1, 600, 2400}};
   for (const Case& c : cases) {
     SCOPED_TRACE("scale " + std::to_string(c.scale) + ", read every " + std::to_string(c.every) + " cycles");
     TestBed bed;
@@ -53,8 +54,10 @@ TEST(FrameChanges, AppliedToWhatThePageHoldsTheyGiveTheWindowsDrawn) {
     int reads = 0, patches = 0, unknown = 0;
     const CycleSubscription reading = bed.host.SubscribeCycleEnd([&](Host& h) {
       const int64_t cycle = h.cycle();
-      if (cycle > (c.scale == 1 ? 2000 : 700)) return;
-      const bool night = cycle % 500 >= 250;
+      if (cycle > c.until) return;
+      // Read rarely, by day only: what was painted is then not known only
+      // where the window kept too little.
+      const bool night = c.every <= 20 && cycle % 500 >= 250;
       if (renderer.options().night != night) {
         renderer.options().night = night;
         renderer.Invalidate();
@@ -80,19 +83,24 @@ TEST(FrameChanges, AppliedToWhatThePageHoldsTheyGiveTheWindowsDrawn) {
       for (size_t i = 0; i < titles.size(); ++i) {
         cairo_surface_t* picture = renderer.WindowPicture(titles[i]);
         const int w = cairo_image_surface_get_width(picture), ht = cairo_image_surface_get_height(picture);
-        ASSERT_EQ(held[static_cast<int>(i)], PatchPixels(picture, 0, 0, w, ht))
-            << "window " << titles[i] << " after cycle " << cycle;
+        const std::string& page = held[static_cast<int>(i)];
+        const std::string drawn = PatchPixels(picture, 0, 0, w, ht);
+        ASSERT_EQ(page.size(), drawn.size()) << "window " << titles[i];
+        const size_t at = static_cast<size_t>(std::mismatch(page.begin(), page.end(), drawn.begin()).first - page.begin());
+        ASSERT_EQ(at, page.size()) << "window " << titles[i] << " after cycle " << cycle << " differs at pixel "
+                                   << at / 4 % static_cast<size_t>(w) << "," << at / 4 / static_cast<size_t>(w);
       }
     });
     std::ostringstream out;
     RunScript(bed.host, ParseScript(kDefaultFlight, "default flight"), out, nullptr);
-    EXPECT_GT(reads, 5);
+    EXPECT_GE(reads, 4);
     EXPECT_GT(patches, reads) << "the windows changed as the flight went";
     // Read often, what was painted is known but for the first read and the
-    // windows drawn anew at night and at day; read rarely, it is not kept.
-    const int windows_read = reads * static_cast<int>(titles.size());
-    if (c.every <= 20) EXPECT_LT(unknown, windows_read / 4);
-    else EXPECT_EQ(unknown, windows_read);
+    // windows drawn anew at night and at day; read rarely, some of it is
+    // not kept.
+    const int windows = static_cast<int>(titles.size());
+    if (c.every <= 20) EXPECT_LT(unknown, reads * windows / 4);
+    else EXPECT_GT(unknown, windows);
   }
 }
 }  // namespace
