@@ -2,8 +2,9 @@
 // changes, applied to the windows as the page holds them, give the window
 // pictures. Through the default flight's climb, by day and by night (every
 // window drawn anew at the change), at scale 1 and 2, read after every
-// cycle and read rarely (more painted between two reads than a window
-// keeps the areas of, so that all of it is compared).
+// cycle and every 20 cycles, and read rarely by day (more painted between
+// two reads than a window keeps the areas of, so that all of it is
+// compared).
 #include <gtest/gtest.h>
 #include <zlib.h>
 
