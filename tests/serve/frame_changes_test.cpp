@@ -87,9 +87,10 @@ TEST(FrameChanges, AppliedToWhatThePageHoldsTheyGiveTheWindowsDrawn) {
         const std::string& page = held[static_cast<int>(i)];
         const std::string drawn = PatchPixels(picture, 0, 0, w, ht);
         ASSERT_EQ(page.size(), drawn.size()) << "window " << titles[i];
+        if (page == drawn) continue;
         const size_t at = static_cast<size_t>(std::mismatch(page.begin(), page.end(), drawn.begin()).first - page.begin());
-        ASSERT_EQ(at, page.size()) << "window " << titles[i] << " after cycle " << cycle << " differs at pixel "
-                                   << at / 4 % static_cast<size_t>(w) << "," << at / 4 / static_cast<size_t>(w);
+        FAIL() << "window " << titles[i] << " after cycle " << cycle << " differs at pixel "
+               << at / 4 % static_cast<size_t>(w) << "," << at / 4 / static_cast<size_t>(w);
       }
     });
     std::ostringstream out;
